@@ -1,0 +1,28 @@
+#pragma once
+// The debug log: a plain text file in Windows-1252 with CR LF ends. It is
+// never held open: each write opens it for appending, writes, flushes and
+// closes it, so the log survives a crash and another program may read it.
+
+#include <QString>
+#include <QStringList>
+
+class TJournal {
+public:
+    TJournal() = default;
+    explicit TJournal(const QString& chemin) : chemin_(chemin) {}
+
+    const QString& chemin() const { return chemin_; }
+    void FixeChemin(const QString& chemin) { chemin_ = chemin; }
+    // A log without a path writes nothing.
+    bool actif() const { return !chemin_.isEmpty(); }
+
+    // Empties the file and writes these first lines.
+    void Recree(const QStringList& lignes);
+    // Appends lines in one opening of the file. Throws EFileError.
+    void Ecrit(const QStringList& lignes);
+    void Ecrit(const QString& ligne) { Ecrit(QStringList{ligne}); }
+
+private:
+    void ecritFichier(const QStringList& lignes, bool ajout);
+    QString chemin_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Number reading and writing shared by the whole program: the locale
+// separator, the general format with P significant digits, SI prefixes,
+// the phase angle and the floor.
+
+#include "data/erreurs.h"
+
+#include <QChar>
+#include <QString>
+
+// The decimal separator of the user's locale, read once from the system
+// locale; tests and the command line may set it.
+QChar SeparateurDecimal();
+void FixeSeparateurDecimal(QChar separateur);
+
+// Phase unit of Angle and of every phase label: true degrees, false radians.
+extern bool AngleDegre;
+
+// SI prefix letters indexed 0..18; index 9 is "no prefix" (power 3*(i-9)).
+// Entries 0 and 18 are never shown.
+inline constexpr int PrefixeAucun = 9;
+extern const QChar Prefixes[19];
+
+// The general number format: |x| rounded to `chiffres` significant digits
+// (ties and above rounding away from zero, on the exact binary value),
+// trailing zeros removed, fixed notation for exponents -3..chiffres and
+// scientific notation ("1.234E-5") otherwise.
+QString FormatGeneral(double x, int chiffres, QChar separateur);
+// Plain real-to-text conversion: 15 digits, locale separator.
+QString FloatToStr(double x);
+
+// Reads a number typed by the user; a point or a comma is accepted as
+// the decimal separator. Throws EConvertError.
+double LitNombre(const QString& texte);
+// Reads a number with the given separator only, under the strict grammar
+// [blanks] [sign] digits [sep digits] [(E|e) [sign] digits] [blanks].
+// Throws EConvertError.
+double ConvertitNombre(const QString& texte, QChar separateur);
+
+// 7 significant digits, always with a point.
+QString NombreToStrPoint(double x);
+// Value with SI prefix and unit, 7 significant digits: "12.5 mV".
+QString FormatPrefixe(const QString& unite, double x);
+// Same scaling with a chosen number of digits; `echelle` false keeps the
+// value unscaled (angles). Shared with the channel labels.
+QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool echelle = true);
+
+// Largest whole number not above x; NaN passes through.
+double Plancher(double x);
+// Phase of the point (x, y) in (-180, 180] degrees or (-pi, pi] radians.
+// Throws EInvalidOp for the origin.
+double Angle(double y, double x);

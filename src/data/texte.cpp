@@ -1,0 +1,61 @@
+#include "data/texte.h"
+
+#include "data/erreurs.h"
+
+#include <QSaveFile>
+
+namespace {
+
+// Code points of bytes 0x80..0x9F; 0 where the byte is undefined.
+constexpr char16_t Haut1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char VersOctet(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (Haut1252[i] != 0 && Haut1252[i] == c) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+QByteArray VersWindows1252(const QString& texte) {
+    QByteArray r;
+    r.reserve(texte.size());
+    for (const char32_t c : texte.toUcs4()) r.append(VersOctet(c));
+    return r;
+}
+
+QString DepuisWindows1252(const QByteArray& octets) {
+    QString r;
+    r.reserve(octets.size());
+    for (const char o : octets) {
+        const auto u = static_cast<unsigned char>(o);
+        if (u >= 0x80 && u < 0xA0)
+            r += QChar(Haut1252[u - 0x80] ? Haut1252[u - 0x80] : u);
+        else
+            r += QChar(u);
+    }
+    return r;
+}
+
+QByteArray LignesWindows1252(const QStringList& lignes) {
+    QByteArray r;
+    for (const QString& l : lignes) {
+        r += VersWindows1252(l);
+        r += "\r\n";
+    }
+    return r;
+}
+
+void EcritFichierAtomique(const QString& chemin, const QByteArray& octets) {
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Impossible de créer le fichier %1 : %2")
+                             .arg(chemin, f.errorString()));
+    if (f.write(octets) != octets.size() || !f.commit())
+        throw EFileError(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                             .arg(chemin, f.errorString()));
+}

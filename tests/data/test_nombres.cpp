@@ -1,0 +1,186 @@
+// Number reading and writing on a point locale and on a comma locale.
+#include "data/nombres.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+class TestNombres : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        FixeSeparateurDecimal(QChar('.'));
+        AngleDegre = true;
+    }
+
+    void formatGeneral_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("chiffres");
+        QTest::addColumn<QString>("attendu");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("zero") << 0.0 << 7 << "0";
+        QTest::newRow("moins zero") << -0.0 << 7 << "0";
+        QTest::newRow("nan") << nan << 7 << "NAN";
+        QTest::newRow("nan signe") << std::copysign(nan, -1.0) << 7 << "-NAN";
+        QTest::newRow("inf") << inf << 7 << "INF";
+        QTest::newRow("-inf") << -inf << 15 << "-INF";
+        QTest::newRow("petit") << 0.00001234 << 7 << "1.234E-5";
+        QTest::newRow("grand") << 123456789.0 << 7 << "1.234568E8";
+        QTest::newRow("sept chiffres") << 1234567.0 << 7 << "1234567";
+        QTest::newRow("retenue vers 1E7") << 9999999.5 << 7 << "1E7";
+        QTest::newRow("retenue fixe") << 999999.96 << 7 << "1000000";
+        // 999999.95 is stored as 999999.9499999999534...: no carry.
+        QTest::newRow("pas de retenue binaire") << 999999.95 << 7 << "999999.9";
+        QTest::newRow("1E-5") << 0.00001 << 7 << "1E-5";
+        QTest::newRow("0.0001 fixe") << 0.0001 << 7 << "0.0001";
+        QTest::newRow("0.1") << 0.1 << 7 << "0.1";
+        QTest::newRow("negatif") << -2500.0 << 7 << "-2500";
+        QTest::newRow("12345678") << 12345678.0 << 7 << "1.234568E7";
+        QTest::newRow("P4") << 0.001234567 << 4 << "0.001235";
+        QTest::newRow("P15 un tiers") << 1.0 / 3 << 15 << "0.333333333333333";
+        QTest::newRow("P15 0.1") << 0.1 << 15 << "0.1";
+        // 0.15 is 0.1499999... in binary: the exact value rounds down.
+        QTest::newRow("arrondi exact") << 0.15 << 1 << "0.1";
+        QTest::newRow("demi vers le haut") << 2.5 << 1 << "3";
+        QTest::newRow("demi negatif") << -2.5 << 1 << "-3";
+        QTest::newRow("grand exposant") << 1.5e300 << 7 << "1.5E300";
+        QTest::newRow("petit exposant") << -2e-300 << 7 << "-2E-300";
+    }
+    void formatGeneral() {
+        QFETCH(double, x);
+        QFETCH(int, chiffres);
+        QFETCH(QString, attendu);
+        QCOMPARE(FormatGeneral(x, chiffres, QChar('.')), attendu);
+        QString virgule = attendu;
+        virgule.replace(QChar('.'), QChar(','));
+        QCOMPARE(FormatGeneral(x, chiffres, QChar(',')), virgule);
+    }
+
+    void nombreToStrPoint_data() {
+        QTest::addColumn<QChar>("sep");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("attendu");
+        for (const QChar sep : {QChar('.'), QChar(',')}) {
+            const QByteArray l = sep == QChar('.') ? "point " : "virgule ";
+            QTest::newRow(l + "0.1") << sep << 0.1 << "0.1";
+            QTest::newRow(l + "1E-5") << sep << 0.00001 << "1E-5";
+            QTest::newRow(l + "-2500") << sep << -2500.0 << "-2500";
+            QTest::newRow(l + "12345678") << sep << 12345678.0 << "1.234568E7";
+        }
+    }
+    void nombreToStrPoint() {
+        QFETCH(QChar, sep);
+        QFETCH(double, x);
+        QFETCH(QString, attendu);
+        FixeSeparateurDecimal(sep);
+        QCOMPARE(NombreToStrPoint(x), attendu);
+    }
+
+    void litNombre_data() {
+        QTest::addColumn<QChar>("sep");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("valide");
+        QTest::addColumn<double>("attendu");
+        for (const QChar sep : {QChar('.'), QChar(',')}) {
+            const QByteArray l = sep == QChar('.') ? "point " : "virgule ";
+            QTest::newRow(l + "1,5") << sep << "1,5" << true << 1.5;
+            QTest::newRow(l + "1.5") << sep << "1.5" << true << 1.5;
+            QTest::newRow(l + "blancs et signe") << sep << "  -2.5e3 " << true << -2500.0;
+            QTest::newRow(l + "plus") << sep << "+7" << true << 7.0;
+            QTest::newRow(l + "exposant signe") << sep << "1E-3" << true << 0.001;
+            QTest::newRow(l + "vide") << sep << "" << false << 0.0;
+            QTest::newRow(l + "lettres") << sep << "abc" << false << 0.0;
+            QTest::newRow(l + "exposant vide") << sep << "1e" << false << 0.0;
+            QTest::newRow(l + "suffixe") << sep << "1.5V" << false << 0.0;
+            QTest::newRow(l + "trop grand") << sep << "1e999" << false << 0.0;
+            QTest::newRow(l + "groupement") << sep << "1 000" << false << 0.0;
+        }
+        QTest::newRow("virgule 1.234.5") << QChar(',') << "1.234.5" << false << 0.0;
+        QTest::newRow("point 1,234,5") << QChar('.') << "1,234,5" << false << 0.0;
+    }
+    void litNombre() {
+        QFETCH(QChar, sep);
+        QFETCH(QString, texte);
+        QFETCH(bool, valide);
+        QFETCH(double, attendu);
+        FixeSeparateurDecimal(sep);
+        if (valide)
+            QCOMPARE(LitNombre(texte), attendu);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, LitNombre(texte));
+    }
+
+    void formatPrefixe_data() {
+        QTest::addColumn<QChar>("sep");
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("attendu");
+        const QChar p('.');
+        QTest::newRow("mV") << p << "V" << 0.0125 << "12.5 mV";
+        QTest::newRow("seuil 999") << p << "Hz" << 999.5 << "0.9995 kHz";
+        QTest::newRow("juste sous 999") << p << "Hz" << 998.0 << "998 Hz";
+        QTest::newRow("seuil 0.999") << p << "V" << 0.999 << "0.999 V";
+        QTest::newRow("sous 0.999") << p << "V" << 0.9989 << "998.9 mV";
+        QTest::newRow("zero") << p << "s" << 0.0 << "0 s";
+        QTest::newRow("unite vide") << p << "" << 47.0 << "47 ";
+        QTest::newRow("negatif") << p << "A" << -0.002 << "-2 mA";
+        QTest::newRow("micro") << p << "s" << 2e-6 << QString::fromUtf8("2 µs");
+        QTest::newRow("trop petit") << p << "V" << 1e-25 << "0 V";
+        QTest::newRow("trop grand") << p << "V" << 1e27 << "0 V";
+        QTest::newRow("yocto") << p << "V" << 2e-24 << "2 yV";
+        QTest::newRow("yotta") << p << "V" << 2e24 << "2 YV";
+        QTest::newRow("nan") << p << "V" << std::nan("") << "erreur";
+        QTest::newRow("virgule") << QChar(',') << "V" << 0.0125 << "12,5 mV";
+    }
+    void formatPrefixe() {
+        QFETCH(QChar, sep);
+        QFETCH(QString, unite);
+        QFETCH(double, x);
+        QFETCH(QString, attendu);
+        FixeSeparateurDecimal(sep);
+        QCOMPARE(FormatPrefixe(unite, x), attendu);
+    }
+
+    void plancher_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("attendu");
+        QTest::newRow("positif") << 2.7 << 2.0;
+        QTest::newRow("entier") << 3.0 << 3.0;
+        QTest::newRow("negatif") << -2.3 << -3.0;
+        QTest::newRow("negatif entier") << -4.0 << -4.0;
+    }
+    void plancher() {
+        QFETCH(double, x);
+        QFETCH(double, attendu);
+        QCOMPARE(Plancher(x), attendu);
+    }
+    void plancherNaN() { QVERIFY(std::isnan(Plancher(std::nan("")))); }
+
+    void angle_data() {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("degres");
+        QTest::newRow("90") << 1.0 << 0.0 << 90.0;
+        QTest::newRow("-90") << -1.0 << 0.0 << -90.0;
+        QTest::newRow("180") << 0.0 << -1.0 << 180.0;
+        QTest::newRow("-0 donne 180") << -0.0 << -1.0 << 180.0;
+        QTest::newRow("-135") << -1.0 << -1.0 << -135.0;
+        QTest::newRow("135") << 1.0 << -1.0 << 135.0;
+        QTest::newRow("45") << 1.0 << 1.0 << 45.0;
+        QTest::newRow("-45") << -1.0 << 1.0 << -45.0;
+    }
+    void angle() {
+        QFETCH(double, y);
+        QFETCH(double, x);
+        QFETCH(double, degres);
+        QVERIFY(qAbs(Angle(y, x) - degres) < 1e-9);
+        AngleDegre = false;
+        QVERIFY(qAbs(Angle(y, x) - degres * M_PI / 180) < 1e-12);
+    }
+    void angleOrigine() { QVERIFY_THROWS_EXCEPTION(EInvalidOp, Angle(0, 0)); }
+};
+
+QTEST_GUILESS_MAIN(TestNombres)
+#include "test_nombres.moc"
