@@ -1,0 +1,80 @@
+#pragma once
+// The one seam through which the program asks the user something or tells
+// them something: confirmation and information boxes, the error box, the
+// save-file question and the end of the program. The default implementation
+// shows Qt dialogs; tests install a scripted one so no real modal box opens.
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+class QWidget;
+
+// What a save-file dialog is asked.
+struct TQuestionFichier {
+    QString titre;
+    QString repertoire;       // initial folder
+    QString nomFichier;       // proposed name
+    QStringList filtres;      // "Fichiers Kurvanta (*.kv3)", ...
+    int indexFiltre = 0;      // the filter selected at start
+    QString extensionDefaut;  // added when the user typed none ("kv3")
+};
+
+struct TReponseFichier {
+    bool accepte = false;
+    QString chemin;
+    int indexFiltre = 0; // the filter chosen by the user
+};
+
+class TDialogues {
+public:
+    virtual ~TDialogues() = default;
+    // Yes/No confirmation; true only for Yes.
+    virtual bool Confirme(const QString& message) = 0;
+    // Information box with one OK button.
+    virtual void Informe(const QString& message) = 0;
+    // Error box of the general error handler.
+    virtual void Erreur(const QString& message) = 0;
+    // Save-file question.
+    virtual TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) = 0;
+    // Ends the program with an exit code.
+    virtual void Quitte(int code) = 0;
+};
+
+// The seam in use. Never null: the Qt implementation by default.
+TDialogues& Dialogues();
+// Installs another implementation (not owned); nullptr restores the default.
+void FixeDialogues(TDialogues* dialogues);
+
+bool Confirme(const QString& message);
+void Informe(const QString& message);
+
+// The general error handler: shows the text of an error that nobody caught
+// in the error box, and lets the program go on.
+void GestionnaireErreur(const std::exception& e);
+void GestionnaireErreurInconnue();
+
+// Records every question and answers from a script. Used by the tests and
+// by the headless command line (which answers "no" and prints messages).
+class TDialoguesScript : public TDialogues {
+public:
+    // Answers given in order; when empty, Confirme answers `confirmeDefaut`
+    // and DemandeFichier answers "cancelled".
+    QList<bool> reponsesConfirme;
+    bool confirmeDefaut = false;
+    QList<TReponseFichier> reponsesFichier;
+
+    // What was asked, in order.
+    QStringList confirmations;
+    QStringList informations;
+    QStringList erreurs;
+    QList<TQuestionFichier> questionsFichier;
+    QList<int> sorties;
+
+    bool Confirme(const QString& message) override;
+    void Informe(const QString& message) override;
+    void Erreur(const QString& message) override;
+    TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override;
+    void Quitte(int code) override;
+};
