@@ -1,0 +1,25 @@
+#include "app/emplacement.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString RepertoireDonnees;
+QString NomFichierIni;
+QString NomVisa;
+
+QString AvecSeparateur(const QString& chemin) {
+    if (chemin.isEmpty() || chemin.endsWith(QChar('/'))) return chemin;
+    return chemin + QChar('/');
+}
+
+QString DossierDocuments() {
+    return AvecSeparateur(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void InitialiseEmplacement() {
+    const QString dossier = DossierDocuments() + QStringLiteral("Kurvanta");
+    QDir().mkdir(dossier); // one level; a failure shows later when the files are written
+    RepertoireDonnees = AvecSeparateur(dossier);
+    NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
+    NomVisa.clear();
+}

@@ -1,0 +1,37 @@
+// Program start: settings location, single copy, main window.
+
+#include "app/aboutbox.h"
+#include "app/configuration.h"
+#include "app/emplacement.h"
+#include "app/formmain.h"
+#include "app/instanceunique.h"
+#include "data/application.h"
+#include "instrument/tvc.h"
+
+#include <QStringList>
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kurvanta"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool simulateur = arguments.contains(QStringLiteral("--simulateur"));
+
+    InitialiseEmplacement();
+
+    TInstanceUnique instance;
+    if (!instance.Premiere()) return 0;
+
+    std::unique_ptr<TTvc> tvc;
+    try {
+        tvc = std::make_unique<TTvc>(LitConfigControle(NomFichierIni, simulateur));
+    } catch (const std::exception&) {
+        // The main window reports the missing control when it shows.
+    }
+    TTvc* controle = tvc.get();
+    TFormMain fenetre(std::move(tvc));
+    QObject::connect(&instance, &TInstanceUnique::restaurationDemandee, &fenetre, &TFormMain::Restaure);
+    TAboutBox about(controle, LitHoteMiseAJour(NomFichierIni), &fenetre);
+    fenetre.show();
+    return app.exec();
+}

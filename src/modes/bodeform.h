@@ -1,0 +1,13 @@
+#pragma once
+
+#include "modes/fenetremode.h"
+
+class TBodeForm : public TFormMode {
+    Q_OBJECT
+public:
+    explicit TBodeForm(QWidget* proprietaire);
+    ~TBodeForm() override;
+};
+
+// The window of this mode while it exists.
+extern TBodeForm* BodeForm;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "modes/fenetremode.h"
+
+class TMultimetreForm : public TFormMode {
+    Q_OBJECT
+public:
+    explicit TMultimetreForm(QWidget* proprietaire);
+    ~TMultimetreForm() override;
+};
+
+// The window of this mode while it exists.
+extern TMultimetreForm* MultimetreForm;
