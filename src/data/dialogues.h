@@ -14,11 +14,11 @@ class QWidget;
 // What a save-file dialog is asked.
 struct TQuestionFichier {
     QString titre;
-    QString repertoire;       // initial folder
-    QString nomFichier;       // proposed name
-    QStringList filtres;      // "Fichiers Kurvanta (*.kv3)", ...
-    int indexFiltre = 0;      // the filter selected at start
-    QString extensionDefaut;  // added when the user typed none ("kv3")
+    QString repertoire;      // initial folder
+    QString nomFichier;      // proposed name
+    QStringList filtres;     // "Fichiers Kurvanta (*.kv3)", ...
+    int indexFiltre = 0;     // the filter selected at start
+    QString extensionDefaut; // added when the user typed none ("kv3")
 };
 
 struct TReponseFichier {
@@ -51,7 +51,9 @@ bool Confirme(const QString& message);
 void Informe(const QString& message);
 
 // The general error handler: shows the text of an error that nobody caught
-// in the error box, and lets the program go on.
+// in the error box, and lets the program go on. The text of an `Erreur` is
+// shown as it stands. While the error box is open, a further error is
+// written to the standard error instead of opening a second box.
 void GestionnaireErreur(const std::exception& e);
 void GestionnaireErreurInconnue();
 
@@ -64,6 +66,8 @@ public:
     QList<bool> reponsesConfirme;
     bool confirmeDefaut = false;
     QList<TReponseFichier> reponsesFichier;
+    // Also writes every message to the standard error (command line).
+    bool imprime = false;
 
     // What was asked, in order.
     QStringList confirmations;

@@ -1,0 +1,18 @@
+#include "data/application.h"
+
+#include "data/dialogues.h"
+
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    } catch (...) {
+        GestionnaireErreurInconnue();
+    }
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The application object. Every event goes through notify(): an exception
+// that escapes an event handler (a click, a timer, a paint) ends there and
+// goes to the general error handler, which shows its text; the event loop
+// then goes on with the next event.
+
+#include <QApplication>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
