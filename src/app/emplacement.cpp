@@ -18,7 +18,9 @@ QString DossierDocuments() {
 
 void InitialiseEmplacement() {
     const QString dossier = DossierDocuments() + QStringLiteral("Kurvanta");
-    QDir().mkdir(dossier); // one level; a failure shows later when the files are written
+    // A fresh Linux account may have no documents folder yet: create the
+    // whole path. A failure shows later, when the files are written.
+    QDir().mkpath(dossier);
     RepertoireDonnees = AvecSeparateur(dossier);
     NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
     NomVisa.clear();

@@ -12,6 +12,6 @@ extern QString NomVisa;
 QString AvecSeparateur(const QString& chemin);
 // The user's documents folder with a trailing '/', or empty when unknown.
 QString DossierDocuments();
-// Sets the three strings: <documents>/Kurvanta/ (created if missing, one
-// level, a failure is not reported), Ondaxis.ini inside it, NomVisa empty.
+// Sets the three strings: <documents>/Kurvanta/ (created with its parents if
+// missing; a failure is not reported), Ondaxis.ini inside it, NomVisa empty.
 void InitialiseEmplacement();

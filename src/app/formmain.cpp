@@ -175,7 +175,11 @@ void TFormMain::FormCreate() {
         NomVisa = ini.ReadString(QStringLiteral("General"), QStringLiteral("NomVisa"), NomVisa);
     }
     fichierDebug.FixeChemin(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
-    fichierDebug.Recree({QStringLiteral("TekVisa Ondaxis 05/04/2012"), NomVisa});
+    try {
+        fichierDebug.Recree({QStringLiteral("TekVisa Ondaxis 05/04/2012"), NomVisa});
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e); // the window still opens; each exchange will report the log
+    }
 }
 
 void TFormMain::changeEvent(QEvent* event) {
