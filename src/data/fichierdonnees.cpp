@@ -1,0 +1,133 @@
+#include "data/fichierdonnees.h"
+
+#include "data/nombres.h"
+#include "data/texte.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString& cheminProgrammeFixe() {
+    static QString chemin;
+    return chemin;
+}
+
+const QChar Livre(0x00A3); // "£", byte 0xA3 in Windows-1252
+
+// The row count, kept within the vectors whatever the caller holds.
+int LignesValides(int n) { return std::clamp(n, 0, TailleVecteur); }
+
+QString Entete(int n, const char* texte) {
+    return Livre + QString::number(n) + QLatin1String(texte);
+}
+
+} // namespace
+
+bool EstFichierKurvanta(const QString& nomFichier) {
+    const QString nom = QFileInfo(nomFichier).fileName();
+    const qsizetype point = nom.lastIndexOf(QChar('.'));
+    if (point < 0) return false;
+    return QLocale::system().toUpper(nom.mid(point)) == QLatin1String(".KV3");
+}
+
+QString CheminProgramme() {
+    const QString& fixe = cheminProgrammeFixe();
+    return fixe.isEmpty() ? QCoreApplication::applicationFilePath() : fixe;
+}
+
+void FixeCheminProgramme(const QString& chemin) { cheminProgrammeFixe() = chemin; }
+
+QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbreLignes,
+                                bool separateurLocal) {
+    const int n = static_cast<int>(colonnes.size());
+    const int lignes = LignesValides(nbreLignes);
+    QStringList entete;
+    entete << QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0");
+    entete << Entete(n, " NOM VAR");
+    for (const auto& c : colonnes) entete << c.nom;
+    entete << Entete(n, " UNITE VAR");
+    for (const auto& c : colonnes) entete << c.unite;
+    entete << Entete(n, " SIGNIF VAR");
+    for (const auto& c : colonnes) entete << c.signif;
+    entete << Entete(1, " ACQUISITION");
+    entete << CheminProgramme();
+    entete << Entete(1, " PAGE COMMENT");
+    entete << QString();
+    entete << QChar('&') + QString::number(lignes) + QStringLiteral(" VALEUR VAR");
+
+    QByteArray r = LignesWindows1252(entete);
+    const QChar sep = SeparateurDecimal();
+    QString ligne;
+    for (int j = 0; j < lignes; ++j) {
+        ligne.clear();
+        for (const auto& c : colonnes) {
+            const double v = (*c.valeurs)[j];
+            ligne += separateurLocal ? FormatGeneral(v, 7, sep) : NombreToStrPoint(v);
+            ligne += QChar(' ');
+        }
+        r += VersWindows1252(ligne);
+        r += "\r\n";
+    }
+    return r;
+}
+
+QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& colonnes,
+                        int nbreLignes) {
+    const int lignes = LignesValides(nbreLignes);
+    QStringList entete;
+    entete << source;
+    QString noms, unites, signifs;
+    for (const auto& c : colonnes) {
+        noms += c.nom + QChar('\t');
+        unites += c.unite + QChar('\t');
+        signifs += c.signif + QChar('\t');
+    }
+    entete << noms << unites << signifs;
+
+    QByteArray r = LignesWindows1252(entete);
+    QString ligne;
+    for (int j = 0; j < lignes; ++j) {
+        ligne.clear();
+        for (const auto& c : colonnes) {
+            ligne += NombreToStrPoint((*c.valeurs)[j]);
+            ligne += QChar('\t');
+        }
+        r += VersWindows1252(ligne);
+        r += "\r\n";
+    }
+    return r;
+}
+
+void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
+                    int derniereVoie, int nbrePoints) {
+    const bool kurvanta = EstFichierKurvanta(nomFichier);
+    const int derniere = std::clamp(derniereVoie, 0, NbreVoies - 1);
+    QList<TColonneDonnees> colonnes;
+    for (int k = 0; k <= derniere; ++k) {
+        const Tvoie& v = *voies[static_cast<size_t>(k)];
+        colonnes.append({v.Nom, v.Unite, kurvanta ? v.Commentaire : v.Signif, &v.valeur});
+    }
+    const QByteArray octets = kurvanta
+                                  ? TexteFichierKurvanta(colonnes, nbrePoints, true)
+                                  : TexteTableau(QStringLiteral("Ondaxi"), colonnes, nbrePoints);
+    EcritFichierAtomique(nomFichier, octets);
+}
+
+void SaveDataOsc(const QString& nomFichier, const std::array<const TvoieOsc*, NbreVoies>& voies,
+                 int nbrePoints, const QString& nomScope) {
+    QList<TColonneDonnees> colonnes;
+    for (int k = 0; k < NbreVoies; ++k) {
+        const TvoieOsc& v = *voies[static_cast<size_t>(k)];
+        // The time is always written; a channel only when it was displayed.
+        if (k == 0 || v.Active) colonnes.append({v.Nom, v.Unite, v.Signif, &v.valeur});
+    }
+    const QByteArray octets = EstFichierKurvanta(nomFichier)
+                                  ? TexteFichierKurvanta(colonnes, nbrePoints, false)
+                                  : TexteTableau(nomScope, colonnes, nbrePoints);
+    EcritFichierAtomique(nomFichier, octets);
+}
