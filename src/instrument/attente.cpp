@@ -1,0 +1,29 @@
+#include "instrument/attente.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+void LaisseVivreInterface() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AttendSansSaisie(int ms) {
+    if (ms <= 0) return;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop boucle;
+    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+int TrancheAttente(const QDeadlineTimer& limite, int tranche) {
+    const qint64 reste = limite.remainingTime();
+    if (reste < 0) return tranche; // a deadline that never expires
+    return static_cast<int>(std::clamp<qint64>(reste, 0, tranche));
+}

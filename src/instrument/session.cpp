@@ -1,0 +1,233 @@
+#include "instrument/session.h"
+
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "data/nombres.h"
+#include "instrument/tvc.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+bool blanc(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+constexpr double nan() {
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+QStringList DecoupeReponse(const QString& texte, QChar delimiteur) {
+    QStringList items;
+    const qsizetype n = texte.size();
+    qsizetype i = 0;
+    while (i < n && blanc(texte[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (texte[i] == QChar('"')) {
+            ++i;
+            while (i < n) {
+                if (texte[i] == QChar('"')) {
+                    if (i + 1 < n && texte[i + 1] == QChar('"')) {
+                        item += QChar('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += texte[i++];
+            }
+        } else {
+            const qsizetype debut = i;
+            while (i < n && !blanc(texte[i]) && texte[i] != delimiteur)
+                ++i;
+            item = texte.mid(debut, i - debut);
+        }
+        items.append(item);
+        while (i < n && blanc(texte[i]))
+            ++i;
+        if (i < n && texte[i] == delimiteur) {
+            if (i + 1 == n) items.append(QString());
+            ++i;
+            while (i < n && blanc(texte[i]))
+                ++i;
+        }
+    }
+    return items;
+}
+
+double LitNombrePoint(const QString& texte) {
+    QString copie = texte;
+    const QChar sep = SeparateurDecimal();
+    if (sep != QChar('.')) {
+        const qsizetype k = copie.indexOf(QChar('.'));
+        if (k >= 0) copie[k] = sep;
+    }
+    return ConvertitNombre(copie, sep);
+}
+
+int LitEntier(const QString& texte) {
+    const auto echec = [&texte]() {
+        return EConvertError(
+            QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte));
+    };
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    bool negatif = false;
+    if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-'))) negatif = texte[i++] == '-';
+    if (i == n) throw echec();
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        if (texte[i] < QChar('0') || texte[i] > QChar('9')) throw echec();
+        v = v * 10 + (texte[i].unicode() - '0');
+        if (v > qint64(std::numeric_limits<int>::max()) + 1) throw echec();
+    }
+    if (negatif) v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) throw echec();
+    return static_cast<int>(v);
+}
+
+QString FormatJournal(double x) {
+    QString texte;
+    if (std::isnan(x)) {
+        texte = QStringLiteral("NAN");
+    } else if (std::isinf(x)) {
+        texte = x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    } else {
+        char tampon[64];
+        std::snprintf(tampon, sizeof tampon, "%.14E", std::fabs(x));
+        const QString brut = QString::fromLatin1(tampon); // 2.50000000000000E+00
+        const qsizetype e = brut.indexOf(QChar('E'));
+        const int exposant = brut.mid(e + 1).toInt();
+        texte = QStringLiteral("%1%2E%3%4")
+                    .arg(x < 0 ? QChar('-') : QChar(' '))
+                    .arg(brut.left(e))
+                    .arg(exposant < 0 ? QChar('-') : QChar('+'))
+                    .arg(std::abs(exposant), 4, 10, QChar('0'));
+    }
+    return texte.rightJustified(23, QChar(' '));
+}
+
+TSessionInstrument::TSessionInstrument(TTvc& tvc, TJournal& journal)
+    : tvc_(tvc), journal_(journal) {}
+
+QString TSessionInstrument::GetString(const QString& commande) {
+    journal_.Ecrit(QStringLiteral("Command:#") + commande + QLatin1Char('#'));
+    QString reponse;
+    try {
+        tvc_.WriteString(commande);
+        reponse = tvc_.ReadString();
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur&) {
+        return {};
+    }
+    journal_.Ecrit(QStringLiteral("Réponse:#") + reponse + QLatin1Char('#'));
+    return reponse;
+}
+
+double TSessionInstrument::GetFloat(const QString& commande) {
+    const QString reponse = GetString(commande);
+    if (reponse.isEmpty()) return nan();
+    double v;
+    try {
+        v = LitNombrePoint(reponse);
+    } catch (const EConvertError&) {
+        return nan();
+    }
+    if (std::isnan(v) || std::fabs(v) > 1e37) return nan();
+    return v;
+}
+
+bool TSessionInstrument::active(int v) {
+    const QString reponse = GetString(QStringLiteral("SEL:CH%1?").arg(v));
+    return reponse.contains(QLatin1String("ON")) || reponse.contains(QLatin1Char('1'));
+}
+
+void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
+                                 double& maxi, int& nbrePoints, double& xInc) {
+    const QString n = QString::number(aVoie);
+    const auto echecLecture = [&n](const QString& raison) {
+        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
+    };
+
+    // Phase 1: scale, source, curve and preamble. A failure is passed on.
+    journal_.Ecrit(QStringLiteral("lecture de CH") + n);
+    const double s = GetFloat(QStringLiteral("CH%1:SCA?").arg(n));
+    maxi = 5 * s;
+    mini = -maxi;
+    journal_.Ecrit({QStringLiteral("Mini ") + FormatJournal(mini) + QStringLiteral(" ; Maxi ") +
+                        FormatJournal(maxi),
+                    QStringLiteral("DATA:SOURCE CH") + n});
+    try {
+        tvc_.WriteString(QStringLiteral("DATA:SOURCE CH") + n);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    }
+    const QStringList courbe = DecoupeReponse(GetString(QStringLiteral("CURVe?")), QChar(','));
+    const QStringList preambule =
+        DecoupeReponse(GetString(QStringLiteral("WFMPre:CH%1?").arg(n)), QChar(';'));
+    if (preambule.size() < 4)
+        throw echecLecture(
+            preambule.isEmpty()
+                ? QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe.")
+                : QStringLiteral("préambule de la courbe incomplet (%1 éléments).")
+                      .arg(preambule.size()));
+    int declenchement;
+    try {
+        declenchement = LitEntier(preambule[3]);
+        xInc = LitNombrePoint(preambule[2]);
+    } catch (const EConvertError& e) {
+        throw echecLecture(QStringLiteral("préambule de la courbe illisible (%1).").arg(e.texte()));
+    }
+
+    // Phase 2: conversion. A failure is logged and the read ends normally,
+    // keeping the samples already stored.
+    QStringList lignes;
+    try {
+        if (preambule.size() < 11)
+            throw Erreur(QStringLiteral("préambule de %1 éléments").arg(preambule.size()));
+        lignes.append(QStringLiteral("Xinc ") + preambule[2] + QStringLiteral(" ; TrigPos ") +
+                      preambule[3] + QStringLiteral(" ; vUnit ") + preambule[9] +
+                      QStringLiteral(" ; hUnit ") + preambule[5]);
+        // The vectors hold 5001 samples: a larger announced count is cut to
+        // what is stored, a negative one read as no point.
+        const int annonces = LitEntier(preambule[10]);
+        nbrePoints = annonces;
+        if (annonces > TailleVecteur) {
+            nbrePoints = TailleVecteur;
+            lignes.append(QStringLiteral("NbrePoints annoncés %1 : limités à %2")
+                              .arg(annonces)
+                              .arg(TailleVecteur));
+        } else if (annonces < 0) {
+            nbrePoints = 0;
+            lignes.append(QStringLiteral("NbrePoints annoncés %1 : ramenés à 0").arg(annonces));
+        }
+        if (nbrePoints > 50) {
+            lignes.append(QStringLiteral("NbrePoints ") + QString::number(nbrePoints));
+            const double offset = LitNombrePoint(preambule[8]);
+            const double echelle = LitNombrePoint(preambule[6]);
+            const double zero = LitNombrePoint(preambule[7]);
+            const QChar sep = SeparateurDecimal();
+            for (int i = 0; i < nbrePoints; ++i) {
+                valeurT[i] = (double(i) - double(declenchement)) * xInc;
+                if (i >= courbe.size())
+                    throw Erreur(QStringLiteral("courbe de %1 points").arg(courbe.size()));
+                const double niveau = ConvertitNombre(courbe[i], sep);
+                valeur[i] = (niveau - offset) * echelle + zero;
+            }
+        }
+    } catch (const Erreur&) {
+        lignes.append(QStringLiteral("Erreur lecture CH") + n);
+    }
+    lignes.append(QStringLiteral("Fin lecture voie"));
+    journal_.Ecrit(lignes);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The instrument queries and the waveform transfer of the main window,
+// without widgets: every exchange goes through the control and is written
+// to the debug log.
+
+#include "data/voies.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class TTvc;
+class TJournal;
+
+// Cuts a reply into items at `delimiteur` and, outside double quotes, at runs
+// of blanks and control characters (dropped). Two delimiters in a row give
+// an empty item, a delimiter at the very end an empty last item; a quoted
+// item loses its quotes and a doubled quote inside stands for one.
+QStringList DecoupeReponse(const QString& texte, QChar delimiteur);
+
+// An instrument number: the first "." becomes the locale separator, then
+// the strict locale conversion. Throws EConvertError.
+double LitNombrePoint(const QString& texte);
+
+// A decimal integer (optional sign, digits, nothing else). Throws EConvertError.
+int LitEntier(const QString& texte);
+
+// A real in the debug log's scientific form, 23 characters wide:
+// " 2.50000000000000E+0000", "-1.00000000000000E-0003".
+QString FormatJournal(double x);
+
+class TSessionInstrument {
+public:
+    TSessionInstrument(TTvc& tvc, TJournal& journal);
+
+    // The reply to `commande`; empty when the query failed. Only a failed
+    // log write (EFileError) is passed on.
+    QString GetString(const QString& commande);
+    // The reply as a number; NaN when it is empty, does not convert or is
+    // larger than 1e37 in magnitude (9.9E37 is the instrument's "no value").
+    double GetFloat(const QString& commande);
+    // Whether channel `v` is displayed ("SEL:CHv?" answered ON or 1).
+    bool active(int v);
+    // Reads the displayed waveform of channel `aVoie`. A failure before the
+    // conversion (source selection, preamble) is thrown as Erreur; a failure
+    // during the conversion is logged and the read returns normally.
+    // At most 5001 samples are stored: `nbrePoints` is the number announced
+    // by the instrument, limited to 0..5001.
+    void LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini, double& maxi,
+                 int& nbrePoints, double& xInc);
+
+    TTvc& tvc() { return tvc_; }
+    TJournal& journal() { return journal_; }
+
+private:
+    TTvc& tvc_;
+    TJournal& journal_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One way of talking to an instrument: the control (TTvc) picks one by the
+// descriptor. Every operation throws Erreur with a French text on failure;
+// a read that gets no complete reply within the time-out throws too.
+
+#include <QString>
+#include <QVariant>
+
+class TTransport {
+public:
+    virtual ~TTransport() = default;
+    TTransport() = default;
+    TTransport(const TTransport&) = delete;
+    TTransport& operator=(const TTransport&) = delete;
+
+    // Sends one message (one or several commands joined by ";").
+    virtual void Ecrit(const QString& message) = 0;
+    // The next reply, without its line terminator.
+    virtual QString Lit() = 0;
+    // Forgets whatever part of an earlier reply may still come.
+    virtual void Efface() = 0;
+    // Manufacturer, specification version and implementation version of
+    // this transport (VISA attribute ids); invalid for any other id.
+    virtual QVariant Attribut(quint32 id) const = 0;
+};
+
+// The VISA attribute ids that the About box reads.
+inline constexpr quint32 VI_ATTR_RSRC_MANF_NAME = 0xBFFF0174u;
+inline constexpr quint32 VI_ATTR_RSRC_SPEC_VERSION = 0x3FFF0170u;
+inline constexpr quint32 VI_ATTR_RSRC_IMPL_VERSION = 0x3FFF0003u;
+
+// Answers the three attribute ids with these texts and the program's version.
+QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& specification);

@@ -1,0 +1,48 @@
+#include "instrument/transportsim.h"
+
+#include "data/erreurs.h"
+#include "instrument/attente.h"
+#include "sim/oscillosimule.h"
+
+#include <algorithm>
+
+TTransportSimule::TTransportSimule(TOscilloSimule& simulateur, int delaiMs)
+    : sim_(simulateur), delaiMs_(delaiMs) {}
+
+void TTransportSimule::verifieOuverte() const {
+    if (sim_.ConnexionFermee())
+        throw Erreur(QStringLiteral("La connexion avec l'oscilloscope simulé a été fermée : "
+                                    "reconnectez-le."));
+}
+
+void TTransportSimule::Efface() {
+    // Replies left over from a query that timed out are dropped.
+    sim_.VideReponses();
+}
+
+void TTransportSimule::Ecrit(const QString& message) {
+    verifieOuverte();
+    Efface();
+    sim_.Ecrit(message);
+}
+
+QString TTransportSimule::Lit() {
+    verifieOuverte();
+    const int delai = sim_.DelaiReponseMs();
+    if (delai > 0) AttendSansSaisie(std::min(delai, delaiMs_));
+    verifieOuverte();
+    std::optional<QString> reponse;
+    if (delai <= delaiMs_) reponse = sim_.Lit();
+    if (!reponse) {
+        // No reply: the wait lasts the whole time-out, as with an instrument.
+        if (delai < delaiMs_) AttendSansSaisie(delaiMs_ - std::max(delai, 0));
+        throw Erreur(QStringLiteral("L'oscilloscope simulé n'a pas répondu dans le délai de %1 ms.")
+                         .arg(delaiMs_));
+    }
+    return *reponse;
+}
+
+QVariant TTransportSimule::Attribut(quint32 id) const {
+    return AttributCouche(id, QStringLiteral("Ondaxis oscilloscope simulé"),
+                          QStringLiteral("SCPI 1999.0 (TDS2012 simulé)"));
+}

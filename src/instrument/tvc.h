@@ -1,0 +1,85 @@
+#pragma once
+// The instrument control: the operations of the VISA control that the
+// program uses (search, session, write, read, attributes), with a transport
+// chosen by the descriptor: USBTMC through the Linux kernel driver, raw
+// SCPI socket, or the simulated oscilloscope in this process.
+//
+// Every failure is thrown as Erreur with a French text; every read ends
+// by the time-out. Operations are virtual so that tests can script them.
+
+#include "instrument/usbtmc.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class TTransport;
+class TOscilloSimule;
+
+struct TConfigControle {
+    QString racineSysfs = QStringLiteral("/sys");
+    QString racineDev = QStringLiteral("/dev");
+    int delaiMs = 5000;           // time-out of every exchange
+    QStringList ressourcesSocket; // TCPIP0::host::port::SOCKET resources to list
+    bool simulateur = false;      // list and serve SIM0::TDS2012::INSTR
+};
+
+// The settings value listing socket resources, separated by "," or ";".
+QStringList DecoupeRessourcesSocket(const QString& valeur);
+
+class TTvc {
+public:
+    TTvc();
+    explicit TTvc(const TConfigControle& config);
+    virtual ~TTvc();
+    TTvc(const TTvc&) = delete;
+    TTvc& operator=(const TTvc&) = delete;
+
+    // A new configuration applies to the next search and session; turning
+    // the simulator off closes a session open on it.
+    void FixeConfig(const TConfigControle& config);
+    const TConfigControle& config() const { return config_; }
+
+    // Kept for the next FindList; every criterion lists all resources.
+    virtual void SearchCriterion(int critere);
+    // Null when nothing is found; otherwise a QVariantList of descriptor
+    // texts (index 0 first): USBTMC devices, socket resources of the
+    // configuration, then the simulator when it is on.
+    virtual QVariant FindList();
+    // Closes the current session and opens one to this resource.
+    virtual void Descriptor(const QString& descripteur);
+    virtual QString Descriptor() const;
+    virtual void WriteString(const QString& commande);
+    virtual QString ReadString();
+    // 0xBFFF0174 manufacturer, 0x3FFF0170 specification version,
+    // 0x3FFF0003 implementation version, of the open session's transport
+    // (of the layer as a whole when no session is open).
+    virtual QVariant Get_Attribute(quint32 id);
+
+    // The in-process simulated oscilloscope; null when it is off.
+    TOscilloSimule* simulateur() const { return sim_.get(); }
+    // True while an exchange waits for the instrument: the wait lets timers
+    // run, and nothing may start another exchange meanwhile.
+    bool occupe() const { return occupe_; }
+    // Whether a session is open.
+    bool ouvert() const { return transport_ != nullptr; }
+
+    // Replaces the way device nodes are opened (tests).
+    void FixeOuverture(OuvertureNoeud ouvre) { ouvre_ = std::move(ouvre); }
+
+private:
+    class Garde;
+    TTransport& transport();
+    std::unique_ptr<TTransport> ouvre(const QString& descripteur);
+
+    TConfigControle config_;
+    int critere_ = 0;
+    QString descripteur_;
+    std::unique_ptr<TOscilloSimule> sim_;
+    std::unique_ptr<TTransport> transport_;
+    bool transportSimule_ = false;
+    bool occupe_ = false;
+    OuvertureNoeud ouvre_;
+};
