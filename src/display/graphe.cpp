@@ -263,10 +263,20 @@ void Tgraphe::DrawAxis() {
         LineG(gauche, y, droite, y);
     }
 
+    // The abscissa's name goes right of the plot, kept inside the paint
+    // area; the labels that would run into it or past the edge are moved
+    // left so that all of them can be read.
+    const QFontMetrics fm = p->fontMetrics();
+    const QString nom = voie[0]->Nom;
+    const int xNom =
+        std::min(droite + 2 * hauteurPolice_, zone_.right() + 1 - fm.horizontalAdvance(nom));
     p->setPen(QPen(gris, 1, Qt::DotLine));
     for (const TGraduation& g : GraduationsX()) {
         LineG(g.position, haut, g.position, bas);
-        if (!g.texte.isEmpty()) Texte(g.position, bas + 2, g.texte);
+        if (!g.texte.isEmpty()) {
+            const int largeur = fm.horizontalAdvance(g.texte);
+            Texte(std::min(g.position, xNom - 4 - largeur), bas + 2, g.texte);
+        }
     }
     p->setPen(QPen(gris, 1, Qt::SolidLine));
 
@@ -275,12 +285,8 @@ void Tgraphe::DrawAxis() {
         if (AxeDroitVisible()) DessineAxeY(2);
     }
 
-    // The abscissa's name, right of the plot, kept inside the paint area.
     p->setPen(QPen(gris, 1, Qt::SolidLine));
-    const QString nom = voie[0]->Nom;
-    int x = droite + 2 * hauteurPolice_;
-    x = std::min(x, zone_.right() - p->fontMetrics().horizontalAdvance(nom));
-    Texte(x, bas + 2, nom);
+    Texte(xNom, bas + 2, nom);
 }
 
 void Tgraphe::DrawG(const QRect& rect) {
