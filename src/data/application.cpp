@@ -14,5 +14,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         GestionnaireErreurInconnue();
     }
-    return false;
+    // The event reached its handler: it counts as handled, so that it is
+    // not passed on to another receiver that would act on it a second time.
+    return true;
 }

@@ -2,7 +2,8 @@
 // The application object. Every event goes through notify(): an exception
 // that escapes an event handler (a click, a timer, a paint) ends there and
 // goes to the general error handler, which shows its text; the event loop
-// then goes on with the next event.
+// then goes on with the next event. The failed event counts as handled
+// (notify() returns true), so it is not passed on to another receiver.
 
 #include <QApplication>
 

@@ -5,6 +5,7 @@
 #include "data/texte.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -280,11 +281,11 @@ bool TFichierIni::UpdateFile() {
         if (DepuisWindows1252(octets) != texte) utf8 = true;
     }
     if (utf8) octets = (bom_ ? MarqueUtf8 : QByteArray()) + texte.toUtf8();
-    try {
-        EcritFichierAtomique(chemin_, octets);
-    } catch (const Erreur&) {
-        return false;
-    }
+    // Unbuffered, so that a write cut short (disk full) shows in the count
+    // returned here: QSaveFile would otherwise commit a truncated file.
+    QSaveFile f(chemin_);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (f.write(octets) != octets.size() || !f.commit()) return false;
     utf8_ = utf8;
     return true;
 }
