@@ -14,8 +14,12 @@ constexpr char16_t Haut1252[32] = {
 
 char VersOctet(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (Haut1252[i] != 0 && Haut1252[i] == c) return static_cast<char>(0x80 + i);
+    for (int i = 0; i < 32; ++i) {
+        // Undefined bytes are read as the code point of the same value:
+        // they go back to the same byte.
+        const char32_t point = Haut1252[i] ? Haut1252[i] : char32_t(0x80 + i);
+        if (point == c) return static_cast<char>(0x80 + i);
+    }
     return '?';
 }
 
@@ -52,7 +56,10 @@ QByteArray LignesWindows1252(const QStringList& lignes) {
 
 void EcritFichierAtomique(const QString& chemin, const QByteArray& octets) {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: with a buffer, a write cut short at the final flush (disk
+    // full) is not seen by commit(), which would then replace the old file
+    // with a truncated one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(QStringLiteral("Impossible de créer le fichier %1 : %2")
                              .arg(chemin, f.errorString()));
     if (f.write(octets) != octets.size() || !f.commit())

@@ -68,9 +68,8 @@ private slots:
     }
 
     void allerRetour() {
-        // Every byte that Windows-1252 defines comes back as it was.
+        // Every byte comes back as it was, the five undefined ones too.
         for (int o = 0; o < 256; ++o) {
-            if (o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D) continue;
             const QByteArray b(1, static_cast<char>(o));
             const QString c = DepuisWindows1252(b);
             QCOMPARE(c.size(), 1);
@@ -107,10 +106,8 @@ private slots:
         {
             LimiteTaille limite;
             // Qt 6.4's QSaveFile commits a buffered write that the flush cut
-            // short and reports success: the old file is replaced by a
-            // truncated one. EcritFichierAtomique must open the file
-            // Unbuffered so that write() shows the short count.
-            QEXPECT_FAIL("", "EcritFichierAtomique still writes through the buffer", Abort);
+            // short and reports success: the old file would be replaced by a
+            // truncated one.
             QVERIFY_THROWS_EXCEPTION(EFileError,
                                      EcritFichierAtomique(chemin, QByteArray(4096, 'n')));
         }
