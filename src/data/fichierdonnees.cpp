@@ -20,7 +20,9 @@ QString& cheminProgrammeFixe() {
 const QChar Livre(0x00A3); // "£", byte 0xA3 in Windows-1252
 
 // The row count, kept within the vectors whatever the caller holds.
-int LignesValides(int n) { return std::clamp(n, 0, TailleVecteur); }
+int LignesValides(int n) {
+    return std::clamp(n, 0, TailleVecteur);
+}
 
 QString Entete(int n, const char* texte) {
     return Livre + QString::number(n) + QLatin1String(texte);
@@ -40,7 +42,9 @@ QString CheminProgramme() {
     return fixe.isEmpty() ? QCoreApplication::applicationFilePath() : fixe;
 }
 
-void FixeCheminProgramme(const QString& chemin) { cheminProgrammeFixe() = chemin; }
+void FixeCheminProgramme(const QString& chemin) {
+    cheminProgrammeFixe() = chemin;
+}
 
 QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbreLignes,
                                 bool separateurLocal) {
@@ -49,11 +53,14 @@ QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbre
     QStringList entete;
     entete << QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0");
     entete << Entete(n, " NOM VAR");
-    for (const auto& c : colonnes) entete << c.nom;
+    for (const auto& c : colonnes)
+        entete << c.nom;
     entete << Entete(n, " UNITE VAR");
-    for (const auto& c : colonnes) entete << c.unite;
+    for (const auto& c : colonnes)
+        entete << c.unite;
     entete << Entete(n, " SIGNIF VAR");
-    for (const auto& c : colonnes) entete << c.signif;
+    for (const auto& c : colonnes)
+        entete << c.signif;
     entete << Entete(1, " ACQUISITION");
     entete << CheminProgramme();
     entete << Entete(1, " PAGE COMMENT");

@@ -21,7 +21,9 @@ const quint32 CouleurGrille = 8421504; // grey, 0x00BBGGRR
 // Screen coordinates are kept within a range that the painter handles
 // exactly; anything beyond lies far outside every paint area.
 constexpr qint64 LimiteEcran = 1000000;
-int Borne(qint64 v) { return static_cast<int>(std::clamp(v, -LimiteEcran, LimiteEcran)); }
+int Borne(qint64 v) {
+    return static_cast<int>(std::clamp(v, -LimiteEcran, LimiteEcran));
+}
 
 // A safety net for the graduation loops: a sane axis has a few dozen.
 constexpr int GraduationsMax = 10000;
@@ -106,7 +108,8 @@ QList<Tgraphe::TGraduation> Tgraphe::GraduationsX() const {
             const double v = std::pow(10.0, p);
             r.append({x.GrandeurToEcran(v), v, FormatPrefixe(x.Unite, v)});
             if (decades <= 4)
-                for (int m = 2; m <= 9; ++m) r.append({x.GrandeurToEcran(m * v), m * v, QString()});
+                for (int m = 2; m <= 9; ++m)
+                    r.append({x.GrandeurToEcran(m * v), m * v, QString()});
         }
     } else {
         for (int i = 1; i <= 4; ++i) {
@@ -144,7 +147,8 @@ Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
     }
     static const double multiplicateurs[6] = {0.1, 0.2, 0.5, 1, 2, 5};
     int i = 0;
-    while (i < 5 && !(s / multiplicateurs[i] < 10)) ++i;
+    while (i < 5 && !(s / multiplicateurs[i] < 10))
+        ++i;
     r.pas = multiplicateurs[i] * std::pow(10.0, e);
     const double puissanceF = v.AxedB ? 0.0 : 3 * std::floor(e / 3);
     r.facteur = std::pow(10.0, puissanceF);
@@ -207,8 +211,7 @@ void Tgraphe::Texte(int x, int y, const QString& texte) {
     p->drawText(x, y + p->fontMetrics().ascent(), texte);
 }
 
-void Tgraphe::TraceCroix(double xr, double yr, double dxr, double dyr, indiceVoie v,
-                         bool Curseur) {
+void Tgraphe::TraceCroix(double xr, double yr, double dxr, double dyr, indiceVoie v, bool Curseur) {
     Q_UNUSED(dxr); // the mark shows the ordinate's uncertainty only
     // A missing value (NaN) has no place on the graph: no mark.
     if (std::isnan(xr) || std::isnan(yr)) return;
@@ -339,16 +342,16 @@ void Tgraphe::AffichePointCourant(bool curseur) {
     const Tvoie& x = *voie[0];
     for (int k = 1; k <= derniere; ++k) {
         const Tvoie& y = *voie[static_cast<size_t>(k)];
-        TraceCroix(x.valeurCourante, y.valeurCourante, x.incertitudeCourante,
-                   y.incertitudeCourante, k, curseur);
+        TraceCroix(x.valeurCourante, y.valeurCourante, x.incertitudeCourante, y.incertitudeCourante,
+                   k, curseur);
     }
     if (p) p->restore(); // pen width back to 1
 }
 
 void Tgraphe::EnregistrePointCourant() {
     if (NbrePoints < 0 || NbrePoints >= TailleVecteur)
-        throw Erreur(QStringLiteral("Le nombre maximal de points (%1) est atteint")
-                         .arg(TailleVecteur));
+        throw Erreur(
+            QStringLiteral("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
     const int derniere = std::clamp(DerniereVoie, 1, NbreVoies - 1);
     for (int k = 0; k <= derniere; ++k) {
         Tvoie& v = *voie[static_cast<size_t>(k)];
@@ -375,12 +378,14 @@ void Tgraphe::tri() {
             debut = i + 1;
         }
     bool identite = true;
-    for (int i = 0; i < n && identite; ++i) identite = ordre[static_cast<size_t>(i)] == i;
+    for (int i = 0; i < n && identite; ++i)
+        identite = ordre[static_cast<size_t>(i)] == i;
     if (identite) return;
 
     std::vector<double> tampon(static_cast<size_t>(n));
     const auto permute = [&](TVecteur& v) {
-        for (int i = 0; i < n; ++i) tampon[static_cast<size_t>(i)] = v[ordre[static_cast<size_t>(i)]];
+        for (int i = 0; i < n; ++i)
+            tampon[static_cast<size_t>(i)] = v[ordre[static_cast<size_t>(i)]];
         std::copy(tampon.begin(), tampon.end(), v.data());
     };
     for (auto& v : voie) {

@@ -32,8 +32,8 @@ public:
     };
     // What the ordinate axis of slot 1 or 2 shows.
     struct TAxeY {
-        int xAxe = 0;    // the axis line
-        int xLabels = 0; // left edge of labels and title
+        int xAxe = 0;     // the axis line
+        int xLabels = 0;  // left edge of labels and title
         int sensTick = 1; // +1: ticks point right (slot 1), -1: left (slot 2)
         double pas = 0;
         double facteur = 1; // the labels are the values divided by this factor
@@ -93,8 +93,8 @@ public:
     QFont Police() const;
 
 private:
-    QRect zone_;              // the rectangle given to DrawG
-    int hauteurPolice_ = 13;  // pixel height of the 10-point font
+    QRect zone_;             // the rectangle given to DrawG
+    int hauteurPolice_ = 13; // pixel height of the 10-point font
     void DessineAxeY(indiceVoie k);
     void Texte(int x, int y, const QString& texte);
 };

@@ -18,7 +18,8 @@ constexpr int LimiteEcran = 1000000;
 } // namespace
 
 TgrapheOsc::TgrapheOsc() {
-    for (auto& v : voie) v = std::make_unique<TvoieOsc>();
+    for (auto& v : voie)
+        v = std::make_unique<TvoieOsc>();
     voie[0]->Nom = QStringLiteral("t");
     voie[0]->Unite = QStringLiteral("s");
     voie[0]->Signif = QStringLiteral("temps");
@@ -30,7 +31,9 @@ TgrapheOsc::TgrapheOsc() {
 
 TgrapheOsc::~TgrapheOsc() = default;
 
-int TgrapheOsc::points() const { return std::clamp(NbrePoints, 0, TailleVecteur); }
+int TgrapheOsc::points() const {
+    return std::clamp(NbrePoints, 0, TailleVecteur);
+}
 
 bool TgrapheOsc::CalculeEchelles(const QRect& Arect) {
     const int n = points();

@@ -43,7 +43,8 @@ struct Courbes {
 struct Points {
     Tvoie v[NbreVoies];
     Points() {
-        for (int k = 0; k < NbreVoies; ++k) v[k].Affecte(VoieDefaut[k]);
+        for (int k = 0; k < NbreVoies; ++k)
+            v[k].Affecte(VoieDefaut[k]);
     }
     std::array<const Tvoie*, NbreVoies> voies() const { return {&v[0], &v[1], &v[2]}; }
 };
@@ -134,22 +135,25 @@ private slots:
         FixeSeparateurDecimal(QChar(','));
         SaveDataOsc(Chemin("courbes.txt"), c.voies(), 1, "TDS 2012");
         QCOMPARE(Lit(Chemin("courbes.txt")), QByteArray("TDS 2012\r\n"
-                                                       "t\tV2\t\r\n"
-                                                       "s\tV\t\r\n"
-                                                       "temps\tsortie du filtre\t\r\n"
-                                                       "0.000125\t-1.5\t\r\n"));
+                                                        "t\tV2\t\r\n"
+                                                        "s\tV\t\r\n"
+                                                        "temps\tsortie du filtre\t\r\n"
+                                                        "0.000125\t-1.5\t\r\n"));
     }
 
     void tempsSeul() {
         Courbes c;
         c.v1.Active = false;
         c.v2.Active = false;
-        for (int i = 0; i < 2; ++i) c.t.valeur[i] = i;
+        for (int i = 0; i < 2; ++i)
+            c.t.valeur[i] = i;
         SaveDataOsc(Chemin("temps.kv3"), c.voies(), 2, "TDS");
         const QList<QByteArray> lignes = Lit(Chemin("temps.kv3")).split('\n');
-        QCOMPARE(lignes.at(1), QByteArray("\xA3" "1 NOM VAR\r"));
+        QCOMPARE(lignes.at(1), QByteArray("\xA3"
+                                          "1 NOM VAR\r"));
         QCOMPARE(lignes.at(2), QByteArray("t\r"));
-        QCOMPARE(lignes.at(3), QByteArray("\xA3" "1 UNITE VAR\r"));
+        QCOMPARE(lignes.at(3), QByteArray("\xA3"
+                                          "1 UNITE VAR\r"));
         QCOMPARE(lignes.at(12), QByteArray("0 \r"));
         QCOMPARE(lignes.at(13), QByteArray("1 \r"));
     }
@@ -200,11 +204,16 @@ private slots:
         SaveDataPoints(Chemin("s.KV3"), p.voies(), 2, 2);
         QCOMPARE(Lit(Chemin("s.KV3")),
                  QByteArray("MONDAVEL KURVANTA WINDOWS 1.0\r\n"
-                            "\xA3" "3 NOM VAR\r\nf\r\nVe\r\nVs\r\n"
-                            "\xA3" "3 UNITE VAR\r\nHz\r\nV\r\n\xB5V\r\n"
-                            "\xA3" "3 SIGNIF VAR\r\ng\xE9n\xE9rateur\r\n\r\nsortie\r\n"
-                            "\xA3" "1 ACQUISITION\r\n/opt/ondaxis/bin/ondaxis\r\n"
-                            "\xA3" "1 PAGE COMMENT\r\n\r\n"
+                            "\xA3"
+                            "3 NOM VAR\r\nf\r\nVe\r\nVs\r\n"
+                            "\xA3"
+                            "3 UNITE VAR\r\nHz\r\nV\r\n\xB5V\r\n"
+                            "\xA3"
+                            "3 SIGNIF VAR\r\ng\xE9n\xE9rateur\r\n\r\nsortie\r\n"
+                            "\xA3"
+                            "1 ACQUISITION\r\n/opt/ondaxis/bin/ondaxis\r\n"
+                            "\xA3"
+                            "1 PAGE COMMENT\r\n\r\n"
                             "&2 VALEUR VAR\r\n"
                             "100 1 0.001234567 \r\n"
                             "1000 0.9 1.234568E7 \r\n"));
@@ -221,7 +230,9 @@ private slots:
     void ensembleVide() {
         Points p;
         SaveDataPoints(Chemin("vide.kv3"), p.voies(), 1, 0);
-        QVERIFY(Lit(Chemin("vide.kv3")).endsWith("\xA3" "1 PAGE COMMENT\r\n\r\n&0 VALEUR VAR\r\n"));
+        QVERIFY(Lit(Chemin("vide.kv3"))
+                    .endsWith("\xA3"
+                              "1 PAGE COMMENT\r\n\r\n&0 VALEUR VAR\r\n"));
     }
 
     // A count announced by the instrument never reads past the vectors.

@@ -18,8 +18,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const QRect Zone(0, 0, 1000, 480);
 
 // Draws the graph into a 1000 x 480 image; `apres` runs with the same painter.
-template <typename F>
-QImage Rendu(Tgraphe& g, F apres) {
+template <typename F> QImage Rendu(Tgraphe& g, F apres) {
     QImage image(Zone.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -170,30 +169,27 @@ private slots:
                                << QStringList{"-4 ", "-2 ", "0 ", "2 ", "4 "} << "Ve(V)";
         QTest::newRow("0..1,5") << false << 0.0 << 1.5 << "V"
                                 << QList<double>{0, 0.2, 0.4, 0.6, 0.8, 1, 1.2, 1.4}
-                                << QStringList{"0 ", "200 m", "400 m", "600 m", "800 m", "1 ",
-                                               "1.2 ", "1.4 "}
+                                << QStringList{"0 ",    "200 m", "400 m", "600 m",
+                                               "800 m", "1 ",    "1.2 ",  "1.4 "}
                                 << "Ve(V)";
         QTest::newRow("0..5000 en kV")
             << false << 0.0 << 5000.0 << "V" << QList<double>{0, 1000, 2000, 3000, 4000}
             << QStringList{"0 ", "1 ", "2 ", "3 ", "4 "} << "Ve(kV)";
-        QTest::newRow("sans unite") << false << 0.0 << 0.5 << ""
-                                    << QList<double>{0, 0.1, 0.2, 0.3, 0.4}
-                                    << QStringList{"0 ", "100 ", "200 ", "300 ", "400 "}
-                                    << "Ve(×1E-3)";
+        QTest::newRow("sans unite")
+            << false << 0.0 << 0.5 << "" << QList<double>{0, 0.1, 0.2, 0.3, 0.4}
+            << QStringList{"0 ", "100 ", "200 ", "300 ", "400 "} << "Ve(×1E-3)";
         QTest::newRow("phase") << false << -180.0 << 180.0 << "°"
                                << QList<double>{-150, -100, -50, 0, 50, 100, 150}
-                               << QStringList{"-150 ", "-100 ", "-50 ", "0 ", "50 ", "100 ",
-                                              "150 "}
+                               << QStringList{"-150 ", "-100 ", "-50 ", "0 ", "50 ", "100 ", "150 "}
                                << "Ve(°)";
         QTest::newRow("gain dB") << true << 0.1 << 10.0 << ""
                                  << QList<double>{-20, -15, -10, -5, 0, 5, 10, 15}
-                                 << QStringList{"-20 ", "-15 ", "-10 ", "-5 ", "0 ", "5 ",
-                                                "10 ", "15 "}
+                                 << QStringList{"-20 ", "-15 ", "-10 ", "-5 ",
+                                                "0 ",   "5 ",   "10 ",  "15 "}
                                  << "VedB";
         QTest::newRow("dB depuis 0,0001")
-            << true << 0.0 << 1.0 << ""
-            << QList<double>{-80, -75, -70, -65, -60, -55, -50, -45, -40, -35, -30, -25, -20, -15,
-                             -10, -5}
+            << true << 0.0 << 1.0 << "" << QList<double>{-80, -75, -70, -65, -60, -55, -50, -45,
+                                                         -40, -35, -30, -25, -20, -15, -10, -5}
             << QStringList{"-80 ", "-75 ", "-70 ", "-65 ", "-60 ", "-55 ", "-50 ", "-45 ",
                            "-40 ", "-35 ", "-30 ", "-25 ", "-20 ", "-15 ", "-10 ", "-5 "}
             << "VedB";
@@ -299,7 +295,8 @@ private slots:
         QCOMPARE(positions.first(), g.LimiteCourbe.left());
         QCOMPARE(positions.last(), g.LimiteCourbe.right());
         for (int i = 2; i < positions.size(); ++i) // equally spaced decades
-            QVERIFY(std::abs((positions[i] - positions[i - 1]) - (positions[1] - positions[0])) <= 1);
+            QVERIFY(std::abs((positions[i] - positions[i - 1]) - (positions[1] - positions[0])) <=
+                    1);
         if (intermediaires) {
             QCOMPARE(autres.first(), 2 * mini);
             QCOMPARE(autres.last(), 9 * maxi); // beyond the right edge
@@ -381,7 +378,8 @@ private slots:
         QFETCH(bool, montre);
         Tgraphe g;
         g.DerniereVoie = derniere;
-        for (auto& v : g.voie) v->valeurAff = 7;
+        for (auto& v : g.voie)
+            v->valeurAff = 7;
         g.voie[0]->valeurCourante = 1000;
         g.voie[1]->valeurCourante = 2.5;
         g.voie[2]->valeurCourante = y2;
@@ -435,8 +433,8 @@ private slots:
                                << QList<int>{1, 2, 0};
         QTest::newRow("egaux dans l'ordre d'enregistrement")
             << QList<double>{2, 1, 2, 1} << QList<double>{1, 1, 2, 2} << QList<int>{1, 3, 0, 2};
-        QTest::newRow("deja trie") << QList<double>{1, 2, 2} << QList<double>{1, 2, 2}
-                                   << QList<int>{0, 1, 2};
+        QTest::newRow("deja trie")
+            << QList<double>{1, 2, 2} << QList<double>{1, 2, 2} << QList<int>{0, 1, 2};
         // A NaN abscissa stays in place and no point passes it.
         QTest::newRow("NaN") << QList<double>{3, NaN, 2, 1} << QList<double>{3, NaN, 1, 2}
                              << QList<int>{0, 1, 3, 2};
@@ -481,7 +479,8 @@ private slots:
     // 5000 points in decreasing order with repeated abscissas.
     void triCinqMillePoints() {
         Tgraphe g;
-        for (int j = 0; j < 5000; ++j) Point(g, (4999 - j) / 7, j, 0);
+        for (int j = 0; j < 5000; ++j)
+            Point(g, (4999 - j) / 7, j, 0);
         g.tri();
         for (int j = 1; j < 5000; ++j) {
             const double x0 = g.voie[0]->valeur[j - 1], x1 = g.voie[0]->valeur[j];
@@ -502,8 +501,42 @@ private slots:
         QFile f(chemin);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().endsWith("&3 VALEUR VAR\r\n1 0,1 \r\n2 0,2 \r\n3 0,3 \r\n"));
-        for (int j = 0; j < 3; ++j) QCOMPARE(g.voie[0]->valeur[j], j + 1.0);
+        for (int j = 0; j < 3; ++j)
+            QCOMPARE(g.voie[0]->valeur[j], j + 1.0);
         QVERIFY_THROWS_EXCEPTION(EFileError, g.SaveData(dir.filePath("absent/x.txt")));
+    }
+
+    // Ranges typed or grown to absurd values draw without hanging or
+    // reading out of bounds.
+    void plagesExtremes_data() {
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        QTest::addColumn<bool>("dB");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("infinis") << -inf << inf << false;
+        QTest::newRow("NaN") << NaN << NaN << false;
+        QTest::newRow("immense") << -1e308 << 1e308 << false;
+        QTest::newRow("minuscule") << 0.0 << 1e-320 << false;
+        QTest::newRow("dB immense") << 1e-300 << 1e300 << true;
+        QTest::newRow("dB infini") << 1.0 << inf << true;
+    }
+    void plagesExtremes() {
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        QFETCH(bool, dB);
+        Tgraphe g;
+        g.avecAxeY = true;
+        g.DerniereVoie = 2;
+        for (int k = 0; k < NbreVoies; ++k) {
+            g.voie[k]->mini = mini;
+            g.voie[k]->maxi = maxi;
+        }
+        g.voie[1]->AxedB = dB;
+        Point(g, 5, 1e300, -1e300, 1e308);
+        Point(g, 1e300, 0, NaN);
+        Rendu(g);
+        QVERIFY(g.AxeY(1).graduations.size() <= 10000);
+        QVERIFY(g.GraduationsX().size() <= 10000);
     }
 
     // A multimeter graph and a Bode graph, saved for a look.

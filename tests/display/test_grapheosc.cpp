@@ -155,7 +155,8 @@ private slots:
     void ch2SurCh1() {
         TgrapheOsc g;
         Remplit(g, 1000, 1, 1);
-        for (int i = 0; i < 1000; ++i) g.voie[2]->valeur[i] = g.voie[1]->valeur[i];
+        for (int i = 0; i < 1000; ++i)
+            g.voie[2]->valeur[i] = g.voie[1]->valeur[i];
         const QImage image = Rendu(g);
         QCOMPARE(Compte(image, Bleu), 0);
         QVERIFY(Compte(image, Rouge) > 1000);
@@ -170,6 +171,21 @@ private slots:
         const QPolygon trace = g.Trace(1);
         QCOMPARE(trace[50].y(), 0);
         QVERIFY(trace[49].y() > 0);
+    }
+
+    // Garbage from the instrument draws without fault: equal times, huge
+    // and infinite samples, an infinite range.
+    void echantillonsAberrants() {
+        TgrapheOsc g;
+        Remplit(g, 200, 1, 1);
+        for (int i = 0; i < 200; ++i) {
+            g.voie[0]->valeur[i] = 1;
+            g.voie[1]->valeur[i] = (i % 2 ? 1e300 : -std::numeric_limits<double>::infinity());
+        }
+        g.voie[2]->maxi = std::numeric_limits<double>::infinity();
+        const QImage image = Rendu(g);
+        QCOMPARE(image.pixelColor(500, 240), Noir);
+        QCOMPARE(g.Trace(1).size(), 200);
     }
 
     // A full reading: black background, blue CH1, red CH2, both within
