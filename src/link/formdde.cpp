@@ -1,0 +1,188 @@
+#include "link/formdde.h"
+
+#include "app/formmain.h"
+#include "data/dialogues.h"
+#include "dialogs/constantedlg.h"
+#include "display/graphe.h"
+#include "display/grapheosc.h"
+#include "link/registre.h"
+#include "link/semaphore.h"
+#include "modes/oscilloform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <algorithm>
+
+TFormDDE* FormDDE = nullptr;
+
+namespace {
+
+const QStringList CommandesNouvellePage = {
+    QStringLiteral("CONFIG|LOAD"), QStringLiteral("FILE|LOAD"), QStringLiteral("CONFIG|SAVE"),
+    QStringLiteral("FILE|SAVE"), QStringLiteral("GETDATA")};
+
+// The hourglass for the time of a transfer, whatever ends it.
+class TCurseurAttente {
+public:
+    TCurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCurseurAttente() { QApplication::restoreOverrideCursor(); }
+    TCurseurAttente(const TCurseurAttente&) = delete;
+    TCurseurAttente& operator=(const TCurseurAttente&) = delete;
+};
+
+void MetDansPressePapiers(const QStringList& lignes) {
+    QGuiApplication::clipboard()->setText(TexteTransfert(lignes));
+}
+
+QString Programme() { return QCoreApplication::applicationFilePath(); }
+
+QString Identite() { return FormMain ? FormMain->IdentiteScope : QString(); }
+
+void ChoixNouvellePage() {
+    if (ConstanteDlg) ConstanteDlg->SetNewPageIndex(TConstanteDlg::NouvellePage);
+}
+
+} // namespace
+
+TFormDDE::TFormDDE(QWidget* parent) : QWidget(parent) {
+    FormDDE = this;
+    setObjectName(QStringLiteral("FormDDE"));
+    setWindowTitle(QStringLiteral("Acquisition"));
+    ClientDDE.setObjectName(QStringLiteral("ClientDDE"));
+    ServeurDDE.setObjectName(QStringLiteral("ServeurDDE"));
+    FormCreate();
+}
+
+TFormDDE::~TFormDDE() {
+    ServeurDDE.Arrete();
+    if (FormDDE == this) FormDDE = nullptr;
+}
+
+QString TFormDDE::NomService() {
+    const QString nom = QFileInfo(Programme()).fileName();
+    const QString avant = nom.section(QChar('.'), 0, 0);
+    return avant.isEmpty() ? nom : avant;
+}
+
+void TFormDDE::FormCreate() {
+    ClientDDE.ServiceApplication = CheminKurvanta();
+    ServeurDDE.AjouteSujet(QStringLiteral("ServeurDDE"),
+                           [this](const QStringList& lignes) { ServeurDDEExecuteMacro(lignes); });
+    // Without its service the program still sends; Kurvanta cannot drive it.
+    ServeurDDE.Ecoute(NomService());
+}
+
+TRenseignementsPage TFormDDE::Renseignements() {
+    TRenseignementsPage page;
+    if (!ConstanteDlg) return page;
+    page.Nom = ConstanteDlg->NomConstEdit->text();
+    page.Unite = ConstanteDlg->UniteConstEdit->text();
+    page.Valeur = ConstanteDlg->ValeurConstEdit->text();
+    page.Commentaire = ConstanteDlg->EditComm->text();
+    page.NouveauFichier = ConstanteDlg->NewPageIndex() != TConstanteDlg::NouvellePage;
+    return page;
+}
+
+void TFormDDE::EnvoieDonneesOscillo(bool DDE, bool UnePeriode, TgrapheOsc& grapheOsc) {
+    const TCurseurAttente attente;
+    const TRenseignementsPage page = Renseignements();
+    MetDansPressePapiers(TexteOscillo(grapheOsc, page, Programme(), Identite(), UnePeriode));
+    if (DDE) Execute(page.NouveauFichier ? eLoad : eAdd);
+    ChoixNouvellePage();
+}
+
+void TFormDDE::EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe,
+                                       const QString& titre) {
+    graphe.tri();
+    const TCurseurAttente attente;
+    if (Bode) DeroulePhase(graphe);
+    const TRenseignementsPage page = Renseignements();
+    MetDansPressePapiers(TexteMultimetre(graphe, page, Programme(), titre, DDE, Bode));
+    if (DDE) Execute(page.NouveauFichier ? eLoad : eAdd);
+    ChoixNouvellePage();
+}
+
+void TFormDDE::AjouteDonneesMultimetre(Tgraphe& graphe) {
+    graphe.tri();
+    const TCurseurAttente attente;
+    MetDansPressePapiers(TexteAjout(graphe));
+    Execute(ePlus);
+}
+
+void TFormDDE::FixeLien() {
+    ClientDDE.DdeService = QStringLiteral("Kurvanta");
+    ClientDDE.DdeTopic = QStringLiteral("ServeurDDE");
+    ClientDDE.DdeItem = QStringLiteral("ServeurItem");
+}
+
+void TFormDDE::Execute(Tenvoi Ordre) {
+    // Kurvanta's macros wait until the order is given.
+    ServeurDDE.Suspend();
+    struct TReprise {
+        TServeurLien& serveur;
+        ~TReprise() { serveur.Reprend(); }
+    } reprise{ServeurDDE};
+
+    if (!SemaphoreExiste(NomSemaphore)) {
+        if (ClientDDE.Lanceur && ClientDDE.Lanceur(ClientDDE.ServiceApplication))
+            lien::Attend(DelaiLancementMs);
+    }
+    FixeLien();
+    if (!ClientDDE.OpenLink()) {
+        lien::Attend(DelaiNouvelEssaiMs);
+        FixeLien();
+        if (!ClientDDE.OpenLink()) {
+            Informe(QStringLiteral("Impossible de lancer Kurvanta"));
+            return;
+        }
+    }
+    if (!ClientDDE.ExecuteMacro(MacroOrdre(Ordre))) Informe(QStringLiteral("Transfert non exécuté"));
+    ClientDDE.CloseLink();
+}
+
+void TFormDDE::ServeurDDEExecuteMacro(const QStringList& Msg) {
+    if (Msg.isEmpty()) return;
+    try {
+        const QString L = Msg.first();
+        // Positions from 1, 0 when absent.
+        const qsizetype p1 = L.indexOf(QChar('(')) + 1;
+        const qsizetype p2 = L.indexOf(QChar(')')) + 1;
+        QString commande = L;
+        QString parametre;
+        if (p1 < p2) {
+            // A ")" with no "(" before it leaves an empty command.
+            parametre = L.mid(p1, p2 - p1 - 1);
+            commande = L.left(std::max<qsizetype>(p1 - 1, 0));
+        }
+        Q_UNUSED(parametre); // cut out for the commands to come; none uses it
+        const auto est = [&commande](const QString& nom) { return lien::MemeNom(commande, nom); };
+        if (std::any_of(CommandesNouvellePage.begin(), CommandesNouvellePage.end(), est))
+            PremierPlan(true);
+        else if (est(QStringLiteral("FOCUS")))
+            PremierPlan(false);
+        else
+            Dialogues().Erreur(QStringLiteral("Fonction inconnue : ") + L);
+    } catch (...) {
+        // Nothing is shown or sent back for a failure here.
+    }
+}
+
+void TFormDDE::PremierPlan(bool nouvellePage) {
+    if (ConstanteDlg)
+        ConstanteDlg->SetNewPageIndex(nouvellePage ? TConstanteDlg::NouvellePage
+                                                   : TConstanteDlg::NouveauFichier);
+    if (!FormMain) return;
+    if (FormMain->AcquisitionEnCours == mOsc && OscilloForm) {
+        OscilloForm->Montre();
+        OscilloForm->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    // The other modes bring the main window, not their own.
+    if (FormMain->isMinimized()) FormMain->showNormal();
+    FormMain->raise();
+    FormMain->activateWindow();
+    FormMain->setFocus(Qt::ActiveWindowFocusReason);
+}

@@ -1,0 +1,182 @@
+#include "link/serveurlien.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+using namespace lien;
+
+struct TServeurLien::TConversation {
+    QLocalSocket* socket = nullptr; // child of the server object
+    TLecteurTrames lecteur;
+    int sujet = -1; // index in sujets_ once the conversation is open
+};
+
+TServeurLien::TServeurLien(QObject* parent) : QObject(parent) {}
+
+TServeurLien::~TServeurLien() { Arrete(); }
+
+bool TServeurLien::EnService() const { return serveur_ && serveur_->isListening(); }
+
+bool TServeurLien::Ecoute(const QString& service) {
+    Arrete();
+    const QString chemin = CheminService(service);
+    serveur_ = new QLocalServer(this);
+    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
+    bool ok = serveur_->listen(chemin);
+    if (!ok) {
+        // Someone answers there: the service belongs to another program.
+        QLocalSocket essai;
+        essai.connectToServer(chemin);
+        if (essai.waitForConnected(500)) {
+            essai.abort();
+        } else {
+            // The socket of a program that ended.
+            QLocalServer::removeServer(chemin);
+            ok = serveur_->listen(chemin);
+        }
+    }
+    if (!ok) {
+        delete serveur_;
+        serveur_ = nullptr;
+        return false;
+    }
+    service_ = service;
+    connect(serveur_, &QLocalServer::newConnection, this, &TServeurLien::nouvelleConnexion);
+    return true;
+}
+
+void TServeurLien::Arrete() {
+    for (auto& c : conversations_) {
+        c->socket->disconnect(this);
+        c->socket->abort();
+        c->socket->deleteLater();
+    }
+    conversations_.clear();
+    if (serveur_) {
+        serveur_->close();
+        delete serveur_;
+        serveur_ = nullptr;
+    }
+    service_.clear();
+}
+
+void TServeurLien::AjouteSujet(const QString& sujet, TGestionnaire gestionnaire) {
+    sujets_.append(TSujet{sujet, std::move(gestionnaire)});
+}
+
+void TServeurLien::Suspend() { ++suspensions_; }
+
+void TServeurLien::Reprend() {
+    if (suspensions_ > 0 && --suspensions_ == 0) planifie();
+}
+
+void TServeurLien::nouvelleConnexion() {
+    while (QLocalSocket* s = serveur_->nextPendingConnection()) {
+        auto c = std::make_unique<TConversation>();
+        c->socket = s;
+        connect(s, &QLocalSocket::readyRead, this, &TServeurLien::planifie);
+        connect(s, &QLocalSocket::disconnected, this, &TServeurLien::planifie);
+        conversations_.push_back(std::move(c));
+    }
+    planifie();
+}
+
+void TServeurLien::planifie() {
+    if (planifie_) return;
+    planifie_ = true;
+    // Requests are always handled from the event loop, never inside the
+    // code that happened to let the loop run.
+    QTimer::singleShot(0, this, [this] {
+        planifie_ = false;
+        traite();
+    });
+}
+
+void TServeurLien::traite() {
+    // A handler that opens a box runs the event loop: requests arriving
+    // meanwhile wait until it returns.
+    if (enCours_ || Suspendu()) return;
+    enCours_ = true;
+    bool encore = true;
+    while (encore && !Suspendu()) {
+        encore = false;
+        // By index: a handler may let new connections in.
+        for (size_t i = 0; i < conversations_.size() && !Suspendu(); ++i) {
+            TConversation& c = *conversations_[i];
+            c.lecteur.Ajoute(c.socket->readAll());
+            while (!Suspendu()) {
+                const auto m = c.lecteur.Suivant();
+                if (!m) break;
+                encore = true;
+                traiteTrame(c, *m);
+            }
+            if (c.lecteur.Invalide()) c.socket->abort();
+        }
+    }
+    if (!Suspendu()) {
+        // Conversations that ended and have nothing left to handle.
+        for (auto it = conversations_.begin(); it != conversations_.end();) {
+            QLocalSocket* s = (*it)->socket;
+            if (s->state() == QLocalSocket::UnconnectedState && s->bytesAvailable() == 0) {
+                s->disconnect(this);
+                s->deleteLater();
+                it = conversations_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    enCours_ = false;
+}
+
+void TServeurLien::traiteTrame(TConversation& c, const TMessage& m) {
+    QLocalSocket* s = c.socket;
+    const auto repond = [s](TTrame type, const QString& raison = {}) {
+        if (s->state() != QLocalSocket::ConnectedState) return;
+        s->write(CodeTrame(type, raison.toUtf8()));
+        s->flush();
+    };
+    switch (m.type) {
+    case TTrame::Connexion: {
+        if (c.sujet >= 0) {
+            repond(TTrame::Refus, QStringLiteral("conversation déjà ouverte"));
+            return;
+        }
+        const QString sujet = QString::fromUtf8(m.charge);
+        for (int k = 0; k < sujets_.size(); ++k)
+            if (MemeNom(sujets_.at(k).nom, sujet)) {
+                c.sujet = k;
+                repond(TTrame::Accuse);
+                return;
+            }
+        repond(TTrame::Refus, QStringLiteral("sujet inconnu"));
+        s->disconnectFromServer();
+        return;
+    }
+    case TTrame::Avis:
+        // This program offers no item.
+        repond(TTrame::Refus, c.sujet < 0 ? QStringLiteral("pas de conversation")
+                                          : QStringLiteral("élément inconnu"));
+        return;
+    case TTrame::Execution: {
+        if (c.sujet < 0) {
+            repond(TTrame::Refus, QStringLiteral("pas de conversation"));
+            return;
+        }
+        const TGestionnaire gestionnaire = sujets_.at(c.sujet).gestionnaire;
+        try {
+            if (gestionnaire) gestionnaire(LignesMacro(DecodeMacro(m.charge)));
+        } catch (...) {
+            // The macro is acknowledged whatever its handling did.
+        }
+        repond(TTrame::Accuse);
+        return;
+    }
+    case TTrame::Accuse:
+    case TTrame::Refus:
+    case TTrame::Donnees:
+        // Answers are not expected from a client: ignored.
+        return;
+    }
+}
