@@ -109,6 +109,7 @@ std::unique_ptr<TTransport> TTvc::ouvre(const QString& descripteur) {
                              .arg(d.modele));
         // A new connection reopens a link that the simulator had closed.
         sim_->RetablitConnexion();
+        transportSimule_ = true;
         return std::make_unique<TTransportSimule>(*sim_, config_.delaiMs);
     }
     throw Erreur(QStringLiteral("Descripteur d'instrument incorrect : « %1 ».").arg(descripteur));
@@ -120,7 +121,6 @@ void TTvc::Descriptor(const QString& descripteur) {
     transport_.reset();
     transportSimule_ = false;
     transport_ = ouvre(descripteur);
-    transportSimule_ = AnalyseDescripteur(descripteur).genre == TDescripteur::dSimulateur;
 }
 
 QString TTvc::Descriptor() const {

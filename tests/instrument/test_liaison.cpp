@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -37,9 +38,7 @@ public:
         processus_.waitForFinished(10000);
     }
     quint16 port() const { return port_; }
-    QString ressource() const {
-        return QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(port_);
-    }
+    QString ressource() const { return QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(port_); }
 
 private:
     QProcess processus_;
@@ -79,8 +78,7 @@ private slots:
         TTvc tvc(configSocket(serveur.ressource(), sysfs_.path()));
         QCOMPARE(tvc.FindList().toList(), QVariantList{serveur.ressource()});
         tvc.Descriptor(serveur.ressource());
-        QCOMPARE(tvc.Get_Attribute(VI_ATTR_RSRC_MANF_NAME).toString(),
-                 "Ondaxis socket SCPI (TCP)");
+        QCOMPARE(tvc.Get_Attribute(VI_ATTR_RSRC_MANF_NAME).toString(), "Ondaxis socket SCPI (TCP)");
         TJournalTest j;
         TSessionInstrument session(tvc, j.journal);
         TOscilloSimule modele; // same default settings as the server
@@ -200,6 +198,30 @@ private slots:
         }
         tvc.Descriptor(serveur.ressource());
         QCOMPARE(session.GetString("*IDN?"), TOscilloSimule().Identite());
+    }
+
+    // While a reply is awaited, timers run; one that tries a second exchange
+    // is refused instead of mixing two queries on the link.
+    void attenteEtMinuteries() {
+        TServeur serveur({"--panne", "retenue,commande=*IDN?,fois=1"});
+        QVERIFY(serveur.port() != 0);
+        TTvc tvc(configSocket(serveur.ressource(), sysfs_.path()));
+        tvc.Descriptor(serveur.ressource());
+        bool occupe = false;
+        QString refus;
+        QTimer::singleShot(10, [&] {
+            occupe = tvc.occupe();
+            try {
+                tvc.WriteString("*CLS");
+            } catch (const Erreur& e) {
+                refus = e.texte();
+            }
+        });
+        tvc.WriteString("*IDN?");
+        QVERIFY_THROWS_EXCEPTION(Erreur, tvc.ReadString());
+        QVERIFY(occupe);
+        QVERIFY2(refus.contains("déjà en cours"), qPrintable(refus));
+        QVERIFY(!tvc.occupe());
     }
 
     void connexionRefusee() {
