@@ -2,8 +2,6 @@
 
 #include "data/fichierini.h"
 
-#include <QRegularExpression>
-
 namespace {
 const QString General = QStringLiteral("General");
 }
@@ -13,9 +11,8 @@ TConfigControle LitConfigControle(const QString& nomFichierIni, bool simulateur)
     TConfigControle c;
     const double delai = ini.ReadFloat(General, QStringLiteral("DelaiLecture"), c.delaiMs / 1000.0);
     if (delai > 0 && delai < 3600) c.delaiMs = static_cast<int>(delai * 1000);
-    const QString ressources = ini.ReadString(General, QStringLiteral("RessourcesSocket"), QString());
-    for (const QString& r : ressources.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        if (!r.trimmed().isEmpty()) c.ressourcesSocket << r.trimmed();
+    c.ressourcesSocket =
+        DecoupeRessourcesSocket(ini.ReadString(General, QStringLiteral("RessourcesSocket"), QString()));
     c.simulateur = simulateur || ini.ReadBool(General, QStringLiteral("Simulateur"), false);
     c.racineSysfs = ini.ReadString(General, QStringLiteral("RacineSysfs"), c.racineSysfs);
     return c;

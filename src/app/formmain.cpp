@@ -146,11 +146,19 @@ TFormMain::TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent)
     connect(BodeBtn, &QToolButton::clicked, this, &TFormMain::BodeBtnClick);
     connect(AboutBtn, &QToolButton::clicked, this, &TFormMain::AboutItemClick);
     connect(ExitBtn, &QToolButton::clicked, this, &TFormMain::ExitItemClick);
+    // The simulated scope has no knobs: it follows the generator as after
+    // its AUTOSET button, so the signal stays on screen and measurable.
     connect(FrequenceEdit, &QDoubleSpinBox::valueChanged, this, [this](double f) {
-        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) sim->generateur().frequence = f;
+        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) {
+            sim->SetFrequence(f);
+            sim->Autoreglage();
+        }
     });
     connect(AmplitudeEdit, &QDoubleSpinBox::valueChanged, this, [this](double a) {
-        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) sim->generateur().amplitude = a;
+        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) {
+            sim->SetAmplitude(a);
+            sim->Autoreglage();
+        }
     });
 
     FormCreate();
@@ -291,12 +299,12 @@ void TFormMain::ConnectBtnClick() {
 
 void TFormMain::MetAJourGenerateur() {
     TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr;
-    const bool surSimulateur =
-        sim && oscilloPresent && tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
+    const bool surSimulateur = sim && oscilloPresent &&
+                               tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
     if (surSimulateur) {
         const QSignalBlocker b1(FrequenceEdit), b2(AmplitudeEdit);
-        FrequenceEdit->setValue(sim->generateur().frequence);
-        AmplitudeEdit->setValue(sim->generateur().amplitude);
+        FrequenceEdit->setValue(sim->Frequence());
+        AmplitudeEdit->setValue(sim->Amplitude());
     }
     GenerateurGB->setVisible(surSimulateur);
 }

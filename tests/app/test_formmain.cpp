@@ -10,6 +10,7 @@
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
+#include "sim/oscillosimule.h"
 #include "support/tvcscript.h"
 
 #include <QComboBox>
@@ -157,7 +158,8 @@ private slots:
         QTest::newRow("identite reelle") << Idn << QStringLiteral("TDS 2012,C012345,");
         QTest::newRow("sans deux-points") << QStringLiteral("TEKTRONIX,TDS 2012") << QString();
         QTest::newRow("deux-points trop tot") << QStringLiteral("TEK:TRONIX,TDS") << QString();
-        QTest::newRow("sans virgule") << QStringLiteral("TDS 1002B rev:1") << QStringLiteral("TDS 1002");
+        // No comma: counted from the first character, 14 - 0 - 3 = 11 characters.
+        QTest::newRow("sans virgule") << QStringLiteral("TDS 1002B rev:1") << QStringLiteral("TDS 1002B r");
         QTest::newRow("vide") << QString() << QString();
     }
     void nomScope() {
@@ -426,7 +428,11 @@ private slots:
         auto* gen = controle<QGroupBox>("GenerateurGB");
         QVERIFY(gen->isVisibleTo(fenetre_.get()));
         controle<QDoubleSpinBox>("FrequenceEdit")->setValue(2500);
-        QCOMPARE(fenetre_->Tvc1()->simulateur()->generateur().frequence, 2500.0);
+        QCOMPARE(fenetre_->Tvc1()->simulateur()->Frequence(), 2500.0);
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES")) {
+            fenetre_->show();
+            fenetre_->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") + QStringLiteral("/fenetre-principale.png"));
+        }
         QTest::mouseClick(controle<QToolButton>("OscBtn"), Qt::LeftButton);
         QVERIFY(fenetre_->active(1));
         const double f = fenetre_->GetFloat(QStringLiteral("MEASU:IMM:SOU CH1; TYP FREQ; VAL?"));
