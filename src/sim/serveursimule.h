@@ -1,0 +1,55 @@
+#pragma once
+// Raw SCPI socket in front of a simulated oscilloscope: each line received
+// (ending in "\n", a "\r" before it dropped) is one message for the
+// simulator; each reply goes back followed by "\n". Bytes travel as Latin-1.
+//
+// All clients talk to the one simulator given, as several programs would
+// talk to one instrument: settings made by one are seen by the others. The
+// replies of a message go to the client that sent it, in order; a reply
+// delayed by fault injection holds back the later replies of that client.
+// When the simulator's link closes by fault injection, the server closes
+// the client that sent the message and reopens the simulator's link for
+// the next messages.
+
+#include "sim/oscillosimule.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <map>
+
+class QTcpServer;
+class QTcpSocket;
+
+class TServeurSimule : public QObject {
+    Q_OBJECT
+public:
+    // Longest line accepted; a client that sends more without a newline is cut off.
+    static constexpr qsizetype LigneMaxi = 1 << 20;
+
+    explicit TServeurSimule(TOscilloSimule& oscillo, QObject* parent = nullptr);
+    ~TServeurSimule() override;
+
+    // Starts listening; port 0 picks a free port. False with MessageErreur() on failure.
+    bool Ecoute(const QHostAddress& adresse, quint16 port);
+    quint16 Port() const;
+    QString MessageErreur() const;
+
+private:
+    struct Client {
+        QByteArray tampon;
+        std::deque<std::pair<int, QByteArray>> sortie; // delay in ms, bytes
+        bool enAttente = false;                        // a delayed reply is on its way
+    };
+    void NouvelleConnexion();
+    void LitClient(QTcpSocket* socket);
+    void Envoie(QTcpSocket* socket);
+
+    TOscilloSimule& oscillo_;
+    QTcpServer* serveur_;
+    std::map<QTcpSocket*, Client> clients_;
+    QString erreur_;
+};

@@ -1,0 +1,249 @@
+// tds-sim: the simulated oscilloscope as a raw SCPI socket server, so that
+// the socket transport can be used (and tested) without an instrument.
+// Prints "tds-sim: port N" once it listens, then serves until it is stopped.
+
+#include "data/erreurs.h"
+#include "data/nombres.h"
+#include "sim/oscillosimule.h"
+#include "sim/serveursimule.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Syntax of --panne, also shown by --help.
+const char* const AidePanne =
+    "Panne injectée (option répétable) : TYPE[,commande=EN-TETE][,voie=N][,fois=N|toujours]"
+    "[,delai=MS][,longueur=N]. TYPE : retenue (pas de réponse), coupee (réponse coupée), "
+    "charabia, preambule-court, fermee (connexion fermée), delai. "
+    "Exemple : coupee,commande=CURVe?,voie=2,fois=1";
+
+double Nombre(const QString& option, const QString& texte) {
+    try {
+        return LitNombre(texte);
+    } catch (const Erreur&) {
+        throw Erreur(QStringLiteral("Valeur invalide pour --%1 : « %2 »").arg(option, texte));
+    }
+}
+
+int Entier(const QString& option, const QString& texte) {
+    bool ok = false;
+    const int n = texte.trimmed().toInt(&ok);
+    if (!ok)
+        throw Erreur(QStringLiteral("Nombre entier attendu pour --%1 : « %2 »").arg(option, texte));
+    return n;
+}
+
+TPanne LitPanne(const QString& texte) {
+    const QStringList parties = texte.split(QLatin1Char(','));
+    TPanne panne;
+    const QString type = parties.value(0).trimmed().toLower();
+    if (type == QLatin1String("retenue"))
+        panne.type = tpReponseRetenue;
+    else if (type == QLatin1String("coupee"))
+        panne.type = tpReponseCoupee;
+    else if (type == QLatin1String("charabia"))
+        panne.type = tpCharabia;
+    else if (type == QLatin1String("preambule-court"))
+        panne.type = tpPreambuleCourt;
+    else if (type == QLatin1String("fermee"))
+        panne.type = tpConnexionFermee;
+    else if (type == QLatin1String("delai"))
+        panne.type = tpDelai;
+    else
+        throw Erreur(QStringLiteral("Type de panne inconnu : « %1 »").arg(parties.value(0)));
+    for (qsizetype i = 1; i < parties.size(); ++i) {
+        const qsizetype egal = parties[i].indexOf(QLatin1Char('='));
+        const QString cle = parties[i].left(egal).trimmed().toLower();
+        const QString valeur = egal < 0 ? QString() : parties[i].mid(egal + 1).trimmed();
+        if (cle == QLatin1String("commande"))
+            panne.commande = valeur;
+        else if (cle == QLatin1String("voie"))
+            panne.voie = Entier(QStringLiteral("panne voie"), valeur);
+        else if (cle == QLatin1String("fois"))
+            panne.fois = valeur.toLower() == QLatin1String("toujours")
+                             ? TPanne::Toujours
+                             : Entier(QStringLiteral("panne fois"), valeur);
+        else if (cle == QLatin1String("delai"))
+            panne.delaiMs = Entier(QStringLiteral("panne delai"), valeur);
+        else if (cle == QLatin1String("longueur"))
+            panne.longueur = Entier(QStringLiteral("panne longueur"), valeur);
+        else
+            throw Erreur(QStringLiteral("Paramètre de panne inconnu : « %1 »").arg(parties[i]));
+    }
+    return panne;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tds-sim"));
+    FixeSeparateurDecimal(QLatin1Char('.'));
+
+    QCommandLineParser ligne;
+    ligne.setApplicationDescription(QStringLiteral(
+        "Oscilloscope Tektronix TDS à deux voies simulé, servi comme socket SCPI brut : "
+        "une ligne reçue est un message, chaque réponse est suivie d'un saut de ligne. "
+        "Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit RC. "
+        "Affiche « tds-sim: port N » dès l'écoute. Tous les clients partagent le même "
+        "oscilloscope."));
+    ligne.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port TCP (0 : un port libre). Défaut : 5025."),
+                                  QStringLiteral("N"), QStringLiteral("5025"));
+    const QCommandLineOption hote(QStringLiteral("hote"),
+                                  QStringLiteral("Adresse d'écoute. Défaut : 127.0.0.1."),
+                                  QStringLiteral("adresse"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption distant(
+        QStringLiteral("distant"),
+        QStringLiteral("Autorise une adresse d'écoute autre que la boucle locale "
+                       "(l'oscilloscope devient joignable depuis le réseau)."));
+    const QCommandLineOption forme(QStringLiteral("forme"),
+                                   QStringLiteral("Forme du générateur : sinus, carre, triangle."),
+                                   QStringLiteral("forme"));
+    const QCommandLineOption frequence(QStringLiteral("frequence"),
+                                       QStringLiteral("Fréquence du générateur en Hz (1000)."),
+                                       QStringLiteral("Hz"));
+    const QCommandLineOption amplitude(QStringLiteral("amplitude"),
+                                       QStringLiteral("Amplitude crête du générateur en V (2)."),
+                                       QStringLiteral("V"));
+    const QCommandLineOption decalage(QStringLiteral("decalage"),
+                                      QStringLiteral("Décalage continu du générateur en V (0)."),
+                                      QStringLiteral("V"));
+    const QCommandLineOption circuit(
+        QStringLiteral("circuit"),
+        QStringLiteral("Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct."),
+        QStringLiteral("circuit"));
+    const QCommandLineOption coupure(
+        QStringLiteral("coupure"),
+        QStringLiteral("Fréquence de coupure du circuit RC en Hz (1000)."), QStringLiteral("Hz"));
+    const QCommandLineOption bruit(
+        QStringLiteral("bruit"),
+        QStringLiteral("Écart type du bruit ajouté aux deux voies en V (0)."), QStringLiteral("V"));
+    const QCommandLineOption graine(QStringLiteral("graine"),
+                                    QStringLiteral("Graine du bruit (1)."), QStringLiteral("N"));
+    const QCommandLineOption voltsDiv1(QStringLiteral("volts-div1"),
+                                       QStringLiteral("Sensibilité de CH1 en V/div (1)."),
+                                       QStringLiteral("V"));
+    const QCommandLineOption voltsDiv2(QStringLiteral("volts-div2"),
+                                       QStringLiteral("Sensibilité de CH2 en V/div (1)."),
+                                       QStringLiteral("V"));
+    const QCommandLineOption secondesDiv(QStringLiteral("secondes-div"),
+                                         QStringLiteral("Base de temps en s/div (0.00025)."),
+                                         QStringLiteral("s"));
+    const QCommandLineOption sansCh1(QStringLiteral("sans-ch1"),
+                                     QStringLiteral("CH1 non affichée."));
+    const QCommandLineOption sansCh2(QStringLiteral("sans-ch2"),
+                                     QStringLiteral("CH2 non affichée."));
+    const QCommandLineOption declenchement(
+        QStringLiteral("declenchement"),
+        QStringLiteral("Indice (0 à 2499) du point de déclenchement dans l'enregistrement (1250)."),
+        QStringLiteral("N"));
+    const QCommandLineOption autoreglage(
+        QStringLiteral("autoreglage"),
+        QStringLiteral("Règle base de temps et sensibilités d'après le signal (comme AUTOSET)."));
+    const QCommandLineOption identite(QStringLiteral("identite"),
+                                      QStringLiteral("Réponse à *IDN?."), QStringLiteral("texte"));
+    const QCommandLineOption sansEntetes(QStringLiteral("sans-entetes"),
+                                         QStringLiteral("Démarre avec HEADER OFF."));
+    const QCommandLineOption panne(QStringLiteral("panne"), QString::fromUtf8(AidePanne),
+                                   QStringLiteral("spec"));
+    ligne.addOptions({port,      hote,        distant, forme,   frequence,     amplitude,
+                      decalage,  circuit,     coupure, bruit,   graine,        voltsDiv1,
+                      voltsDiv2, secondesDiv, sansCh1, sansCh2, declenchement, autoreglage,
+                      identite,  sansEntetes, panne});
+    ligne.process(app);
+
+    QTextStream erreurs(stderr);
+    TOscilloSimule oscillo;
+    QHostAddress adresse;
+    quint16 numeroPort = 0;
+    try {
+        if (!ligne.positionalArguments().isEmpty())
+            throw Erreur(QStringLiteral("Argument inattendu : « %1 »")
+                             .arg(ligne.positionalArguments().constFirst()));
+        const int p = Entier(QStringLiteral("port"), ligne.value(port));
+        if (p < 0 || p > 65535) throw Erreur(QStringLiteral("Port invalide : %1").arg(p));
+        numeroPort = static_cast<quint16>(p);
+        if (!adresse.setAddress(ligne.value(hote)))
+            throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
+        if (!adresse.isLoopback() && !ligne.isSet(distant))
+            throw Erreur(QStringLiteral("L'adresse %1 n'est pas locale : ajoutez --distant pour "
+                                        "rendre l'oscilloscope simulé joignable depuis le réseau.")
+                             .arg(adresse.toString()));
+        if (ligne.isSet(forme)) {
+            const QString f = ligne.value(forme).toLower();
+            if (f == QLatin1String("sinus"))
+                oscillo.SetForme(foSinus);
+            else if (f == QLatin1String("carre"))
+                oscillo.SetForme(foCarre);
+            else if (f == QLatin1String("triangle"))
+                oscillo.SetForme(foTriangle);
+            else
+                throw Erreur(QStringLiteral("Forme inconnue : « %1 »").arg(ligne.value(forme)));
+        }
+        if (ligne.isSet(circuit)) {
+            const QString c = ligne.value(circuit).toLower();
+            if (c == QLatin1String("passe-bas"))
+                oscillo.SetCircuit(crPasseBas);
+            else if (c == QLatin1String("passe-haut"))
+                oscillo.SetCircuit(crPasseHaut);
+            else if (c == QLatin1String("direct"))
+                oscillo.SetCircuit(crDirect);
+            else
+                throw Erreur(QStringLiteral("Circuit inconnu : « %1 »").arg(ligne.value(circuit)));
+        }
+        if (ligne.isSet(frequence))
+            oscillo.SetFrequence(Nombre(QStringLiteral("frequence"), ligne.value(frequence)));
+        if (ligne.isSet(amplitude))
+            oscillo.SetAmplitude(Nombre(QStringLiteral("amplitude"), ligne.value(amplitude)));
+        if (ligne.isSet(decalage))
+            oscillo.SetDecalage(Nombre(QStringLiteral("decalage"), ligne.value(decalage)));
+        if (ligne.isSet(coupure))
+            oscillo.SetCoupure(Nombre(QStringLiteral("coupure"), ligne.value(coupure)));
+        if (ligne.isSet(bruit) || ligne.isSet(graine)) {
+            const double b =
+                ligne.isSet(bruit) ? Nombre(QStringLiteral("bruit"), ligne.value(bruit)) : 0.0;
+            const int g =
+                ligne.isSet(graine) ? Entier(QStringLiteral("graine"), ligne.value(graine)) : 1;
+            oscillo.SetBruit(b, static_cast<std::uint32_t>(g));
+        }
+        if (ligne.isSet(voltsDiv1))
+            oscillo.SetVoltsParDivision(
+                1, Nombre(QStringLiteral("volts-div1"), ligne.value(voltsDiv1)));
+        if (ligne.isSet(voltsDiv2))
+            oscillo.SetVoltsParDivision(
+                2, Nombre(QStringLiteral("volts-div2"), ligne.value(voltsDiv2)));
+        if (ligne.isSet(secondesDiv))
+            oscillo.SetSecondesParDivision(
+                Nombre(QStringLiteral("secondes-div"), ligne.value(secondesDiv)));
+        if (ligne.isSet(autoreglage)) oscillo.Autoreglage();
+        if (ligne.isSet(sansCh1)) oscillo.SetVoieAffichee(1, false);
+        if (ligne.isSet(sansCh2)) oscillo.SetVoieAffichee(2, false);
+        if (ligne.isSet(declenchement))
+            oscillo.SetPointDeclenchement(
+                Entier(QStringLiteral("declenchement"), ligne.value(declenchement)));
+        if (ligne.isSet(identite)) oscillo.SetIdentite(ligne.value(identite));
+        if (ligne.isSet(sansEntetes)) oscillo.SetEntetes(false);
+        for (const QString& spec : ligne.values(panne))
+            oscillo.AjoutePanne(LitPanne(spec));
+    } catch (const Erreur& e) {
+        erreurs << "tds-sim: " << e.texte() << Qt::endl;
+        return 2;
+    }
+
+    TServeurSimule serveur(oscillo);
+    if (!serveur.Ecoute(adresse, numeroPort)) {
+        erreurs << "tds-sim: " << serveur.MessageErreur() << Qt::endl;
+        return 1;
+    }
+    std::printf("tds-sim: port %u\n", static_cast<unsigned>(serveur.Port()));
+    std::fflush(stdout);
+    return app.exec();
+}
