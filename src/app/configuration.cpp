@@ -9,8 +9,8 @@ const QString General = QStringLiteral("General");
 TConfigControle LitConfigControle(const QString& nomFichierIni, bool simulateur) {
     TFichierIni ini(nomFichierIni);
     TConfigControle c;
-    const double delai = ini.ReadFloat(General, QStringLiteral("DelaiLecture"), c.delaiMs / 1000.0);
-    if (delai > 0 && delai < 3600) c.delaiMs = static_cast<int>(delai * 1000);
+    const int delai = ini.ReadInteger(General, QStringLiteral("DelaiReponse"), c.delaiMs);
+    if (delai > 0 && delai <= 3600 * 1000) c.delaiMs = delai;
     c.ressourcesSocket =
         DecoupeRessourcesSocket(ini.ReadString(General, QStringLiteral("RessourcesSocket"), QString()));
     c.simulateur = simulateur || ini.ReadBool(General, QStringLiteral("Simulateur"), false);

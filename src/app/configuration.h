@@ -6,7 +6,7 @@
 
 #include <QString>
 
-// Instrument control settings: read time-out (DelaiLecture, seconds),
+// Instrument control settings: read time-out (DelaiReponse, ms),
 // socket resources (RessourcesSocket, separated by ';' or ','), the
 // simulated oscilloscope (Simulateur, 1 or 0; the command-line switch
 // turns it on too), the sysfs root (RacineSysfs).

@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/emplacement.h"
+#include "app/glyphes.h"
 #include "data/dialogues.h"
 #include "data/fichierini.h"
 #include "instrument/session.h"
@@ -33,11 +34,11 @@ namespace {
 const QString NonTrouve = QStringLiteral("Oscilloscope non trouvé");
 
 QToolButton* GrandBouton(QWidget* parent, const char* nom, const QString& texte,
-                         QStyle::StandardPixmap glyphe, const QString& hint = {}) {
+                         const QIcon& glyphe, const QString& hint = {}) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(nom));
     b->setText(texte);
-    b->setIcon(parent->style()->standardIcon(glyphe));
+    b->setIcon(glyphe);
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumSize(96, 64);
@@ -66,18 +67,18 @@ TFormMain::TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent)
     auto* bandeau = new QHBoxLayout(BoutonPanel);
     bandeau->setContentsMargins(0, 0, 0, 0);
     MultBtn = GrandBouton(BoutonPanel, "MultBtn", QStringLiteral("Multimètre"),
-                          QStyle::SP_FileDialogDetailedView,
+                          DessineGlyphe(TGlyphe::Multimetre),
                           QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
     OscBtn = GrandBouton(BoutonPanel, "OscBtn", QStringLiteral("Oscilloscope"),
-                         QStyle::SP_ComputerIcon,
+                         DessineGlyphe(TGlyphe::Oscilloscope),
                          QStringLiteral("|Acquisition des courbes de l'oscilloscope"));
     BodeBtn = GrandBouton(BoutonPanel, "BodeBtn", QStringLiteral("Bode"),
-                          QStyle::SP_FileDialogContentsView,
+                          DessineGlyphe(TGlyphe::Bode),
                           QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
     AboutBtn = GrandBouton(BoutonPanel, "AboutBtn", QStringLiteral("A propos..."),
-                           QStyle::SP_MessageBoxInformation);
+                           style()->standardIcon(QStyle::SP_MessageBoxInformation));
     ExitBtn = GrandBouton(BoutonPanel, "ExitBtn", QStringLiteral("Quitter"),
-                          QStyle::SP_DialogCloseButton);
+                          style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QToolButton* b : {MultBtn, OscBtn, BodeBtn, AboutBtn, ExitBtn}) bandeau->addWidget(b);
     bandeau->addStretch();
     principal->addWidget(BoutonPanel);

@@ -1,0 +1,78 @@
+#include "app/glyphes.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+QPixmap Dessine(TGlyphe glyphe, int taille) {
+    QPixmap p(taille, taille);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.scale(taille / 32.0, taille / 32.0);
+    switch (glyphe) {
+    case TGlyphe::Oscilloscope: {
+        g.setPen(QPen(QColor(60, 60, 60), 1.5));
+        g.setBrush(QColor(20, 30, 20));
+        g.drawRoundedRect(QRectF(2, 5, 28, 22), 3, 3);
+        QPainterPath courbe;
+        for (int i = 0; i <= 24; ++i) {
+            const QPointF pt(4 + i, 16 - 7 * std::sin(i * 2 * M_PI / 12));
+            i == 0 ? courbe.moveTo(pt) : courbe.lineTo(pt);
+        }
+        g.setBrush(Qt::NoBrush);
+        g.setPen(QPen(QColor(255, 220, 0), 1.8));
+        g.drawPath(courbe);
+        break;
+    }
+    case TGlyphe::Multimetre: {
+        g.setPen(QPen(QColor(60, 60, 60), 1.5));
+        g.setBrush(QColor(250, 200, 40));
+        g.drawRoundedRect(QRectF(5, 2, 22, 28), 3, 3);
+        g.setBrush(QColor(200, 220, 200));
+        g.drawRect(QRectF(8, 5, 16, 8));
+        QFont f = g.font();
+        f.setPixelSize(7);
+        f.setBold(true);
+        g.setFont(f);
+        g.setPen(Qt::black);
+        g.drawText(QRectF(8, 5, 16, 8), Qt::AlignCenter, QStringLiteral("1.23"));
+        g.setBrush(QColor(80, 80, 80));
+        g.drawEllipse(QPointF(16, 22), 4.5, 4.5);
+        g.setPen(QPen(Qt::white, 1.5));
+        g.drawLine(QPointF(16, 22), QPointF(19, 19));
+        break;
+    }
+    case TGlyphe::Bode: {
+        g.setPen(QPen(QColor(60, 60, 60), 1.5));
+        g.drawLine(QPointF(4, 3), QPointF(4, 29));
+        g.drawLine(QPointF(4, 29), QPointF(30, 29));
+        g.setPen(QPen(QColor(200, 30, 30), 2));
+        QPainterPath gain;
+        gain.moveTo(5, 9);
+        gain.lineTo(14, 9);
+        gain.quadTo(19, 9, 22, 15);
+        gain.lineTo(29, 26);
+        g.drawPath(gain);
+        g.setPen(QPen(QColor(30, 140, 30), 2));
+        QPainterPath phase;
+        phase.moveTo(5, 14);
+        phase.cubicTo(16, 14, 16, 24, 29, 24);
+        g.drawPath(phase);
+        break;
+    }
+    }
+    return p;
+}
+
+} // namespace
+
+QIcon DessineGlyphe(TGlyphe glyphe) {
+    QIcon icone;
+    for (int taille : {16, 32, 64}) icone.addPixmap(Dessine(glyphe, taille));
+    return icone;
+}
