@@ -1,0 +1,179 @@
+// The simulated oscilloscope over a raw SCPI socket: the tds-sim program run
+// as a process, and the server in-process for the line protocol and the
+// faults that touch the link.
+
+#include "sim/oscillosimule.h"
+#include "sim/serveursimule.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// One reply line, without its "\n"; empty when nothing came. The wait runs
+// the event loop, so that an in-process server answers meanwhile.
+QByteArray LitLigne(QTcpSocket& socket) {
+    if (!QTest::qWaitFor([&] { return socket.canReadLine(); }, 10000)) return {};
+    QByteArray ligne = socket.readLine();
+    ligne.chop(1);
+    return ligne;
+}
+
+QByteArray Demande(QTcpSocket& socket, const QByteArray& message) {
+    socket.write(message + '\n');
+    return LitLigne(socket);
+}
+
+bool Deconnecte(QTcpSocket& socket) {
+    return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; },
+                           10000);
+}
+
+} // namespace
+
+class TestTdsSim : public QObject {
+    Q_OBJECT
+private slots:
+    // The program on a free loopback port, asked its identity and a curve.
+    void programme() {
+        QProcess sim;
+        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+        sim.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
+                          QStringLiteral("--identite"),
+                          QStringLiteral("TEKTRONIX,TDS 1002B,C061073,CF:91.1CT FV:v22.11")});
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start();
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
+                .match(QString::fromLatin1(annonce));
+        QVERIFY2(m.hasMatch(), annonce.constData());
+        const quint16 port = m.captured(1).toUShort();
+        QVERIFY(port != 0);
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket.waitForConnected(10000));
+        QCOMPARE(Demande(socket, "*IDN?"),
+                 QByteArray("TEKTRONIX,TDS 1002B,C061073,CF:91.1CT FV:v22.11"));
+        socket.write("HEAD OFF\r\nDATA:ENC ASCII\nDAT:STAR 1\nDAT:STOP 2500\n");
+        const QList<QByteArray> courbe = Demande(socket, "CURVe?").split(',');
+        QCOMPARE(courbe.size(), 2500);
+        for (const QByteArray& item : courbe) {
+            bool ok = false;
+            const int n = item.toInt(&ok);
+            QVERIFY(ok && n >= -128 && n <= 127);
+        }
+        QCOMPARE(Demande(socket, "SEL:CH1?\r"), QByteArray("1"));
+
+        socket.disconnectFromHost();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
+    // Options refused with a message, and no server started.
+    void optionsRefusees_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("adresse du reseau sans --distant")
+            << QStringList{"--port", "0", "--hote", "192.0.2.1"} << "--distant";
+        QTest::newRow("frequence illisible")
+            << QStringList{"--frequence", "beaucoup"} << "--frequence";
+        QTest::newRow("frequence nulle") << QStringList{"--frequence", "0"} << "Fréquence";
+        QTest::newRow("panne inconnue") << QStringList{"--panne", "explosion"} << "explosion";
+        QTest::newRow("commande de panne inconnue")
+            << QStringList{"--panne", "retenue,commande=BIDULE?"} << "BIDULE";
+        QTest::newRow("port hors limites") << QStringList{"--port", "70000"} << "70000";
+    }
+    void optionsRefusees() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QProcess sim;
+        sim.start(QStringLiteral(ONDAXIS_TDS_SIM), options);
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitCode(), 2);
+        QVERIFY(sim.readAllStandardOutput().isEmpty());
+        const QString erreur = QString::fromUtf8(sim.readAllStandardError());
+        QVERIFY2(erreur.contains(message), qPrintable(erreur));
+    }
+
+    void aide() {
+        QProcess sim;
+        sim.start(QStringLiteral(ONDAXIS_TDS_SIM), {QStringLiteral("--help")});
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitCode(), 0);
+        const QString aide = QString::fromUtf8(sim.readAllStandardOutput());
+        for (const char* option : {"--port", "--hote", "--distant", "--forme", "--frequence",
+                                   "--amplitude", "--coupure", "--circuit", "--bruit", "--panne"})
+            QVERIFY2(aide.contains(QLatin1String(option)), option);
+    }
+
+    // Replies go to the client that asked, in order, a late one holding back
+    // the next; settings are shared between clients.
+    void clientsEtRetard() {
+        TOscilloSimule oscillo;
+        oscillo.SetEntetes(false);
+        TPanne retard;
+        retard.type = tpDelai;
+        retard.commande = QStringLiteral("HOR:SCA?");
+        retard.delaiMs = 50;
+        oscillo.AjoutePanne(retard);
+        TServeurSimule serveur(oscillo);
+        QVERIFY(serveur.Ecoute(QHostAddress::LocalHost, 0));
+        QTcpSocket a;
+        QTcpSocket b;
+        a.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        b.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(a.waitForConnected(10000) && b.waitForConnected(10000));
+        a.write("HOR:SCA?\nSEL:CH2?\n");
+        QCOMPARE(LitLigne(a), QByteArray("2.5E-4"));
+        QCOMPARE(LitLigne(a), QByteArray("1"));
+        // A setting made by one client (no reply of its own)...
+        QCOMPARE(Demande(b, "SEL:CH2 0;*OPC?"), QByteArray("1"));
+        QCOMPARE(Demande(a, "SEL:CH2?"), QByteArray("0")); // ...is seen by the other
+        QCOMPARE(b.bytesAvailable(), 0);
+    }
+
+    // A closed-connection fault closes the socket of the client that sent
+    // the message; a new connection works.
+    void connexionFermee() {
+        TOscilloSimule oscillo;
+        oscillo.SetEntetes(false);
+        TPanne p;
+        p.type = tpConnexionFermee;
+        p.commande = QStringLiteral("CURVe?");
+        oscillo.AjoutePanne(p);
+        TServeurSimule serveur(oscillo);
+        QVERIFY(serveur.Ecoute(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("CURVe?\n");
+        QVERIFY(Deconnecte(socket));
+        QVERIFY(!socket.canReadLine());
+        QTcpSocket autre;
+        autre.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(autre.waitForConnected(10000));
+        QCOMPARE(Demande(autre, "CURVe?").count(','), 2499);
+    }
+
+    // A client that sends an endless line is cut off.
+    void ligneSansFin() {
+        TOscilloSimule oscillo;
+        TServeurSimule serveur(oscillo);
+        QVERIFY(serveur.Ecoute(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write(QByteArray(TServeurSimule::LigneMaxi + 10, 'A'));
+        QVERIFY(Deconnecte(socket));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTdsSim)
+#include "test_tdssim.moc"
