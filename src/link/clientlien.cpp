@@ -26,17 +26,20 @@ bool AttendJusqua(const std::function<bool()>& fini, int ms) {
     if (fini()) return true;
     if (!QCoreApplication::instance()) return false;
     const QDeadlineTimer limite(ms);
+    bool atteint = false;
     QEventLoop boucle;
     // Socket notifications arrive through the loop; a short beat checks
     // the condition after each of them without a signal per case.
     QTimer battement;
     battement.setInterval(2);
     QObject::connect(&battement, &QTimer::timeout, &boucle, [&] {
-        if (fini() || limite.hasExpired()) boucle.quit();
+        if (atteint) return;
+        atteint = fini();
+        if (atteint || limite.hasExpired()) boucle.quit();
     });
     battement.start();
     boucle.exec(QEventLoop::ExcludeUserInputEvents);
-    return fini();
+    return atteint;
 }
 
 bool LanceProgramme(const QString& chemin) {

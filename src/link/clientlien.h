@@ -18,7 +18,8 @@ namespace lien {
 // Waits `ms` milliseconds: timers, painting and sockets go on, user input
 // waits.
 void Attend(int ms);
-// Same, until `fini` holds or `ms` have passed; true when `fini` holds.
+// Same, until `fini` holds or `ms` have passed; true when `fini` held.
+// `fini` is not called again once it held.
 bool AttendJusqua(const std::function<bool()>& fini, int ms);
 
 // Starts a program, as the desktop's "open" would: no arguments, the

@@ -21,22 +21,22 @@ bool TServeurLien::EnService() const { return serveur_ && serveur_->isListening(
 bool TServeurLien::Ecoute(const QString& service) {
     Arrete();
     const QString chemin = CheminService(service);
-    serveur_ = new QLocalServer(this);
-    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
-    bool ok = serveur_->listen(chemin);
-    if (!ok) {
-        // Someone answers there: the service belongs to another program.
+    // Someone answers there: the service belongs to another program. (A
+    // listen would take the name from it: the socket is made aside and
+    // renamed over the old one.)
+    {
         QLocalSocket essai;
         essai.connectToServer(chemin);
         if (essai.waitForConnected(500)) {
             essai.abort();
-        } else {
-            // The socket of a program that ended.
-            QLocalServer::removeServer(chemin);
-            ok = serveur_->listen(chemin);
+            return false;
         }
     }
-    if (!ok) {
+    // Otherwise what is there is the socket of a program that ended.
+    QLocalServer::removeServer(chemin);
+    serveur_ = new QLocalServer(this);
+    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!serveur_->listen(chemin)) {
         delete serveur_;
         serveur_ = nullptr;
         return false;
@@ -104,7 +104,7 @@ void TServeurLien::traite() {
         // By index: a handler may let new connections in.
         for (size_t i = 0; i < conversations_.size() && !Suspendu(); ++i) {
             TConversation& c = *conversations_[i];
-            c.lecteur.Ajoute(c.socket->readAll());
+            if (c.socket->bytesAvailable() > 0) c.lecteur.Ajoute(c.socket->readAll());
             while (!Suspendu()) {
                 const auto m = c.lecteur.Suivant();
                 if (!m) break;
