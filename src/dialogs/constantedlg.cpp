@@ -102,7 +102,9 @@ TConstanteDlg::~TConstanteDlg() {
     if (ConstanteDlg == this) ConstanteDlg = nullptr;
 }
 
-int TConstanteDlg::NewPageIndex() const { return choix_->checkedId(); }
+int TConstanteDlg::NewPageIndex() const {
+    return choix_->checkedId();
+}
 
 void TConstanteDlg::SetNewPageIndex(int index) {
     if (QAbstractButton* b = choix_->button(index)) b->setChecked(true);

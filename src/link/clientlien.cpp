@@ -55,7 +55,9 @@ using namespace lien;
 
 TClientLien::TClientLien(QObject* parent) : QObject(parent) {}
 
-TClientLien::~TClientLien() { CloseLink(); }
+TClientLien::~TClientLien() {
+    CloseLink();
+}
 
 bool TClientLien::Connecte() const {
     return socket_ && socket_->state() == QLocalSocket::ConnectedState;
@@ -68,8 +70,9 @@ bool TClientLien::envoie(TTrame type, const QByteArray& charge) {
     socket_->flush();
     // Everything handed to the system, so that closing loses nothing.
     QLocalSocket* s = socket_.get();
-    return AttendJusqua([s] { return s->bytesToWrite() == 0 || s->state() != QLocalSocket::ConnectedState; },
-                        DelaiReponseMs) &&
+    return AttendJusqua(
+               [s] { return s->bytesToWrite() == 0 || s->state() != QLocalSocket::ConnectedState; },
+               DelaiReponseMs) &&
            s->bytesToWrite() == 0;
 }
 
@@ -97,7 +100,8 @@ bool TClientLien::essaie() {
     QLocalSocket* s = socket_.get();
     s->connectToServer(CheminService(DdeService));
     AttendJusqua([s] { return s->state() != QLocalSocket::ConnectingState; }, DelaiReponseMs);
-    if (s->state() != QLocalSocket::ConnectedState || !envoie(TTrame::Connexion, DdeTopic.toUtf8())) {
+    if (s->state() != QLocalSocket::ConnectedState ||
+        !envoie(TTrame::Connexion, DdeTopic.toUtf8())) {
         socket_.reset();
         return false;
     }

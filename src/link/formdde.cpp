@@ -37,9 +37,13 @@ void MetDansPressePapiers(const QStringList& lignes) {
     QGuiApplication::clipboard()->setText(TexteTransfert(lignes));
 }
 
-QString Programme() { return QCoreApplication::applicationFilePath(); }
+QString Programme() {
+    return QCoreApplication::applicationFilePath();
+}
 
-QString Identite() { return FormMain ? FormMain->IdentiteScope : QString(); }
+QString Identite() {
+    return FormMain ? FormMain->IdentiteScope : QString();
+}
 
 void ChoixNouvellePage() {
     if (ConstanteDlg) ConstanteDlg->SetNewPageIndex(TConstanteDlg::NouvellePage);
@@ -94,8 +98,7 @@ void TFormDDE::EnvoieDonneesOscillo(bool DDE, bool UnePeriode, TgrapheOsc& graph
     ChoixNouvellePage();
 }
 
-void TFormDDE::EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe,
-                                       const QString& titre) {
+void TFormDDE::EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe, const QString& titre) {
     graphe.tri();
     const TCurseurAttente attente;
     if (Bode) DeroulePhase(graphe);
@@ -139,7 +142,8 @@ void TFormDDE::Execute(Tenvoi Ordre) {
             return;
         }
     }
-    if (!ClientDDE.ExecuteMacro(MacroOrdre(Ordre))) Informe(QStringLiteral("Transfert non exécuté"));
+    if (!ClientDDE.ExecuteMacro(MacroOrdre(Ordre)))
+        Informe(QStringLiteral("Transfert non exécuté"));
     ClientDDE.CloseLink();
 }
 

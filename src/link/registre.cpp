@@ -20,10 +20,11 @@ QString CheminKurvanta() {
     const auto existant = [](const QString& chemin) {
         return !chemin.isEmpty() && QFileInfo(chemin).isFile() ? chemin : QString();
     };
-    QString chemin = existant(LitRegistre(QStringLiteral("Software\\Kurvanta\\Kurvanta"),
-                                          QStringLiteral("Path")));
+    QString chemin = existant(
+        LitRegistre(QStringLiteral("Software\\Kurvanta\\Kurvanta"), QStringLiteral("Path")));
     if (chemin.isEmpty())
-        chemin = existant(LitRegistre(QStringLiteral("Software\\Kurvanta"), QStringLiteral("Path")));
+        chemin =
+            existant(LitRegistre(QStringLiteral("Software\\Kurvanta"), QStringLiteral("Path")));
     if (chemin.isEmpty())
         chemin = QCoreApplication::applicationDirPath() + QStringLiteral("/kurvanta");
     return chemin;

@@ -14,9 +14,13 @@ struct TServeurLien::TConversation {
 
 TServeurLien::TServeurLien(QObject* parent) : QObject(parent) {}
 
-TServeurLien::~TServeurLien() { Arrete(); }
+TServeurLien::~TServeurLien() {
+    Arrete();
+}
 
-bool TServeurLien::EnService() const { return serveur_ && serveur_->isListening(); }
+bool TServeurLien::EnService() const {
+    return serveur_ && serveur_->isListening();
+}
 
 bool TServeurLien::Ecoute(const QString& service) {
     Arrete();
@@ -65,7 +69,9 @@ void TServeurLien::AjouteSujet(const QString& sujet, TGestionnaire gestionnaire)
     sujets_.append(TSujet{sujet, std::move(gestionnaire)});
 }
 
-void TServeurLien::Suspend() { ++suspensions_; }
+void TServeurLien::Suspend() {
+    ++suspensions_;
+}
 
 void TServeurLien::Reprend() {
     if (suspensions_ > 0 && --suspensions_ == 0) planifie();

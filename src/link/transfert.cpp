@@ -13,13 +13,16 @@ namespace {
 const QChar Tab('\t');
 
 // Number of points held, bounded by the size of the vectors.
-int Borne(int n) { return std::clamp(n, 0, TailleVecteur); }
+int Borne(int n) {
+    return std::clamp(n, 0, TailleVecteur);
+}
 
 // The slots of a point-series transfer: 0 .. DerniereVoie.
 std::vector<const Tvoie*> Colonnes(const Tgraphe& graphe) {
     std::vector<const Tvoie*> c;
     const int derniere = std::clamp(graphe.DerniereVoie, 0, NbreVoies - 1);
-    for (int v = 0; v <= derniere; ++v) c.push_back(graphe.voie[static_cast<size_t>(v)].get());
+    for (int v = 0; v <= derniere; ++v)
+        c.push_back(graphe.voie[static_cast<size_t>(v)].get());
     return c;
 }
 
@@ -65,9 +68,12 @@ int PremierExtreme(const VecteurOsc& v, int n) {
 
 QString MacroOrdre(Tenvoi Ordre) {
     switch (Ordre) {
-    case eAdd: return QStringLiteral("CLIP|ADD");
-    case eLoad: return QStringLiteral("CLIP|LOAD");
-    case ePlus: return QStringLiteral("CLIP|PLUS");
+    case eAdd:
+        return QStringLiteral("CLIP|ADD");
+    case eLoad:
+        return QStringLiteral("CLIP|LOAD");
+    case ePlus:
+        return QStringLiteral("CLIP|PLUS");
     }
     return {};
 }
@@ -114,10 +120,12 @@ TCycle ChercheCycle(const VecteurOsc& A, const VecteurOsc& B, int N) {
     };
 
     int k = S;
-    do ++k;
+    do
+        ++k;
     while (!(d(k) > 0.2) && k != N - 1);
     if (k == N - 1) return tout;
-    do ++k;
+    do
+        ++k;
     while (!(d(k) < 0.04) && k != N - 1);
     if (k == N - 1) return tout;
 
@@ -168,12 +176,11 @@ QStringList TexteOscillo(const TgrapheOsc& graphe, const TRenseignementsPage& pa
 
     const int N = Borne(graphe.NbrePoints);
     TCycle cycle{0, N - 1};
-    if (UnePeriode)
-        cycle = ChercheCycle(graphe.voie[1]->valeur, graphe.voie[2]->valeur, N);
+    if (UnePeriode) cycle = ChercheCycle(graphe.voie[1]->valeur, graphe.voie[2]->valeur, N);
     const QChar sep = SeparateurDecimal();
     for (int i = cycle.premier; i <= cycle.dernier; ++i)
-        lignes << Ligne(colonnes,
-                        [i, sep](const TvoieOsc* c) { return FormatGeneral(c->valeur[i], 15, sep); });
+        lignes << Ligne(
+            colonnes, [i, sep](const TvoieOsc* c) { return FormatGeneral(c->valeur[i], 15, sep); });
     AjouteConstante(lignes, page);
     return lignes;
 }
@@ -212,7 +219,8 @@ QStringList TexteMultimetre(const Tgraphe& graphe, const TRenseignementsPage& pa
     const Tvoie* x = colonnes[0];
     lignes << QStringLiteral("&%1 NOMY").arg(K) << nomsY;
     lignes << QStringLiteral("&%1 NOMX").arg(K);
-    for (int i = 0; i < K; ++i) lignes << x->Nom;
+    for (int i = 0; i < K; ++i)
+        lignes << x->Nom;
     if (x->AxeLog) lignes << QStringLiteral("&1 LOGX") << QStringLiteral("1");
     if (!Bode) {
         lignes << QStringLiteral("&%1 INCERT").arg(N);
@@ -241,7 +249,8 @@ QStringList TexteAjout(const Tgraphe& graphe) {
 QString TexteTransfert(const QStringList& lignes) {
     QString texte;
     qsizetype taille = 0;
-    for (const QString& l : lignes) taille += l.size() + 2;
+    for (const QString& l : lignes)
+        taille += l.size() + 2;
     texte.reserve(taille);
     for (const QString& l : lignes) {
         texte += l;

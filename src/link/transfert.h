@@ -23,10 +23,10 @@ QString MacroOrdre(Tenvoi Ordre);
 
 // What the page information dialog holds at the time of a transfer.
 struct TRenseignementsPage {
-    QString Nom;         // page parameter name
-    QString Unite;       // its unit
-    QString Valeur;      // its value as typed, with a point or a comma
-    QString Commentaire; // page comment
+    QString Nom;                // page parameter name
+    QString Unite;              // its unit
+    QString Valeur;             // its value as typed, with a point or a comma
+    QString Commentaire;        // page comment
     bool NouveauFichier = true; // "Nouveau fichier" (true) or "Nouvelle page"
 };
 

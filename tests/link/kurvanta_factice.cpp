@@ -21,10 +21,10 @@
 //   --duree <ms>         ends by itself after this time (default 120000)
 // The macro QUITTE ends it.
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -87,10 +87,14 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const QString& o = args.at(i);
         const QString& v = args.at(i + 1);
-        if (o == QLatin1String("--journal")) journal = v;
-        else if (o == QLatin1String("--semaphore")) semaphore = v;
-        else if (o == QLatin1String("--mode")) mode = v;
-        else if (o == QLatin1String("--duree")) duree = v.toInt();
+        if (o == QLatin1String("--journal"))
+            journal = v;
+        else if (o == QLatin1String("--semaphore"))
+            semaphore = v;
+        else if (o == QLatin1String("--mode"))
+            mode = v;
+        else if (o == QLatin1String("--duree"))
+            duree = v.toInt();
     }
     Note(QStringLiteral("DEMARRAGE %1").arg(getpid()));
 
@@ -140,9 +144,11 @@ int main(int argc, char* argv[]) {
                     tampon->remove(0, 5 + n);
                     if (type == 'C') {
                         const QString sujet = QString::fromUtf8(charge);
-                        const bool ok = mode != QLatin1String("refuse-connexion") &&
-                                        sujet.compare(QLatin1String("ServeurDDE"), Qt::CaseInsensitive) == 0;
-                        Note(QStringLiteral("CONNEXION %1 %2").arg(sujet, ok ? "ACCEPTEE" : "REFUSEE"));
+                        const bool ok =
+                            mode != QLatin1String("refuse-connexion") &&
+                            sujet.compare(QLatin1String("ServeurDDE"), Qt::CaseInsensitive) == 0;
+                        Note(QStringLiteral("CONNEXION %1 %2")
+                                 .arg(sujet, ok ? "ACCEPTEE" : "REFUSEE"));
                         s->write(Trame(ok ? 'A' : 'N'));
                         *connecte = ok;
                         if (!ok) s->disconnectFromServer();
@@ -152,7 +158,8 @@ int main(int argc, char* argv[]) {
                     } else if (type == 'X') {
                         const QString macro = Texte1252(charge);
                         const bool ok = *connecte && mode != QLatin1String("refuse-macros");
-                        Note(QStringLiteral("MACRO %1 %2").arg(Echappe(macro), ok ? "ACCEPTEE" : "REFUSEE"));
+                        Note(QStringLiteral("MACRO %1 %2")
+                                 .arg(Echappe(macro), ok ? "ACCEPTEE" : "REFUSEE"));
                         if (ok && macro.startsWith(QLatin1String("CLIP|")))
                             Note(QStringLiteral("PRESSE-PAPIERS ") +
                                  Echappe(QGuiApplication::clipboard()->text()));
@@ -175,7 +182,8 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    Note(mode == QLatin1String("sans-service") ? QStringLiteral("SANS SERVICE") : QStringLiteral("PRET"));
+    Note(mode == QLatin1String("sans-service") ? QStringLiteral("SANS SERVICE")
+                                               : QStringLiteral("PRET"));
     const int code = app.exec();
     serveur.close();
     if (sem != SEM_FAILED) {

@@ -57,9 +57,11 @@ private slots:
         QCOMPARE(dlg_->windowTitle(), QStringLiteral("Renseignements sur la page courante"));
         QVERIFY(!dlg_->isVisible());
         QCOMPARE(controle<QGroupBox>("GroupBoxParametre")->title(), QStringLiteral("Paramètre"));
-        QCOMPARE(controle<QGroupBox>("GroupBoxCommentaire")->title(), QStringLiteral("Commentaire"));
+        QCOMPARE(controle<QGroupBox>("GroupBoxCommentaire")->title(),
+                 QStringLiteral("Commentaire"));
         for (const char* nom : {"NomConstEdit", "UniteConstEdit", "ValeurConstEdit"})
-            QCOMPARE(controle<QLineEdit>(nom)->parentWidget(), controle<QGroupBox>("GroupBoxParametre"));
+            QCOMPARE(controle<QLineEdit>(nom)->parentWidget(),
+                     controle<QGroupBox>("GroupBoxParametre"));
         QCOMPARE(controle<QLineEdit>("EditComm")->parentWidget(),
                  controle<QGroupBox>("GroupBoxCommentaire"));
         QStringList labels;
@@ -69,7 +71,8 @@ private slots:
         QGroupBox* choix = controle<QGroupBox>("NewPageCB");
         QCOMPARE(choix->title(), QStringLiteral("Données vers Kurvanta"));
         QStringList items;
-        for (const QRadioButton* b : choix->findChildren<QRadioButton*>()) items << b->text();
+        for (const QRadioButton* b : choix->findChildren<QRadioButton*>())
+            items << b->text();
         QCOMPARE(items, (QStringList{"Nouveau fichier", "Nouvelle page"}));
         // The two items side by side.
         const auto boutons = choix->findChildren<QRadioButton*>();
@@ -103,7 +106,8 @@ private slots:
         const QFont normale = controle<QLineEdit>("EditComm")->font();
         for (const char* nom : {"NomConstEdit", "UniteConstEdit", "ValeurConstEdit"}) {
             const QLineEdit* e = controle<QLineEdit>(nom);
-            QCOMPARE(e->font().families(), (QStringList{QStringLiteral("Kurvanta"), normale.family()}));
+            QCOMPARE(e->font().families(),
+                     (QStringList{QStringLiteral("Kurvanta"), normale.family()}));
             QCOMPARE(e->font().pointSizeF(), normale.pointSizeF());
             // What is drawn is the fallback family.
             QCOMPARE(QFontInfo(e->font()).family(), QFontInfo(normale).family());
@@ -112,7 +116,8 @@ private slots:
         // Already on Kurvanta: no family twice.
         QFont k;
         k.setFamily(QStringLiteral("Kurvanta"));
-        QCOMPARE(TConstanteDlg::PoliceKurvanta(k).families(), QStringList{QStringLiteral("Kurvanta")});
+        QCOMPARE(TConstanteDlg::PoliceKurvanta(k).families(),
+                 QStringList{QStringLiteral("Kurvanta")});
     }
 
     // Opened modally: centred on the screen, OK focused; OK accepts.
@@ -143,7 +148,8 @@ private slots:
         dlg_->SetNewPageIndex(TConstanteDlg::NouvellePage);
         QCOMPARE(execute("CancelBtn", "ValeurConstEdit", QStringLiteral("2,2")),
                  int(QDialog::Rejected));
-        QCOMPARE(execute("CancelBtn", "EditComm", QStringLiteral("filtre RC")), int(QDialog::Rejected));
+        QCOMPARE(execute("CancelBtn", "EditComm", QStringLiteral("filtre RC")),
+                 int(QDialog::Rejected));
         QCOMPARE(dlg_->NomConstEdit->text(), QStringLiteral("C"));
         QCOMPARE(dlg_->ValeurConstEdit->text(), QStringLiteral("2,2"));
         QCOMPARE(dlg_->EditComm->text(), QStringLiteral("filtre RC"));

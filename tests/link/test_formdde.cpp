@@ -38,7 +38,8 @@ const QString Impossible = QStringLiteral("Impossible de lancer Kurvanta");
 
 QStringList Attendu(std::initializer_list<const char*> lignes) {
     QStringList r;
-    for (const char* l : lignes) r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
+    for (const char* l : lignes)
+        r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
     return r;
 }
 
@@ -75,7 +76,9 @@ void GrapheFiltre(Tgraphe& g) {
     g.NbrePoints = 3;
 }
 
-QString PressePapiers() { return QGuiApplication::clipboard()->text(); }
+QString PressePapiers() {
+    return QGuiApplication::clipboard()->text();
+}
 
 } // namespace
 
@@ -102,7 +105,8 @@ class TestFormDDE : public QObject {
     }
     int compte(const QString& debut) const {
         int n = 0;
-        for (const QString& l : journal()) n += l.startsWith(debut) ? 1 : 0;
+        for (const QString& l : journal())
+            n += l.startsWith(debut) ? 1 : 0;
         return n;
     }
 
@@ -110,11 +114,12 @@ class TestFormDDE : public QObject {
     void lanceFactice(const QString& mode = QStringLiteral("normal")) {
         factice_ = std::make_unique<QProcess>();
         factice_->setProcessChannelMode(QProcess::ForwardedChannels);
-        factice_->start(Factice, {QStringLiteral("--journal"), journal_, QStringLiteral("--semaphore"),
-                                  semaphore_, QStringLiteral("--mode"), mode});
+        factice_->start(Factice,
+                        {QStringLiteral("--journal"), journal_, QStringLiteral("--semaphore"),
+                         semaphore_, QStringLiteral("--mode"), mode});
         QVERIFY(factice_->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(compte(QStringLiteral("PRET")) + compte(QStringLiteral("SANS SERVICE")) == 1,
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            compte(QStringLiteral("PRET")) + compte(QStringLiteral("SANS SERVICE")) == 1, 20000);
         QVERIFY(SemaphoreExiste(semaphore_));
     }
     // Ends whatever stand-in runs, started here or by the form.
@@ -177,8 +182,8 @@ private slots:
         QFile::remove(journal_);
         FixeSeparateurDecimal(QChar('.'));
         AngleDegre = true;
-        for (QLineEdit* e : {dlg_->NomConstEdit, dlg_->UniteConstEdit, dlg_->ValeurConstEdit,
-                             dlg_->EditComm})
+        for (QLineEdit* e :
+             {dlg_->NomConstEdit, dlg_->UniteConstEdit, dlg_->ValeurConstEdit, dlg_->EditComm})
             e->clear();
         dlg_->SetNewPageIndex(TConstanteDlg::NouveauFichier);
         main_->AcquisitionEnCours = mNone;
@@ -225,10 +230,29 @@ private slots:
         dde_->EnvoieDonneesMultimetre(true, false, g, titre);
 
         QStringList attendu{QCoreApplication::applicationFilePath(), titre};
-        attendu << Attendu({"filtre RC", "f→Ve→Vs→", "Hz→V→V→", "→entrée→sortie→",
-                            "100→1.2→0.6→", "1000→1.2→0.3→", "10000→1.2→0.05→", "", "C→", "µF→",
-                            "2.2→", "&2 NOMY", "Ve", "Vs", "&2 NOMX", "f", "f", "&1 LOGX", "1",
-                            "&3 INCERT", "0.1→0.01→0.01→", "10→0.01→0.01→", "1000→0.01→0.005→"});
+        attendu << Attendu({"filtre RC",
+                            "f→Ve→Vs→",
+                            "Hz→V→V→",
+                            "→entrée→sortie→",
+                            "100→1.2→0.6→",
+                            "1000→1.2→0.3→",
+                            "10000→1.2→0.05→",
+                            "",
+                            "C→",
+                            "µF→",
+                            "2.2→",
+                            "&2 NOMY",
+                            "Ve",
+                            "Vs",
+                            "&2 NOMX",
+                            "f",
+                            "f",
+                            "&1 LOGX",
+                            "1",
+                            "&3 INCERT",
+                            "0.1→0.01→0.01→",
+                            "10→0.01→0.01→",
+                            "1000→0.01→0.005→"});
         QCOMPARE(PressePapiers().split(QStringLiteral("\r\n")), attendu + QStringList{QString()});
         // The graph keeps its sorted order.
         QCOMPARE(g.voie[0]->valeur[0], 100.0);
@@ -262,8 +286,9 @@ private slots:
         Tgraphe g;
         GrapheFiltre(g);
         dde_->AjouteDonneesMultimetre(g);
-        QCOMPARE(PressePapiers(), QStringLiteral("f\tVe\tVs\t\r\n100\t1.2\t0.6\t\r\n1000\t1.2\t0.3\t\r\n"
-                                                 "10000\t1.2\t0.05\t\r\n"));
+        QCOMPARE(PressePapiers(),
+                 QStringLiteral("f\tVe\tVs\t\r\n100\t1.2\t0.6\t\r\n1000\t1.2\t0.3\t\r\n"
+                                "10000\t1.2\t0.05\t\r\n"));
         QCOMPARE(dlg_->NewPageIndex(), TConstanteDlg::NouveauFichier);
         QTRY_COMPARE(compte(QStringLiteral("MACRO CLIP|PLUS ACCEPTEE")), 1);
         QCOMPARE(dialogues_.informations, QStringList{});
@@ -276,7 +301,8 @@ private slots:
         Tgraphe g;
         GrapheFiltre(g);
         const double phases[] = {-175, 170, 178}; // recorded at 1000, 100, 10000 Hz
-        for (int i = 0; i < 3; ++i) g.voie[2]->valeur[i] = phases[i];
+        for (int i = 0; i < 3; ++i)
+            g.voie[2]->valeur[i] = phases[i];
         g.voie[1]->AxedB = true;
         dde_->EnvoieDonneesMultimetre(true, true, g, QStringLiteral("Diagramme de Bode"));
         const QStringList l = PressePapiers().split(QStringLiteral("\r\n"));
@@ -359,11 +385,12 @@ private slots:
         // by each of the two link attempts, none succeeding.
         QTest::newRow("programme absent") << "" << Impossible << 3 << "" << 0;
         // Running (semaphore held) but refusing: never started again.
-        QTest::newRow("conversation refusée") << "refuse-connexion" << Impossible << 2
-                                              << "CONNEXION ServeurDDE REFUSEE" << 2;
+        QTest::newRow("conversation refusée")
+            << "refuse-connexion" << Impossible << 2 << "CONNEXION ServeurDDE REFUSEE" << 2;
         QTest::newRow("sans service") << "sans-service" << Impossible << 2 << "" << 0;
         // A refused macro is not seen: the order is not awaited.
-        QTest::newRow("macro refusée") << "refuse-macros" << "" << 0 << "MACRO CLIP|ADD REFUSEE" << 1;
+        QTest::newRow("macro refusée") << "refuse-macros"
+                                       << "" << 0 << "MACRO CLIP|ADD REFUSEE" << 1;
     }
     void executeEchecs() {
         QFETCH(QString, mode);
@@ -381,7 +408,8 @@ private slots:
         QCOMPARE(lancements_, QStringList(lancements, absent));
         QCOMPARE(PressePapiers(), QStringLiteral("données"));
         if (!trace.isEmpty()) QTRY_COMPARE(compte(trace), traces);
-        if (mode == QLatin1String("refuse-macros")) QTRY_COMPARE(compte(QStringLiteral("DECONNEXION")), 1);
+        if (mode == QLatin1String("refuse-macros"))
+            QTRY_COMPARE(compte(QStringLiteral("DECONNEXION")), 1);
         QVERIFY(mode.isEmpty() ? !SemaphoreExiste(semaphore_) : SemaphoreExiste(semaphore_));
     }
 
@@ -421,14 +449,15 @@ private slots:
         QTest::newRow("FILE|SAVE()") << "FILE|SAVE()" << int(mOsc) << 0 << 1 << "" << osc;
         QTest::newRow("deux lignes") << "FOCUS\r\nPRINT" << int(mMult) << 1 << 0 << "" << fm;
         QTest::newRow("PRINT") << "PRINT" << int(mOsc) << 1 << 1 << inconnue + "PRINT" << autre;
-        QTest::newRow("PRINT d'abord") << "PRINT\nFOCUS" << int(mMult) << 1 << 1
-                                       << inconnue + "PRINT" << autre;
+        QTest::newRow("PRINT d'abord")
+            << "PRINT\nFOCUS" << int(mMult) << 1 << 1 << inconnue + "PRINT" << autre;
         QTest::newRow("(x)") << "(x)" << int(mMult) << 0 << 0 << inconnue + "(x)" << autre;
         QTest::newRow(")FOCUS") << ")FOCUS" << int(mMult) << 1 << 1 << inconnue + ")FOCUS" << autre;
-        QTest::newRow(")(FOCUS") << ")(FOCUS" << int(mMult) << 1 << 1 << inconnue + ")(FOCUS" << autre;
+        QTest::newRow(")(FOCUS") << ")(FOCUS" << int(mMult) << 1 << 1 << inconnue + ")(FOCUS"
+                                 << autre;
         QTest::newRow("FOCUS(") << "FOCUS(" << int(mMult) << 1 << 1 << inconnue + "FOCUS(" << autre;
-        QTest::newRow("blanc devant") << " FOCUS" << int(mMult) << 1 << 1 << inconnue + " FOCUS"
-                                      << autre;
+        QTest::newRow("blanc devant")
+            << " FOCUS" << int(mMult) << 1 << 1 << inconnue + " FOCUS" << autre;
         QTest::newRow("ligne vide") << "\r\nFOCUS" << int(mMult) << 1 << 1 << inconnue << autre;
         QTest::newRow("macro vide") << "" << int(mMult) << 1 << 1 << "" << autre;
     }
@@ -498,14 +527,14 @@ private slots:
         const QString voisin = QCoreApplication::applicationDirPath() + QStringLiteral("/kurvanta");
         QTest::newRow("clé Kurvanta") << "[Software\\Kurvanta\\Kurvanta]\nPath=" + f << f;
         QTest::newRow("casse indifférente") << "[SOFTWARE\\kurvanta\\KURVANTA]\npath=" + f << f;
-        QTest::newRow("clé Software\\Kurvanta")
-            << "[Software\\Kurvanta]\nPath=" + f << f;
+        QTest::newRow("clé Software\\Kurvanta") << "[Software\\Kurvanta]\nPath=" + f << f;
         QTest::newRow("fichier absent, l'autre clé")
-            << "[Software\\Kurvanta\\Kurvanta]\nPath=" + absent + "\n[Software\\Kurvanta]\nPath=" + f
+            << "[Software\\Kurvanta\\Kurvanta]\nPath=" + absent +
+                   "\n[Software\\Kurvanta]\nPath=" + f
             << f;
-        QTest::newRow("les deux absents")
-            << "[Software\\Kurvanta\\Kurvanta]\nPath=" + absent + "\n[Software\\Kurvanta]\nPath=" + absent
-            << voisin;
+        QTest::newRow("les deux absents") << "[Software\\Kurvanta\\Kurvanta]\nPath=" + absent +
+                                                 "\n[Software\\Kurvanta]\nPath=" + absent
+                                          << voisin;
         QTest::newRow("un dossier") << "[Software\\Kurvanta]\nPath=/tmp" << voisin;
         QTest::newRow("aucune clé") << "" << voisin;
     }
@@ -518,7 +547,8 @@ private slots:
         cle.close();
         QCOMPARE(CheminKurvanta(), chemin);
         QFile::remove(FichierRegistre());
-        QCOMPARE(CheminKurvanta(), QCoreApplication::applicationDirPath() + QStringLiteral("/kurvanta"));
+        QCOMPARE(CheminKurvanta(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/kurvanta"));
     }
 };
 

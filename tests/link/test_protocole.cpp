@@ -66,14 +66,15 @@ private slots:
     }
     void trames() {
         QFETCH(int, morceau);
-        const QByteArray flux = CodeTrame(TTrame::Connexion, "ServeurDDE") +
-                                CodeTrame(TTrame::Accuse) +
-                                CodeTrame(TTrame::Execution, CodeMacro(QStringLiteral("CLIP|LOAD")));
+        const QByteArray flux =
+            CodeTrame(TTrame::Connexion, "ServeurDDE") + CodeTrame(TTrame::Accuse) +
+            CodeTrame(TTrame::Execution, CodeMacro(QStringLiteral("CLIP|LOAD")));
         TLecteurTrames l;
         QList<TMessage> lus;
         for (qsizetype i = 0; i < flux.size(); i += morceau) {
             l.Ajoute(flux.mid(i, morceau));
-            while (auto m = l.Suivant()) lus.append(*m);
+            while (auto m = l.Suivant())
+                lus.append(*m);
         }
         QCOMPARE(lus.size(), 3);
         QCOMPARE(lus[0].type, TTrame::Connexion);
@@ -135,7 +136,8 @@ private slots:
 
     void noms() {
         const QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QCOMPARE(CheminService(QStringLiteral("Kurvanta")), dossier + QStringLiteral("/kurvanta.dde"));
+        QCOMPARE(CheminService(QStringLiteral("Kurvanta")),
+                 dossier + QStringLiteral("/kurvanta.dde"));
         QCOMPARE(CheminService(QStringLiteral("a/B")), dossier + QStringLiteral("/a_b.dde"));
         QVERIFY(MemeNom(QStringLiteral("serveurdde"), QStringLiteral("ServeurDDE")));
         QVERIFY(!MemeNom(QStringLiteral(" FOCUS"), QStringLiteral("FOCUS")));

@@ -15,7 +15,8 @@ namespace {
 // Expected lines are written with "→" for the tab.
 QStringList Attendu(std::initializer_list<const char*> lignes) {
     QStringList r;
-    for (const char* l : lignes) r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
+    for (const char* l : lignes)
+        r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
     return r;
 }
 
@@ -26,9 +27,11 @@ void Voie(Tvoie& v, const char* nom, const char* unite, const char* commentaire,
     v.Commentaire = QString::fromUtf8(commentaire);
     v.Active = true;
     int i = 0;
-    for (double x : valeurs) v.valeur[i++] = x;
+    for (double x : valeurs)
+        v.valeur[i++] = x;
     i = 0;
-    for (double x : incertitudes) v.incertitude[i++] = x;
+    for (double x : incertitudes)
+        v.incertitude[i++] = x;
 }
 
 // The filter measured with three points: f, Ve, Vs.
@@ -97,13 +100,18 @@ private slots:
         for (const QChar sep : {QChar('.'), QChar(',')}) {
             const QByteArray s = sep == QChar('.') ? "point" : "virgule";
             const QStringList bloc15 = Attendu({"", "C→", "µF→", "1.5→"});
-            QTest::newRow(s + " 1.5") << sep << "C" << "1.5" << bloc15;
-            QTest::newRow(s + " 1,5") << sep << "C" << "1,5" << bloc15;
-            QTest::newRow(s + " exposant") << sep << "C" << "2.2e-6"
-                                           << Attendu({"", "C→", "µF→", "2.2E-6→"});
-            QTest::newRow(s + " abc") << sep << "C" << "abc" << sans;
-            QTest::newRow(s + " valeur vide") << sep << "C" << "" << sans;
-            QTest::newRow(s + " sans nom") << sep << "" << "1.5" << sans;
+            QTest::newRow(s + " 1.5") << sep << "C"
+                                      << "1.5" << bloc15;
+            QTest::newRow(s + " 1,5") << sep << "C"
+                                      << "1,5" << bloc15;
+            QTest::newRow(s + " exposant") << sep << "C"
+                                           << "2.2e-6" << Attendu({"", "C→", "µF→", "2.2E-6→"});
+            QTest::newRow(s + " abc") << sep << "C"
+                                      << "abc" << sans;
+            QTest::newRow(s + " valeur vide") << sep << "C"
+                                              << "" << sans;
+            QTest::newRow(s + " sans nom") << sep << ""
+                                           << "1.5" << sans;
         }
     }
     void constante() {
@@ -159,9 +167,9 @@ private slots:
         Tgraphe g;
         GrapheFiltre(g);
         // A new page has no title; a copy only ends with the data lines.
-        const QStringList copie = TexteMultimetre(g, Page("C", "µF", "2.2", "", false),
-                                                  QStringLiteral("p"), QStringLiteral("titre"),
-                                                  false, false);
+        const QStringList copie =
+            TexteMultimetre(g, Page("C", "µF", "2.2", "", false), QStringLiteral("p"),
+                            QStringLiteral("titre"), false, false);
         QCOMPARE(copie.size(), 9);
         QCOMPARE(copie.at(1), QString());
         QCOMPARE(copie.last(), QStringLiteral("10000\t1.2\t0.05\t"));
@@ -239,15 +247,15 @@ private slots:
         QTest::addColumn<QList<double>>("deroulees");
         QTest::newRow("degrés") << true << QList<double>{170, -175, 178}
                                 << QList<double>{170, 185, 178};
-        QTest::newRow("plusieurs tours") << true << QList<double>{-170, 170, -170, 170}
-                                         << QList<double>{-170, -190, -170, -190};
-        QTest::newRow("demi-tour exact, pair") << true << QList<double>{0, 180, 540}
-                                               << QList<double>{0, 180, 180};
+        QTest::newRow("plusieurs tours")
+            << true << QList<double>{-170, 170, -170, 170} << QList<double>{-170, -190, -170, -190};
+        QTest::newRow("demi-tour exact, pair")
+            << true << QList<double>{0, 180, 540} << QList<double>{0, 180, 180};
         const double pi = M_PI;
         QTest::newRow("radians") << false << QList<double>{3, -3, 3}
                                  << QList<double>{3, -3 + 2 * pi, 3};
-        QTest::newRow("phase manquante") << true << QList<double>{170, NAN, -175}
-                                         << QList<double>{170, NAN, 185};
+        QTest::newRow("phase manquante")
+            << true << QList<double>{170, NAN, -175} << QList<double>{170, NAN, 185};
     }
     void deroulePhase() {
         QFETCH(bool, degres);
@@ -299,9 +307,9 @@ private slots:
         const QStringList l =
             TexteOscillo(g, Page("R", "Ω", "1,5", "essai"), QStringLiteral("/opt/ondaxis"),
                          QStringLiteral("TEKTRONIX,TDS 2012"), true);
-        QCOMPARE(l, Attendu({"/opt/ondaxis", "Acquisition par TEKTRONIX,TDS 2012", "essai",
-                             "t→U→", "s→V→", "temps→tension→", "-0,0125→0,2→",
-                             "0→0,333333333333333→", "0,0125→-0,28→", "", "R→", "Ω→", "1.5→"}));
+        QCOMPARE(l, Attendu({"/opt/ondaxis", "Acquisition par TEKTRONIX,TDS 2012", "essai", "t→U→",
+                             "s→V→", "temps→tension→", "-0,0125→0,2→", "0→0,333333333333333→",
+                             "0,0125→-0,28→", "", "R→", "Ω→", "1.5→"}));
         // A new page leaves the title line empty.
         const QStringList page = TexteOscillo(g, Page("", "", "", "", false), QStringLiteral("p"),
                                               QStringLiteral("id"), false);
@@ -333,7 +341,8 @@ private slots:
         QTest::newRow("moins de 16 échantillons") << 15 << 4.0 << "" << 0 << 14;
         QTest::newRow("un seul") << 1 << 4.0 << "" << 0 << 0;
         QTest::newRow("aucun") << 0 << 4.0 << "" << 0 << -1;
-        QTest::newRow("période plus longue que l'enregistrement") << 2500 << 5000.0 << "" << 0 << 2499;
+        QTest::newRow("période plus longue que l'enregistrement")
+            << 2500 << 5000.0 << "" << 0 << 2499;
         // CH2 never read: CH1 alone gives the period.
         QTest::newRow("CH2 constante") << 2500 << 100.0 << "B0" << 25 << 126;
         QTest::newRow("CH1 constante") << 2500 << 100.0 << "A0" << 35 << 136;
