@@ -42,7 +42,7 @@ std::optional<bool> LitBooleen(const QString& texte) {
     bool ok = false;
     const double x = t.toDouble(&ok);
     if (!ok || !std::isfinite(x)) return std::nullopt;
-    return std::lround(x) != 0;
+    return std::round(x) != 0.0;
 }
 
 std::optional<double> LitReel(const QString& texte) {

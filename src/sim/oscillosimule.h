@@ -81,7 +81,8 @@ enum TTypePanne {
     tpCharabia,        // the reply is replaced by garbage of the same length
     tpPreambuleCourt,  // only the first items of the reply (cut at ';') remain
     tpConnexionFermee, // the link closes: the message is carried out, its reply
-                       // is lost, ConnexionFermee() is true from then on
+                       // and any reply still pending are lost, ConnexionFermee()
+                       // is true until RetablitConnexion()
     tpDelai            // the reply comes late: DelaiReponseMs() gives the delay
 };
 
