@@ -268,14 +268,6 @@ void TFormMain::FindBtnClick() {
     ConnectBtn->setVisible(TekVisaList->currentText() != NonTrouve);
 }
 
-QString TFormMain::ExtraitNomScope(const QString& identite) {
-    const qsizetype virgule = identite.indexOf(QChar(',')) + 1; // 1-based, 0 when absent
-    const qsizetype deuxPoints = identite.indexOf(QChar(':')) + 1;
-    const qsizetype nombre = deuxPoints - virgule - 3;
-    if (nombre <= 0) return {};
-    return identite.mid(virgule, nombre);
-}
-
 void TFormMain::ConnectBtnClick() {
     oscilloPresent = false;
     try {
@@ -322,8 +314,7 @@ TFormMode* TFormMain::FenetreMode(Tmode mode) const {
 
 void TFormMain::SetMode(Tmode Acq) {
     if (Acq != mNone && AcquisitionEnCours == mNone) {
-        for (const char* c : {"HEAD OFF", "DATA:ENC ASCII", "DAT:STAR 1", "DAT:STOP 2500"})
-            tvc_->WriteString(QString::fromLatin1(c));
+        session_->MiseEnPlace();
     }
     if (Acq == mBode && oscilloPresent && AcquisitionEnCours != mBode) {
         if (GetString(QStringLiteral("DIS:FORM?")).contains(QStringLiteral("XY")))

@@ -49,9 +49,6 @@ public:
     void LitVoie(indiceVoie aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                  double& maxi, int& nbrePoints, double& xInc);
 
-    // The model text of an identity reply: from just after the first comma,
-    // (first colon - first comma - 3) characters.
-    static QString ExtraitNomScope(const QString& identite);
 
     // Brings the window back from the task bar and to the front.
     void Restaure();

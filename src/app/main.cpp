@@ -5,12 +5,18 @@
 #include "app/emplacement.h"
 #include "app/formmain.h"
 #include "app/instanceunique.h"
+#include "app/lignecommande.h"
 #include "data/application.h"
 #include "instrument/tvc.h"
 
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
+    if (DemandeLigneCommande(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
+        return ExecuteLigneCommande(QCoreApplication::arguments());
+    }
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kurvanta"));

@@ -114,8 +114,21 @@ QString FormatJournal(double x) {
     return texte.rightJustified(23, QChar(' '));
 }
 
+QString ExtraitNomScope(const QString& identite) {
+    const qsizetype virgule = identite.indexOf(QLatin1Char(',')) + 1; // 1-based, 0 when absent
+    const qsizetype deuxPoints = identite.indexOf(QLatin1Char(':')) + 1;
+    const qsizetype nombre = deuxPoints - virgule - 3;
+    if (nombre <= 0) return {};
+    return identite.mid(virgule, nombre);
+}
+
 TSessionInstrument::TSessionInstrument(TTvc& tvc, TJournal& journal)
     : tvc_(tvc), journal_(journal) {}
+
+void TSessionInstrument::MiseEnPlace() {
+    for (const char* c : {"HEAD OFF", "DATA:ENC ASCII", "DAT:STAR 1", "DAT:STOP 2500"})
+        tvc_.WriteString(QString::fromLatin1(c));
+}
 
 QString TSessionInstrument::GetString(const QString& commande) {
     journal_.Ecrit(QStringLiteral("Command:#") + commande + QLatin1Char('#'));
@@ -227,6 +240,7 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
         }
     } catch (const Erreur&) {
         lignes.append(QStringLiteral("Erreur lecture CH") + n);
+        ++lecturesIncompletes_;
     }
     lignes.append(QStringLiteral("Fin lecture voie"));
     journal_.Ecrit(lignes);

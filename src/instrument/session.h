@@ -29,9 +29,20 @@ int LitEntier(const QString& texte);
 // " 2.50000000000000E+0000", "-1.00000000000000E-0003".
 QString FormatJournal(double x);
 
+// The model text of an identity reply ("*IDN?"): from just after the first
+// comma, (first colon - first comma - 3) characters, positions counted from
+// 1; from the first character when there is no comma; empty when that
+// count is not positive.
+QString ExtraitNomScope(const QString& identite);
+
 class TSessionInstrument {
 public:
     TSessionInstrument(TTvc& tvc, TJournal& journal);
+
+    // The session set-up sent when an acquisition mode is entered: replies
+    // without headers, ASCII curves, points 1 to 2500. No reply is read;
+    // a failure of the control is passed on.
+    void MiseEnPlace();
 
     // The reply to `commande`; empty when the query failed. Only a failed
     // log write (EFileError) is passed on.
@@ -49,10 +60,15 @@ public:
     void LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini, double& maxi,
                  int& nbrePoints, double& xInc);
 
+    // How many waveform reads ended early in their conversion (cut curve,
+    // bad item): the window keeps such samples, a script must know.
+    int LecturesIncompletes() const { return lecturesIncompletes_; }
+
     TTvc& tvc() { return tvc_; }
     TJournal& journal() { return journal_; }
 
 private:
     TTvc& tvc_;
     TJournal& journal_;
+    int lecturesIncompletes_ = 0;
 };

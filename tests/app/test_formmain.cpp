@@ -10,6 +10,7 @@
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
+#include "instrument/session.h"
 #include "sim/oscillosimule.h"
 #include "support/tvcscript.h"
 
@@ -165,7 +166,7 @@ private slots:
     void nomScope() {
         QFETCH(QString, identite);
         QFETCH(QString, nom);
-        QCOMPARE(TFormMain::ExtraitNomScope(identite), nom);
+        QCOMPARE(ExtraitNomScope(identite), nom);
     }
 
     void identification_data() {

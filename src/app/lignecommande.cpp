@@ -1,0 +1,214 @@
+#include "app/lignecommande.h"
+
+#include "app/configuration.h"
+#include "app/emplacement.h"
+#include "data/dialogues.h"
+#include "data/fichierdonnees.h"
+#include "data/journal.h"
+#include "data/nombres.h"
+#include "display/grapheosc.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "link/transfert.h"
+#include "modes/lecturecourbes.h"
+
+#include <QCommandLineParser>
+#include <QDateTime>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Thrown for a usage error: exit code 2 rather than 1.
+struct EUsage : Erreur {
+    using Erreur::Erreur;
+};
+
+void Ecrit(FILE* f, const QString& texte) {
+    const QByteArray o = texte.toUtf8() + '\n';
+    std::fwrite(o.constData(), 1, static_cast<size_t>(o.size()), f);
+    std::fflush(f);
+}
+
+const char* const Aide =
+    "Usage : ondaxis [action] [options]\n"
+    "Sans action, la fenêtre d'Ondaxis s'ouvre.\n"
+    "\n"
+    "Actions :\n"
+    "  --liste                 affiche les ressources trouvées, une par ligne\n"
+    "  --identite              affiche la réponse de l'oscilloscope à *IDN?\n"
+    "  --lire FICHIER          lit les voies affichées et les écrit dans FICHIER\n"
+    "                          (.kv3 : fichier Kurvanta ; autre extension : texte tabulé)\n"
+    "  --mesure TYPE           affiche une mesure immédiate (FREQ, CRMS, PK2PK...)\n"
+    "\n"
+    "Options :\n"
+    "  --ressource R           l'oscilloscope (par exemple USB0::0x0699::0x0368::C012345::INSTR,\n"
+    "                          TCPIP0::127.0.0.1::4000::SOCKET, SIM0::TDS2012::INSTR)\n"
+    "  --voie N                voie de la mesure : 1 ou 2 (1 par défaut)\n"
+    "  --une-periode           avec --lire : une seule période du signal\n"
+    "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR\n"
+    "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
+    "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
+    "                          dans le dossier des réglages)\n"
+    "  --help                  cette aide\n"
+    "\n"
+    "Code de sortie : 0 si tout va bien, 1 en cas d'erreur, 2 pour une option incorrecte.\n";
+
+// The samples of one period only, with their own times.
+void GardeUnePeriode(TgrapheOsc& graphe) {
+    const TCycle cycle =
+        ChercheCycle(graphe.voie[1]->valeur, graphe.voie[2]->valeur, graphe.NbrePoints);
+    const int n = cycle.dernier - cycle.premier + 1;
+    if (n <= 0 || cycle.premier <= 0) {
+        graphe.NbrePoints = std::max(0, std::min(graphe.NbrePoints, n > 0 ? n : 0));
+        return;
+    }
+    for (auto& voie : graphe.voie)
+        for (int i = 0; i < n; ++i) voie->valeur[i] = voie->valeur[cycle.premier + i];
+    graphe.NbrePoints = n;
+}
+
+} // namespace
+
+bool DemandeLigneCommande(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--simulateur") != 0)
+            return true;
+    return false;
+}
+
+int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreurs) {
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption liste(QStringLiteral("liste"));
+    const QCommandLineOption identite(QStringLiteral("identite"));
+    const QCommandLineOption lire(QStringLiteral("lire"), {}, QStringLiteral("FICHIER"));
+    const QCommandLineOption unePeriode(QStringLiteral("une-periode"));
+    const QCommandLineOption mesure(QStringLiteral("mesure"), {}, QStringLiteral("TYPE"));
+    const QCommandLineOption voie(QStringLiteral("voie"), {}, QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption ressource(QStringLiteral("ressource"), {}, QStringLiteral("R"));
+    const QCommandLineOption simulateur(QStringLiteral("simulateur"));
+    const QCommandLineOption delai(QStringLiteral("delai"), {}, QStringLiteral("S"));
+    const QCommandLineOption journal(QStringLiteral("journal"), {}, QStringLiteral("FICHIER"));
+    const QCommandLineOption aide(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    p.addOptions({liste, identite, lire, unePeriode, mesure, voie, ressource, simulateur, delai,
+                  journal, aide});
+
+    TDialoguesScript muet; // nothing may open a box here
+    muet.imprime = true;
+    FixeDialogues(&muet);
+    struct Retablit {
+        ~Retablit() { FixeDialogues(nullptr); }
+    } retablit;
+
+    try {
+        if (!p.parse(arguments)) {
+            if (!p.unknownOptionNames().isEmpty())
+                throw EUsage(QStringLiteral("Option inconnue : --%1 (voir --help).")
+                                 .arg(p.unknownOptionNames().first()));
+            throw EUsage(QStringLiteral("Option incorrecte (voir --help) : %1").arg(p.errorText()));
+        }
+        if (p.isSet(aide)) {
+            std::fputs(Aide, sortie);
+            return 0;
+        }
+        if (!p.positionalArguments().isEmpty())
+            throw EUsage(QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
+        const int nbActions = int(p.isSet(liste)) + int(p.isSet(identite)) + int(p.isSet(lire)) +
+                              int(p.isSet(mesure));
+        if (nbActions != 1)
+            throw EUsage(QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire "
+                                        "ou --mesure (voir --help)."));
+        if (p.isSet(unePeriode) && !p.isSet(lire))
+            throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
+
+        InitialiseEmplacement();
+        TConfigControle config = LitConfigControle(NomFichierIni, p.isSet(simulateur));
+        if (p.isSet(delai)) {
+            double s = 0;
+            try {
+                s = LitNombre(p.value(delai));
+            } catch (const EConvertError&) {
+                s = -1;
+            }
+            if (!(s > 0 && s <= 3600))
+                throw EUsage(QStringLiteral("Délai incorrect : %1 (en secondes, de 0 à 3600).").arg(p.value(delai)));
+            config.delaiMs = std::max(1, static_cast<int>(std::lround(s * 1000)));
+        }
+        TTvc tvc(config);
+
+        if (p.isSet(liste)) {
+            tvc.SearchCriterion(0);
+            const QVariant l = tvc.FindList();
+            for (const QString& r : l.toStringList()) Ecrit(sortie, r);
+            return 0;
+        }
+
+        if (!p.isSet(ressource))
+            throw EUsage(QStringLiteral("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
+        int numVoie = 1;
+        if (p.isSet(mesure)) {
+            bool ok = false;
+            numVoie = p.value(voie).toInt(&ok);
+            if (!ok || (numVoie != 1 && numVoie != 2))
+                throw EUsage(QStringLiteral("Voie incorrecte : %1 (1 ou 2).").arg(p.value(voie)));
+            if (p.value(mesure).trimmed().isEmpty() || p.value(mesure).contains(QChar(';')))
+                throw EUsage(QStringLiteral("Type de mesure incorrect : %1").arg(p.value(mesure)));
+        }
+
+        // The log of the program with windows is left alone: this run
+        // appends to its own.
+        TJournal log(p.isSet(journal) ? p.value(journal)
+                                      : RepertoireDonnees + QStringLiteral("Ondaxis-commande.txt"));
+        log.Ecrit(QStringLiteral("Ondaxis en ligne de commande, ") +
+                  QDateTime::currentDateTime().toString(Qt::ISODate));
+        TSessionInstrument session(tvc, log);
+        tvc.Descriptor(p.value(ressource));
+
+        if (p.isSet(identite)) {
+            const QString idn = session.GetString(QStringLiteral("*IDN?"));
+            if (idn.isEmpty()) throw Erreur(QStringLiteral("L'oscilloscope ne répond pas à *IDN?."));
+            Ecrit(sortie, idn);
+            return 0;
+        }
+
+        session.MiseEnPlace();
+        if (p.isSet(mesure)) {
+            const double v = session.GetFloat(QStringLiteral("MEASU:IMM:SOU CH%1; TYP %2; VAL?")
+                                                  .arg(numVoie)
+                                                  .arg(p.value(mesure).trimmed()));
+            if (std::isnan(v)) {
+                Ecrit(sortie, QStringLiteral("erreur"));
+                Ecrit(erreurs, QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
+                return 1;
+            }
+            Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));
+            return 0;
+        }
+
+        // --lire
+        const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
+        TgrapheOsc graphe;
+        LitCourbesOscillo(session, graphe);
+        if (session.LecturesIncompletes() > 0)
+            throw Erreur(QStringLiteral("Courbe incomplète : l'oscilloscope a envoyé moins de points "
+                                        "qu'annoncé ou des valeurs illisibles (voir le journal)."));
+        if (!graphe.voie[1]->Active && !graphe.voie[2]->Active)
+            throw Erreur(QStringLiteral("Aucune voie n'est affichée sur l'oscilloscope."));
+        if (graphe.NbrePoints <= 0)
+            throw Erreur(QStringLiteral("L'oscilloscope n'a envoyé aucune courbe."));
+        if (p.isSet(unePeriode)) GardeUnePeriode(graphe);
+        graphe.SaveData(p.value(lire), nomScope);
+        return 0;
+    } catch (const EUsage& e) {
+        Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());
+        return 2;
+    } catch (const Erreur& e) {
+        Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());
+        return 1;
+    } catch (const std::exception& e) {
+        Ecrit(erreurs, QStringLiteral("ondaxis : ") + QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,226 @@
+// The command line run as a script would: the built program against the
+// tds-sim server on a loopback port.
+#include "data/texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TResultat {
+    int code = -1;
+    QString sortie;
+    QString erreurs;
+};
+
+} // namespace
+
+class TestLigneCommande : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+    QProcess serveur_;
+    QString ressource_;
+    QStringList optionsServeur_;
+
+    void demarreServeur(const QStringList& options) {
+        arreteServeur();
+        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+        QVERIFY(serveur_.waitForStarted());
+        QString ligne;
+        QTRY_VERIFY_WITH_TIMEOUT((ligne += QString::fromUtf8(serveur_.readAllStandardOutput()))
+                                     .contains(QChar('\n')),
+                                 10000);
+        const auto m = QRegularExpression(QStringLiteral("port (\\d+)")).match(ligne);
+        QVERIFY(m.hasMatch());
+        ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(m.captured(1));
+    }
+    void arreteServeur() {
+        if (serveur_.state() != QProcess::NotRunning) {
+            serveur_.kill();
+            serveur_.waitForFinished();
+        }
+    }
+    TResultat lance(const QStringList& arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dossier_.path());
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier_.path() + QStringLiteral("/.config"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display needed
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dossier_.path());
+        p.start(QStringLiteral(ONDAXIS_PROGRAMME), arguments);
+        TResultat r;
+        if (!p.waitForFinished(60000)) return r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.sortie = QString::fromUtf8(p.readAllStandardOutput());
+        r.erreurs = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+    static QStringList lignes(const QString& nom) {
+        QFile f(nom);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dossier_.isValid());
+        // A log of the program with windows, which the command line must leave alone.
+        QDir().mkpath(chemin(QStringLiteral("Documents/Kurvanta")));
+        QFile f(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("journal des fenetres\r\n");
+    }
+    void init() { demarreServeur({}); }
+    void cleanup() { arreteServeur(); }
+    void cleanupTestCase() {
+        QCOMPARE(lignes(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis.txt"))),
+                 QStringList{QStringLiteral("journal des fenetres")});
+        QVERIFY(QFile::exists(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis-commande.txt"))));
+    }
+
+    void liste() {
+        QFile ini(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("[General]\r\nRessourcesSocket=" + ressource_ + "\r\n").toUtf8());
+        ini.close();
+        const TResultat r = lance({QStringLiteral("--liste"), QStringLiteral("--simulateur"),
+                                   QStringLiteral("--racine-sysfs-inutile")});
+        QCOMPARE(r.code, 2); // an unknown option is refused
+        QVERIFY(r.erreurs.contains(QStringLiteral("Option inconnue")));
+        const TResultat ok = lance({QStringLiteral("--liste"), QStringLiteral("--simulateur")});
+        QFile::remove(ini.fileName());
+        QCOMPARE(ok.code, 0);
+        QCOMPARE(ok.sortie.split(QChar('\n'), Qt::SkipEmptyParts).mid(0),
+                 (QStringList{ressource_, QStringLiteral("SIM0::TDS2012::INSTR")}));
+    }
+
+    void identite() {
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.sortie.startsWith(QStringLiteral("TEKTRONIX,TDS")), qPrintable(r.sortie));
+    }
+
+    void lecture_data() {
+        QTest::addColumn<QStringList>("serveur");
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<bool>("unePeriode");
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("kv3, deux voies") << QStringList{} << "courbes.kv3" << false
+                                         << QStringList{"t", "V1", "V2"};
+        QTest::newRow("txt, deux voies") << QStringList{} << "courbes.txt" << false
+                                         << QStringList{"t", "V1", "V2"};
+        QTest::newRow("txt, CH2 seule") << QStringList{"--sans-ch1"} << "ch2.txt" << false
+                                        << QStringList{"t", "V2"};
+        QTest::newRow("txt, une periode") << QStringList{} << "periode.txt" << true
+                                          << QStringList{"t", "V1", "V2"};
+    }
+    void lecture() {
+        QFETCH(QStringList, serveur);
+        QFETCH(QString, fichier);
+        QFETCH(bool, unePeriode);
+        QFETCH(QStringList, noms);
+        // 1 kHz on 250 us/div: 1000 samples per period, 2.5 periods.
+        demarreServeur(serveur + QStringList{"--frequence", "1000", "--secondes-div", "2.5E-4"});
+        QStringList args{QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), chemin(fichier)};
+        if (unePeriode) args << QStringLiteral("--une-periode");
+        const TResultat r = lance(args);
+        QVERIFY2(r.code == 0, qPrintable(r.erreurs));
+        const QStringList l = lignes(chemin(fichier));
+        if (fichier.endsWith(QStringLiteral(".kv3"))) {
+            QCOMPARE(l.value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+            QVERIFY(l.contains(QStringLiteral("&2500 VALEUR VAR")));
+            return;
+        }
+        QCOMPARE(l.value(0), QStringLiteral("TDS 2012,C012345,"));
+        QCOMPARE(l.value(1).split(QChar('\t'), Qt::SkipEmptyParts), noms);
+        const int rangees = l.size() - 4;
+        if (unePeriode)
+            QVERIFY2(rangees >= 990 && rangees <= 1010, qPrintable(QString::number(rangees)));
+        else
+            QCOMPARE(rangees, 2500);
+        QCOMPARE(l.value(4).split(QChar('\t'), Qt::SkipEmptyParts).size(), noms.size());
+    }
+
+    void mesure() {
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+                                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("1")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(qAbs(r.sortie.trimmed().toDouble() - 1000) < 10, qPrintable(r.sortie));
+    }
+
+    void mesureImpossible() {
+        demarreServeur({QStringLiteral("--sans-ch2")});
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+                                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("2")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.sortie.trimmed(), QStringLiteral("erreur"));
+    }
+
+    void delaiDepasse() {
+        demarreServeur({QStringLiteral("--panne"), QStringLiteral("retenue,commande=*IDN?,fois=toujours")});
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite"),
+                                   QStringLiteral("--delai"), QStringLiteral("0.3")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.erreurs.count(QChar('\n')), 1);
+        QVERIFY(r.erreurs.startsWith(QStringLiteral("ondaxis : ")));
+    }
+
+    void fichierImpossible() {
+        QFile bloque(chemin(QStringLiteral("bloque")));
+        QVERIFY(bloque.open(QIODevice::WriteOnly));
+        bloque.close();
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
+                                   chemin(QStringLiteral("bloque/courbes.txt"))});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.erreurs.contains(QStringLiteral("bloque/courbes.txt")));
+    }
+
+    void courbeCoupeeGardeAncienFichier() {
+        demarreServeur({QStringLiteral("--panne"), QStringLiteral("coupee,commande=CURVe?,voie=2")});
+        const QString nom = chemin(QStringLiteral("ancien.txt"));
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ancien\r\n");
+        f.close();
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), nom});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(lignes(nom), QStringList{QStringLiteral("ancien")});
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("deux actions") << QStringList{"--liste", "--identite"};
+        QTest::newRow("sans ressource") << QStringList{"--identite"};
+        QTest::newRow("voie 3") << QStringList{"--ressource", "SIM0::TDS2012::INSTR", "--mesure", "FREQ", "--voie", "3"};
+        QTest::newRow("delai negatif") << QStringList{"--liste", "--delai", "-1"};
+        QTest::newRow("une periode seule") << QStringList{"--liste", "--une-periode"};
+    }
+    void usage() {
+        QFETCH(QStringList, arguments);
+        const TResultat r = lance(arguments);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.erreurs.count(QChar('\n')), 1);
+    }
+
+    void aide() {
+        const TResultat r = lance({QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        for (const char* mot : {"--liste", "--identite", "--lire", "--une-periode", "--mesure", "--voie",
+                                "--simulateur", "--delai", "--ressource"})
+            QVERIFY2(r.sortie.contains(QLatin1String(mot)), mot);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLigneCommande)
+#include "test_lignecommande.moc"
