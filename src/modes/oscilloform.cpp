@@ -1,19 +1,559 @@
 #include "modes/oscilloform.h"
 
+#include "app/emplacement.h"
+#include "app/formmain.h"
+#include "data/dialogues.h"
+#include "data/erreurs.h"
+#include "dialogs/constantedlg.h"
+#include "display/grapheosc.h"
+#include "instrument/tvc.h"
+#include "link/formdde.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 TOscilloForm* OscilloForm = nullptr;
+
+namespace {
+
+// Geometry of the two channel group boxes (name and comment edits).
+constexpr int HauteurPanneau = 38;
+constexpr int HauteurGroupe = 66;
+constexpr int HauteurProgression = 17;
+constexpr int GaucheNom = 8;
+constexpr int LargeurNom = 90;
+constexpr int GaucheComm = GaucheNom + LargeurNom + 14;
+constexpr int MargeDroiteComm = 12;
+constexpr int HautLabel = 16;
+constexpr int HautEdit = 34;
+
+// The folder of the last save, for the next save dialog of this run.
+QString& dernierRepertoire() {
+    static QString r;
+    return r;
+}
+
+// The hourglass for the time of a file write, whatever ends it.
+class TSablier {
+public:
+    TSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TSablier() { QApplication::restoreOverrideCursor(); }
+    TSablier(const TSablier&) = delete;
+    TSablier& operator=(const TSablier&) = delete;
+};
+
+QToolButton* BoutonPlat(QWidget* parent, const char* nom, const QString& texte,
+                        const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setText(texte);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFixedHeight(30);
+    b->setMinimumWidth(80);
+    b->setStatusTip(PartieLongue(hint));
+    return b;
+}
+
+QLineEdit* EditVoie(QGroupBox* groupe, const char* nom, const QString& texte, int tag) {
+    auto* e = new QLineEdit(texte, groupe);
+    e->setObjectName(QString::fromLatin1(nom));
+    // The channel slot that the edit names or comments.
+    e->setProperty("tag", tag);
+    return e;
+}
+
+QGroupBox* GroupeVoie(QWidget* parent, const char* nom, const QString& titre, QLineEdit*& editNom,
+                      QLineEdit*& editComm, const char* nomEditNom, const char* nomEditComm,
+                      const QString& nomDefaut, int tag) {
+    auto* g = new QGroupBox(titre, parent);
+    g->setObjectName(QString::fromLatin1(nom));
+    g->setFixedHeight(HauteurGroupe);
+    auto* labelNom = new QLabel(QStringLiteral("Nom"), g);
+    auto* labelComm = new QLabel(QStringLiteral("Commentaire"), g);
+    editNom = EditVoie(g, nomEditNom, nomDefaut, tag);
+    editComm = EditVoie(g, nomEditComm, QString(), tag);
+    labelNom->setBuddy(editNom);
+    labelComm->setBuddy(editComm);
+    const int h = std::min(editNom->sizeHint().height(), HauteurGroupe - HautEdit - 4);
+    labelNom->move(GaucheNom, HautLabel);
+    labelComm->move(GaucheComm, HautLabel);
+    editNom->setGeometry(GaucheNom, HautEdit, LargeurNom, h);
+    editComm->setGeometry(GaucheComm, HautEdit, 300, h);
+    return g;
+}
+
+// The graticule of the instrument's screen: dotted lines at every division
+// and small marks every fifth of a division along the two central axes.
+// Drawn in "lighten" mode so that the curves keep their colour where the
+// lines cross them.
+void DessineGraticule(QPainter& p, const QRect& zone, int divisions) {
+    if (zone.width() < 2 || zone.height() < 2 || divisions < 2) return;
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Lighten);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor gris(90, 90, 90);
+    const double l = zone.right() - zone.left();
+    const double h = zone.bottom() - zone.top();
+    const auto x = [&](double f) { return zone.left() + static_cast<int>(std::lround(f * l)); };
+    const auto y = [&](double f) { return zone.top() + static_cast<int>(std::lround(f * h)); };
+    QPen pointille(gris, 1, Qt::DotLine);
+    p.setPen(pointille);
+    for (int i = 1; i < divisions; ++i) {
+        const double f = double(i) / divisions;
+        p.drawLine(x(f), zone.top(), x(f), zone.bottom());
+        p.drawLine(zone.left(), y(f), zone.right(), y(f));
+    }
+    p.setPen(QPen(gris, 1, Qt::SolidLine));
+    p.drawRect(zone.adjusted(0, 0, -1, -1));
+    const int xc = x(0.5), yc = y(0.5);
+    for (int i = 1; i < divisions * 5; ++i) {
+        const double f = double(i) / (divisions * 5);
+        p.drawLine(x(f), yc - 2, x(f), yc + 2);
+        p.drawLine(xc - 2, y(f), xc + 2, y(f));
+    }
+    p.restore();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (Dessine) Dessine(p, rect());
+}
+
+// ---------------------------------------------------------------------------
 
 TOscilloForm::TOscilloForm(QWidget* proprietaire) : TFormMode(proprietaire) {
     OscilloForm = this;
     setObjectName(QStringLiteral("OscilloForm"));
-    setWindowTitle(QStringLiteral("Lecture des courbes"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Lecture des courbes"), this));
-    resize(720, 480);
+    // System menu and minimise box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Lecture des courbes : ") +
+                   (FormMain ? FormMain->NomScope : QString()));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+
+    BoutonsPanel = new QFrame(this);
+    BoutonsPanel->setObjectName(QStringLiteral("BoutonsPanel"));
+    BoutonsPanel->setFrameShape(QFrame::Box);
+    BoutonsPanel->setFrameShadow(QFrame::Plain);
+    BoutonsPanel->setFixedHeight(HauteurPanneau);
+    auto* barre = new QHBoxLayout(BoutonsPanel);
+    barre->setContentsMargins(3, 3, 3, 3);
+    barre->setSpacing(2);
+    EnregistreBtn =
+        BoutonPlat(BoutonsPanel, "EnregistreBtn", QStringLiteral("Lire l'oscilloscope"),
+                   QStringLiteral("Enregistre|Clic ou barre d'espace : lance l'acquisition"));
+    EnregistreBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    EnregistreBtn->setFixedSize(140, 30);
+    ClipSaveBtn = BoutonPlat(
+        BoutonsPanel, "ClipSaveBtn", QStringLiteral("Copier"),
+        QStringLiteral("Presse-papier|Sauvegarde de l'acquisition dans le presse-papier"));
+    RegSaveBtn =
+        BoutonPlat(BoutonsPanel, "RegSaveBtn", QStringLiteral("vers Kurvanta"),
+                   QStringLiteral("Kurvanta|Appel de Kurvanta avec les données courantes"));
+    FileSaveBtn = BoutonPlat(BoutonsPanel, "FileSaveBtn", QStringLiteral("Sauver"),
+                             QStringLiteral("Sauve (fichier)|Sauvegarde de l'acquisition"));
+    ExitBtn =
+        BoutonPlat(BoutonsPanel, "ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"));
+    XYBtn = new QCheckBox(QStringLiteral("Acquisition d'un cycle"), BoutonsPanel);
+    XYBtn->setObjectName(QStringLiteral("XYBtn"));
+    XYBtn->setChecked(false);
+    XYBtn->setStatusTip(PartieLongue(QStringLiteral("|Enregistre une seule période")));
+    for (QWidget* w : {static_cast<QWidget*>(EnregistreBtn), static_cast<QWidget*>(ClipSaveBtn),
+                       static_cast<QWidget*>(RegSaveBtn), static_cast<QWidget*>(FileSaveBtn),
+                       static_cast<QWidget*>(ExitBtn)})
+        barre->addWidget(w);
+    barre->addSpacing(12);
+    barre->addWidget(XYBtn);
+    barre->addStretch();
+    principal->addWidget(BoutonsPanel);
+
+    GroupBox2 = GroupeVoie(this, "GroupBox2", QStringLiteral("CH1"), EditNomA, EditCommA,
+                           "EditNomA", "EditCommA", QStringLiteral("V1"), 1);
+    GroupBox1 = GroupeVoie(this, "GroupBox1", QStringLiteral("CH2"), EditNomB, EditCommB,
+                           "EditNomB", "EditCommB", QStringLiteral("V2"), 2);
+    principal->addWidget(GroupBox2);
+    principal->addWidget(GroupBox1);
+
+    PaintBox1 = new TPaintBox(this);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    PaintBox1->setMinimumSize(16, 16);
+    principal->addWidget(PaintBox1, 1);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedHeight(HauteurProgression);
+    principal->addWidget(ProgressBar1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    principal->addWidget(StatusBar1);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(100);
+
+    connect(EnregistreBtn, &QToolButton::clicked, this, &TOscilloForm::EnregistreBtnClick);
+    connect(ClipSaveBtn, &QToolButton::clicked, this, &TOscilloForm::ClipSaveBtnClick);
+    connect(RegSaveBtn, &QToolButton::clicked, this, &TOscilloForm::RegSaveBtnClick);
+    connect(FileSaveBtn, &QToolButton::clicked, this, &TOscilloForm::SaveItemClick);
+    connect(ExitBtn, &QToolButton::clicked, this, &TOscilloForm::ExitBtnClick);
+    connect(Timer, &QTimer::timeout, this, &TOscilloForm::TimerTimer);
+    for (QLineEdit* e : {EditNomA, EditNomB})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { EditNomChange(e); });
+    for (QLineEdit* e : {EditCommA, EditCommB})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { EditCommChange(e); });
+
+    FormCreate();
+
+    // The window sees the keys before its controls (a space reads the
+    // instrument from any control), and follows the size of the group boxes.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    FixeLimitesTaille();
+    resize(919, Hauteur);
 }
 
 TOscilloForm::~TOscilloForm() {
+    CurseurEcranAttente(false);
     if (OscilloForm == this) OscilloForm = nullptr;
+}
+
+void TOscilloForm::FormCreate() {
+    grapheOsc = std::make_unique<TgrapheOsc>();
+    PaintBox1->Dessine = [this](QPainter& p, const QRect& zone) { PaintBox1Paint(p, zone); };
+    AfficheBoutons(true);
+}
+
+void TOscilloForm::PaintBox1Paint(QPainter& painter, const QRect& zone) {
+    grapheOsc->Canvas.painter = &painter;
+    grapheOsc->Canvas.ClipRect = zone;
+    grapheOsc->DrawG(zone);
+    grapheOsc->Canvas.painter = nullptr;
+    DessineGraticule(painter, zone, Divisions);
+}
+
+void TOscilloForm::FormActivate() {
+    // During a reading the buttons stay hidden until it ends.
+    if (!lectureEnCours_) AfficheBoutons(true);
+}
+
+void TOscilloForm::AfficheBoutons(bool visible) {
+    for (QToolButton* b : {FileSaveBtn, ClipSaveBtn, RegSaveBtn})
+        b->setVisible(visible);
+    FileSaveBtn->setEnabled(grapheOsc->NbrePoints > 0);
+    ClipSaveBtn->setEnabled(FileSaveBtn->isEnabled());
+    RegSaveBtn->setEnabled(FileSaveBtn->isEnabled());
+    CurseurEcranAttente(!visible);
+}
+
+void TOscilloForm::CurseurEcranAttente(bool attente) {
+    if (attente == curseurAttente_) return;
+    curseurAttente_ = attente;
+    if (attente)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TOscilloForm::Statut(const QString& texte) {
+    StatusBar1->showMessage(texte);
+}
+
+void TOscilloForm::Journal(const QString& ligne) {
+    if (FormMain) FormMain->fichierDebug.Ecrit(ligne);
+}
+
+// --- The reading -------------------------------------------------------------
+
+void TOscilloForm::EnregistreBtnClick() {
+    if (lectureEnCours_) return;
+    // Another exchange with the instrument is waiting for its reply (a timer
+    // of another window): a reading now would fail at once and wipe the
+    // curves on screen.
+    if (FormMain && FormMain->Tvc1() && FormMain->Tvc1()->occupe()) return;
+
+    Journal(QStringLiteral("EnregistreBtnClick"));
+    lectureEnCours_ = true;
+    Timer->start();
+    ProgressBar1->setValue(0);
+    Statut(QStringLiteral("Lecture en cours : attendre !"));
+    grapheOsc->NbrePoints = 0;
+    setCursor(Qt::WaitCursor);
+    AfficheBoutons(false);
+
+    bool reussie = true;
+    int n = 1;
+    int pointsAvant = 0;
+    const auto tempsAvant = std::make_unique<VecteurOsc>();
+    try {
+        if (!FormMain) throw Erreur(QStringLiteral("Fenêtre principale absente"));
+        for (n = 1; n < NbreVoies; ++n) {
+            TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
+            pointsAvant = grapheOsc->NbrePoints;
+            *tempsAvant = grapheOsc->voie[0]->valeur;
+            v.Active = FormMain->active(n);
+            Journal(QString::number(n) + QChar('=') +
+                    (v.Active ? QStringLiteral("-1") : QStringLiteral("0")));
+            if (v.Active) LitCourbe(n);
+        }
+    } catch (...) {
+        reussie = false;
+        // The channels read completely stay. The one that failed and those
+        // not reached hold nothing of this reading: they are marked unread so
+        // that nothing stale or half read is drawn, saved or sent as current.
+        // Their samples stay in the graph, and the time base goes back to
+        // that of the channels kept.
+        for (int k = n; k < NbreVoies; ++k)
+            grapheOsc->voie[static_cast<size_t>(k)]->Active = false;
+        grapheOsc->NbrePoints = pointsAvant;
+        grapheOsc->voie[0]->valeur = *tempsAvant;
+    }
+
+    // A log line that cannot be written is reported once the window is
+    // back to its idle state.
+    std::optional<QString> erreurJournal;
+    const auto journalFin = [&](const QString& ligne) {
+        try {
+            Journal(ligne);
+        } catch (const Erreur& e) {
+            if (!erreurJournal) erreurJournal = e.texte();
+        } catch (const std::exception& e) {
+            if (!erreurJournal) erreurJournal = QString::fromLocal8Bit(e.what());
+        }
+    };
+    AfficheBoutons(true);
+    if (reussie) {
+        journalFin(QStringLiteral("appel paintbox"));
+        PaintBox1->update();
+        Statut(QStringLiteral("Lecture terminée"));
+        journalFin(QStringLiteral("Lecture terminée"));
+    } else {
+        // The screen shows what the graph holds now, as a save would write it.
+        PaintBox1->update();
+        Statut(QStringLiteral("Erreur de lecture"));
+        journalFin(QStringLiteral("Erreur de lecture"));
+    }
+    unsetCursor();
+    Timer->stop();
+    lectureEnCours_ = false;
+    if (erreurJournal) GestionnaireErreur(Erreur(*erreurJournal));
+}
+
+void TOscilloForm::LitCourbe(int n) {
+    Statut(QStringLiteral("Lecture de CH%1 : attendre !").arg(n));
+    TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
+    // Entries that the transfer does not write stay NaN, which shows a
+    // curve cut short.
+    v.valeur.fill(std::numeric_limits<double>::quiet_NaN());
+    const int pointsAvant = grapheOsc->NbrePoints;
+    double xInc = 0; // not kept
+    FormMain->LitVoie(n, v.valeur, grapheOsc->voie[0]->valeur, v.mini, v.maxi,
+                      grapheOsc->NbrePoints, xInc);
+    VerifieCourbe(n, pointsAvant);
+    Statut(QStringLiteral("Lecture de CH%1 terminée").arg(n));
+}
+
+void TOscilloForm::VerifieCourbe(int n, int pointsAvant) const {
+    const int points = grapheOsc->NbrePoints;
+    if (points < 0 || points > TailleVecteur)
+        throw Erreur(QStringLiteral("CH%1 : %2 points annoncés").arg(n).arg(points));
+    if (pointsAvant > 0 && points != pointsAvant)
+        throw Erreur(
+            QStringLiteral("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
+    const TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
+    const TvoieOsc& t = *grapheOsc->voie[0];
+    for (int i = 0; i < points; ++i)
+        if (!std::isfinite(v.valeur[i]) || !std::isfinite(t.valeur[i]))
+            throw Erreur(QStringLiteral("CH%1 : courbe incomplète (%2 points lus sur %3)")
+                             .arg(n)
+                             .arg(i)
+                             .arg(points));
+}
+
+void TOscilloForm::TimerTimer() {
+    int position = ProgressBar1->value() + 1;
+    if (position >= ProgressBar1->maximum()) position = 0;
+    ProgressBar1->setValue(position);
+}
+
+// --- Keys ------------------------------------------------------------------------
+
+bool TOscilloForm::FormKeyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!EnregistreBtn->isVisible()) return false;
+    // A space held down reads once; its repeats are swallowed too, so that
+    // none is typed into an edit or toggles a control.
+    if (!event->isAutoRepeat()) EnregistreBtnClick();
+    event->accept();
+    return true;
+}
+
+void TOscilloForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyPress(event)) TFormMode::keyPressEvent(event);
+}
+
+bool TOscilloForm::eventFilter(QObject* objet, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (FormKeyPress(static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::Resize:
+        if (objet == GroupBox1 || objet == GroupBox2) FormResize();
+        break;
+    default:
+        break;
+    }
+    return TFormMode::eventFilter(objet, event);
+}
+
+// --- Names and comments ----------------------------------------------------------
+
+void TOscilloForm::EditNomChange(QLineEdit* edit) {
+    const int tag = edit->property("tag").toInt();
+    if (tag >= 1 && tag < NbreVoies) grapheOsc->voie[static_cast<size_t>(tag)]->Nom = edit->text();
+}
+
+void TOscilloForm::EditCommChange(QLineEdit* edit) {
+    const int tag = edit->property("tag").toInt();
+    if (tag >= 1 && tag < NbreVoies)
+        grapheOsc->voie[static_cast<size_t>(tag)]->Signif = edit->text();
+}
+
+// --- Save, copy, send --------------------------------------------------------------
+
+void TOscilloForm::SaveItemClick() {
+    if (lectureEnCours_) return;
+    TQuestionFichier question;
+    question.titre = QStringLiteral("Sauvegarde des données");
+    question.filtres = {QStringLiteral("Kurvanta (*.kv3)"),
+                        QStringLiteral("Tableur ASCII (*.txt)")};
+    question.indexFiltre = 0;
+    question.extensionDefaut = QStringLiteral("kv3");
+    question.repertoire = dernierRepertoire().isEmpty() ? RepertoireDonnees : dernierRepertoire();
+    const TReponseFichier reponse = Dialogues().DemandeFichier(this, question);
+    if (!reponse.accepte || reponse.chemin.isEmpty()) return;
+    try {
+        SaveData(reponse.chemin);
+        dernierRepertoire() = QFileInfo(reponse.chemin).absolutePath();
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+}
+
+void TOscilloForm::SaveData(const QString& NomFichier) {
+    const TSablier sablier;
+    grapheOsc->SaveData(NomFichier, FormMain ? FormMain->NomScope : QString());
+}
+
+void TOscilloForm::ClipSaveBtnClick() {
+    if (lectureEnCours_) return;
+    if (!FormDDE) {
+        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        return;
+    }
+    try {
+        FormDDE->EnvoieDonneesOscillo(false, XYBtn->isChecked(), *grapheOsc);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+}
+
+void TOscilloForm::RegSaveBtnClick() {
+    if (lectureEnCours_) return;
+    if (!FormDDE || !ConstanteDlg) {
+        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        return;
+    }
+    if (ConstanteDlg->exec() != QDialog::Accepted) return;
+    try {
+        FormDDE->EnvoieDonneesOscillo(true, XYBtn->isChecked(), *grapheOsc);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+}
+
+// --- Window --------------------------------------------------------------------------
+
+void TOscilloForm::ExitBtnClick() {
+    close();
+}
+
+void TOscilloForm::closeEvent(QCloseEvent* event) {
+    // The reading writes into this window's graph: it ends first.
+    if (lectureEnCours_) {
+        event->ignore();
+        return;
+    }
+    TFormMode::closeEvent(event);
+}
+
+void TOscilloForm::resizeEvent(QResizeEvent* event) {
+    TFormMode::resizeEvent(event);
+    FormResize();
+}
+
+void TOscilloForm::FormResize() {
+    for (auto [groupe, edit] : {std::pair{GroupBox2, EditCommA}, std::pair{GroupBox1, EditCommB}}) {
+        if (!groupe || !edit) continue;
+        edit->resize(std::max(0, groupe->width() - edit->x() - MargeDroiteComm), edit->height());
+    }
+}
+
+void TOscilloForm::showEvent(QShowEvent* event) {
+    TFormMode::showEvent(event);
+    if (!ecranSuivi_ && windowHandle()) {
+        ecranSuivi_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &TOscilloForm::FixeLimitesTaille);
+    }
+    FixeLimitesTaille();
+}
+
+void TOscilloForm::FixeLimitesTaille() {
+    const QScreen* ecran = screen();
+    const int largeurEcran = ecran ? ecran->geometry().width() : 0;
+    setMinimumSize(LargeurMin, Hauteur);
+    setMaximumSize(std::max(LargeurMin, largeurEcran - 20), Hauteur);
 }

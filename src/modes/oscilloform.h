@@ -1,12 +1,119 @@
 #pragma once
+// The window of the oscilloscope mode: one click or the space bar reads the
+// curves that CH1 and CH2 display, draws them on a black screen with the
+// instrument's graticule, and lets the user name and comment each curve,
+// save them to a file, copy them to the clipboard or send them to Kurvanta.
 
 #include "modes/fenetremode.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class TgrapheOsc;
+
+// The paint area of the curves: Qt paints a widget only from its paint
+// event, which hands a painter opened on the area to `Dessine`.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent);
+    std::function<void(QPainter&, const QRect&)> Dessine;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class TOscilloForm : public TFormMode {
     Q_OBJECT
 public:
+    // The window can be neither narrower than LargeurMin nor of another
+    // height than Hauteur; its width stops 20 pixels short of the screen's.
+    static constexpr int LargeurMin = 720;
+    static constexpr int Hauteur = 480;
+    // Divisions of the graticule, across and up (the vertical range of a
+    // channel is five divisions on each side of zero).
+    static constexpr int Divisions = 10;
+
     explicit TOscilloForm(QWidget* proprietaire);
     ~TOscilloForm() override;
+
+    // The curves read from the instrument; created and freed with the window.
+    std::unique_ptr<TgrapheOsc> grapheOsc;
+
+    // Writes the current curves to the file: the analysis program's format
+    // for a ".kv3" extension, a tab text otherwise. Throws EFileError.
+    void SaveData(const QString& NomFichier);
+
+    // True while a reading runs (from the click to the last status text).
+    bool LectureEnCours() const { return lectureEnCours_; }
+
+    void FormActivate() override;
+
+    // Handlers of the controls.
+    void EnregistreBtnClick();
+    void SaveItemClick();
+    void ClipSaveBtnClick();
+    void RegSaveBtnClick();
+    void ExitBtnClick();
+    void TimerTimer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    void PaintBox1Paint(QPainter& painter, const QRect& zone);
+    void EditNomChange(QLineEdit* edit);
+    void EditCommChange(QLineEdit* edit);
+    // A space starts a reading from any control; true when the key was taken.
+    bool FormKeyPress(QKeyEvent* event);
+    void LitCourbe(int n);
+    // Throws when the transfer of channel n left samples unread or gave a
+    // count that disagrees with the channel read before it.
+    void VerifieCourbe(int n, int pointsAvant) const;
+    void AfficheBoutons(bool visible);
+    void FixeLimitesTaille();
+    void Statut(const QString& texte);
+    void Journal(const QString& ligne);
+    void CurseurEcranAttente(bool attente);
+
+    bool lectureEnCours_ = false;
+    bool curseurAttente_ = false;
+    bool ecranSuivi_ = false;
+
+    QFrame* BoutonsPanel = nullptr;
+    QToolButton* EnregistreBtn = nullptr;
+    QToolButton* ClipSaveBtn = nullptr;
+    QToolButton* RegSaveBtn = nullptr;
+    QToolButton* FileSaveBtn = nullptr;
+    QToolButton* ExitBtn = nullptr;
+    QCheckBox* XYBtn = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLineEdit* EditNomA = nullptr;
+    QLineEdit* EditCommA = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* EditNomB = nullptr;
+    QLineEdit* EditCommB = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer* Timer = nullptr;
 };
 
 // The window of this mode while it exists.
