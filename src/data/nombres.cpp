@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,30 +38,47 @@ QString FormatGeneral(double x, int chiffres, QChar separateur) {
     if (chiffres < 1) chiffres = 1;
     if (chiffres > 30) chiffres = 30;
 
-    // glibc prints the exact decimal expansion; 40 significant digits are
-    // enough to decide the rounding at digit `chiffres` + 1: any carry from
-    // further digits only happens when that digit is already a 9.
+    // Digits and exponent of |x| = 0.d1d2... x 10^exposant.
+    const auto chiffresDe = [](const char* debut, const char* fin, std::string& digits,
+                               int& exposant) {
+        digits.clear();
+        const char* p = debut;
+        for (; p < fin && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9') digits.push_back(*p);
+        exposant = std::atoi(std::string(p + 1, fin).c_str()) + 1;
+    };
     char tampon[80];
-    std::snprintf(tampon, sizeof tampon, "%.39e", std::fabs(x));
     std::string digits;
-    const char* p = tampon;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits.push_back(*p);
-    int exposant = std::atoi(p + 1) + 1; // |x| = 0.d1d2... x 10^exposant
-
-    std::string garde = digits.substr(0, static_cast<size_t>(chiffres));
-    if (digits[static_cast<size_t>(chiffres)] >= '5') {
-        int i = chiffres - 1;
-        while (i >= 0 && garde[static_cast<size_t>(i)] == '9') {
-            garde[static_cast<size_t>(i)] = '0';
-            --i;
-        }
-        if (i < 0) {
-            garde.insert(garde.begin(), '1');
-            garde.pop_back();
-            ++exposant;
-        } else {
-            ++garde[static_cast<size_t>(i)];
+    int exposant = 0;
+    std::string garde;
+    // The shortest text that reads back as x: when it has no more digits
+    // than asked, it is the rounded result (x lies within half a unit of
+    // the last binary place of it, far inside the rounding interval).
+    auto ecrit = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x), std::chars_format::scientific);
+    chiffresDe(tampon, ecrit.ptr, digits, exposant);
+    if (static_cast<int>(digits.size()) <= chiffres) {
+        garde = digits;
+    } else {
+        // The exact decimal expansion; 40 significant digits are enough to
+        // decide the rounding at digit `chiffres` + 1: any carry from further
+        // digits only happens when that digit is already a 9.
+        ecrit = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x),
+                          std::chars_format::scientific, 39);
+        chiffresDe(tampon, ecrit.ptr, digits, exposant);
+        garde = digits.substr(0, static_cast<size_t>(chiffres));
+        if (digits[static_cast<size_t>(chiffres)] >= '5') {
+            int i = chiffres - 1;
+            while (i >= 0 && garde[static_cast<size_t>(i)] == '9') {
+                garde[static_cast<size_t>(i)] = '0';
+                --i;
+            }
+            if (i < 0) {
+                garde.insert(garde.begin(), '1');
+                garde.pop_back();
+                ++exposant;
+            } else {
+                ++garde[static_cast<size_t>(i)];
+            }
         }
     }
     while (garde.size() > 1 && garde.back() == '0') garde.pop_back();
