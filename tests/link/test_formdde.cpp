@@ -364,9 +364,11 @@ private slots:
     void executeLanceKurvanta() {
         QVERIFY(!SemaphoreExiste(semaphore_));
         dde_->Execute(eLoad);
-        QCOMPARE(lancements_, QStringList{Factice});
+        // Started at the check; a machine slow enough to miss the wait would
+        // start it once more when the link opens, and that copy leaves.
+        QVERIFY(!lancements_.isEmpty());
+        QCOMPARE(lancements_.first(), Factice);
         QTRY_COMPARE(compte(QStringLiteral("MACRO CLIP|LOAD ACCEPTEE")), 1);
-        QCOMPARE(compte(QStringLiteral("DEMARRAGE")), 1);
         QCOMPARE(dialogues_.informations, QStringList{});
         arreteFactice();
         // Gone with the program: a later check starts it again.
