@@ -15,4 +15,6 @@ function(ondaxis_test name)
     TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;XDG_DOCUMENTS_DIR=${home}/Documents;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
   file(MAKE_DIRECTORY "${home}/run" "${home}/Documents")
+  # Qt only uses a runtime folder that is private to the user.
+  file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

@@ -7,6 +7,8 @@
 #include "app/instanceunique.h"
 #include "app/lignecommande.h"
 #include "data/application.h"
+#include "dialogs/constantedlg.h"
+#include "link/formdde.h"
 #include "instrument/tvc.h"
 
 #include <QStringList>
@@ -38,6 +40,10 @@ int main(int argc, char* argv[]) {
     TFormMain fenetre(std::move(tvc));
     QObject::connect(&instance, &TInstanceUnique::restaurationDemandee, &fenetre, &TFormMain::Restaure);
     TAboutBox about(controle, LitHoteMiseAJour(NomFichierIni), &fenetre);
+    // Both live for the whole run: what the user typed in the page
+    // dialog stays there from one transfer to the next.
+    TConstanteDlg constante;
+    TFormDDE dde;
     fenetre.show();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The link protocol between this program and the analysis program, over
-// local sockets (described for other programs in PROTOCOLE.md).
+// local sockets (described for other programs in the README).
 //
 // A service is one listening socket in the user's runtime folder. A client
 // opens a conversation on a topic, may ask for an advise link on an item and
