@@ -1,5 +1,7 @@
 #include "link/clientlien.h"
 
+#include "instrument/attente.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -10,17 +12,6 @@
 #include <QTimer>
 
 namespace lien {
-
-void Attend(int ms) {
-    if (ms <= 0) return;
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(ms));
-        return;
-    }
-    QEventLoop boucle;
-    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-    boucle.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 bool AttendJusqua(const std::function<bool()>& fini, int ms) {
     if (fini()) return true;
@@ -122,7 +113,7 @@ bool TClientLien::OpenLink() {
         const QDeadlineTimer limite(DelaiDemarrageMs);
         do {
             ouvert = essaie();
-            if (!ouvert) Attend(std::min<qint64>(50, std::max<qint64>(limite.remainingTime(), 0)));
+            if (!ouvert) AttendSansSaisie(std::min<qint64>(50, std::max<qint64>(limite.remainingTime(), 0)));
         } while (!ouvert && !limite.hasExpired());
     }
     if (!ouvert) return false;

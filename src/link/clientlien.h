@@ -15,10 +15,9 @@ class QLocalSocket;
 
 namespace lien {
 
-// Waits `ms` milliseconds: timers, painting and sockets go on, user input
-// waits.
-void Attend(int ms);
-// Same, until `fini` holds or `ms` have passed; true when `fini` held.
+// Waits until `fini` holds or `ms` have passed, while timers, painting and
+// sockets go on and user input waits (see AttendSansSaisie); true when
+// `fini` held.
 // `fini` is not called again once it held.
 bool AttendJusqua(const std::function<bool()>& fini, int ms);
 

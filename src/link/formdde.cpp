@@ -1,5 +1,7 @@
 #include "link/formdde.h"
 
+#include "instrument/attente.h"
+
 #include "app/formmain.h"
 #include "data/dialogues.h"
 #include "dialogs/constantedlg.h"
@@ -131,11 +133,11 @@ void TFormDDE::Execute(Tenvoi Ordre) {
 
     if (!SemaphoreExiste(NomSemaphore)) {
         if (ClientDDE.Lanceur && ClientDDE.Lanceur(ClientDDE.ServiceApplication))
-            lien::Attend(DelaiLancementMs);
+            AttendSansSaisie(DelaiLancementMs);
     }
     FixeLien();
     if (!ClientDDE.OpenLink()) {
-        lien::Attend(DelaiNouvelEssaiMs);
+        AttendSansSaisie(DelaiNouvelEssaiMs);
         FixeLien();
         if (!ClientDDE.OpenLink()) {
             Informe(QStringLiteral("Impossible de lancer Kurvanta"));

@@ -1,6 +1,7 @@
 // The link protocol: frames cut from any stream of pieces, the macro
 // encoding, the socket of a service, and a client and a server talking
 // through a real local socket.
+#include "instrument/attente.h"
 #include "link/clientlien.h"
 #include "link/protocole.h"
 #include "link/serveurlien.h"
@@ -221,7 +222,7 @@ private slots:
         for (const char o : connexion) {
             s.write(&o, 1);
             s.flush();
-            Attend(2);
+            AttendSansSaisie(2);
         }
         QCOMPARE(reponse(), int(TTrame::Accuse));
         s.write(CodeTrame(TTrame::Execution, CodeMacro(QStringLiteral("A"))) +
@@ -244,9 +245,9 @@ private slots:
         serveur_->Suspend();
         serveur_->Suspend();
         QVERIFY(c.ExecuteMacro(QStringLiteral("FOCUS")));
-        Attend(50);
+        AttendSansSaisie(50);
         serveur_->Reprend();
-        Attend(50);
+        AttendSansSaisie(50);
         QVERIFY(recues_.isEmpty());
         serveur_->Reprend();
         QVERIFY(recues_.isEmpty());
