@@ -39,6 +39,8 @@ public:
     bool oscilloPresent = false;
 
     TTvc* Tvc1() const { return tvc_.get(); }
+    // The instrument session behind the queries; the control must exist.
+    TSessionInstrument& Session() const { return *session_; }
 
     void SetMode(Tmode Acq);
 

@@ -191,9 +191,6 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
         TgrapheOsc graphe;
         LitCourbesOscillo(session, graphe);
-        if (session.LecturesIncompletes() > 0)
-            throw Erreur(QStringLiteral("Courbe incomplète : l'oscilloscope a envoyé moins de points "
-                                        "qu'annoncé ou des valeurs illisibles (voir le journal)."));
         if (!graphe.voie[1]->Active && !graphe.voie[2]->Active)
             throw Erreur(QStringLiteral("Aucune voie n'est affichée sur l'oscilloscope."));
         if (graphe.NbrePoints <= 0)

@@ -240,7 +240,6 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
         }
     } catch (const Erreur&) {
         lignes.append(QStringLiteral("Erreur lecture CH") + n);
-        ++lecturesIncompletes_;
     }
     lignes.append(QStringLiteral("Fin lecture voie"));
     journal_.Ecrit(lignes);

@@ -60,15 +60,10 @@ public:
     void LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini, double& maxi,
                  int& nbrePoints, double& xInc);
 
-    // How many waveform reads ended early in their conversion (cut curve,
-    // bad item): the window keeps such samples, a script must know.
-    int LecturesIncompletes() const { return lecturesIncompletes_; }
-
     TTvc& tvc() { return tvc_; }
     TJournal& journal() { return journal_; }
 
 private:
     TTvc& tvc_;
     TJournal& journal_;
-    int lecturesIncompletes_ = 0;
 };

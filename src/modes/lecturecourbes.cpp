@@ -4,21 +4,63 @@
 #include "display/grapheosc.h"
 #include "instrument/session.h"
 
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Checks what one transfer left in the graph.
+void VerifieCourbe(const TgrapheOsc& graphe, int n, int pointsAvant) {
+    const int points = graphe.NbrePoints;
+    if (points < 0 || points > TailleVecteur)
+        throw Erreur(QStringLiteral("CH%1 : %2 points annoncés").arg(n).arg(points));
+    if (pointsAvant > 0 && points != pointsAvant)
+        throw Erreur(
+            QStringLiteral("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
+    const TvoieOsc& v = *graphe.voie[static_cast<size_t>(n)];
+    const TvoieOsc& t = *graphe.voie[0];
+    for (int i = 0; i < points; ++i)
+        if (!std::isfinite(v.valeur[i]) || !std::isfinite(t.valeur[i]))
+            throw Erreur(QStringLiteral("CH%1 : courbe incomplète (%2 points lus sur %3)")
+                             .arg(n)
+                             .arg(i)
+                             .arg(points));
+}
+
+} // namespace
+
 void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
                        const std::function<void(const QString&)>& statut) {
     const auto montre = [&statut](const QString& texte) {
         if (statut) statut(texte);
     };
     graphe.NbrePoints = 0;
-    for (int n = 1; n <= 2; ++n) {
-        TvoieOsc& voie = *graphe.voie[n];
-        voie.Active = session.active(n);
-        session.journal().Ecrit(QStringLiteral("%1=%2").arg(n).arg(voie.Active ? -1 : 0));
-        if (!voie.Active) continue;
-        montre(QStringLiteral("Lecture de CH%1 : attendre !").arg(n));
-        double xInc = 0;
-        session.LitVoie(n, voie.valeur, graphe.voie[0]->valeur, voie.mini, voie.maxi,
-                        graphe.NbrePoints, xInc);
-        montre(QStringLiteral("Lecture de CH%1 terminée").arg(n));
+    int n = 1;
+    int pointsAvant = 0;
+    const auto tempsAvant = std::make_unique<VecteurOsc>();
+    try {
+        for (n = 1; n < NbreVoies; ++n) {
+            TvoieOsc& v = *graphe.voie[static_cast<size_t>(n)];
+            pointsAvant = graphe.NbrePoints;
+            *tempsAvant = graphe.voie[0]->valeur;
+            v.Active = session.active(n);
+            session.journal().Ecrit(QStringLiteral("%1=%2").arg(n).arg(v.Active ? -1 : 0));
+            if (!v.Active) continue;
+            montre(QStringLiteral("Lecture de CH%1 : attendre !").arg(n));
+            // Entries that the transfer does not write stay NaN, which shows
+            // a curve cut short.
+            v.valeur.fill(std::numeric_limits<double>::quiet_NaN());
+            double xInc = 0; // not kept
+            session.LitVoie(n, v.valeur, graphe.voie[0]->valeur, v.mini, v.maxi, graphe.NbrePoints,
+                            xInc);
+            VerifieCourbe(graphe, n, pointsAvant);
+            montre(QStringLiteral("Lecture de CH%1 terminée").arg(n));
+        }
+    } catch (...) {
+        for (int k = n; k < NbreVoies; ++k) graphe.voie[static_cast<size_t>(k)]->Active = false;
+        graphe.NbrePoints = pointsAvant;
+        graphe.voie[0]->valeur = *tempsAvant;
+        throw;
     }
 }

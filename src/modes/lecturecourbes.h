@@ -11,9 +11,16 @@ class TgrapheOsc;
 
 // For CH1 then CH2: marks the channel active when the instrument displays
 // it (log line "1=-1" / "2=0"), and reads the displayed ones into the
-// graph: samples, common times, the channel's range and the sample count.
-// `NbrePoints` starts at 0. `statut` receives the progress texts
-// ("Lecture de CH1 : attendre !", "Lecture de CH1 terminée"). A failure is
-// passed on; samples already read stay in the graph.
+// graph: samples, common times, the channel's range and the sample count
+// (`NbrePoints` starts at 0). `statut` receives the progress texts
+// ("Lecture de CH1 : attendre !", "Lecture de CH1 terminée").
+//
+// A channel whose transfer stops short (cut curve, unreadable item, no
+// usable point count, a count that differs from the other channel's) is a
+// failure, like a failed query: the error is passed on. The channels read
+// completely before it stay active; the failed one and those not reached
+// are marked inactive so that nothing stale or half read is drawn, saved or
+// sent as current. Their samples stay in the graph, and the count and the
+// times go back to those of the channels kept.
 void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
                        const std::function<void(const QString&)>& statut = {});

@@ -8,6 +8,7 @@
 #include "display/grapheosc.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
+#include "modes/lecturecourbes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -323,31 +324,12 @@ void TOscilloForm::EnregistreBtnClick() {
     AfficheBoutons(false);
 
     bool reussie = true;
-    int n = 1;
-    int pointsAvant = 0;
-    const auto tempsAvant = std::make_unique<VecteurOsc>();
     try {
         if (!FormMain) throw Erreur(QStringLiteral("Fenêtre principale absente"));
-        for (n = 1; n < NbreVoies; ++n) {
-            TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
-            pointsAvant = grapheOsc->NbrePoints;
-            *tempsAvant = grapheOsc->voie[0]->valeur;
-            v.Active = FormMain->active(n);
-            Journal(QString::number(n) + QChar('=') +
-                    (v.Active ? QStringLiteral("-1") : QStringLiteral("0")));
-            if (v.Active) LitCourbe(n);
-        }
+        LitCourbesOscillo(FormMain->Session(), *grapheOsc,
+                          [this](const QString& texte) { Statut(texte); });
     } catch (...) {
         reussie = false;
-        // The channels read completely stay. The one that failed and those
-        // not reached hold nothing of this reading: they are marked unread so
-        // that nothing stale or half read is drawn, saved or sent as current.
-        // Their samples stay in the graph, and the time base goes back to
-        // that of the channels kept.
-        for (int k = n; k < NbreVoies; ++k)
-            grapheOsc->voie[static_cast<size_t>(k)]->Active = false;
-        grapheOsc->NbrePoints = pointsAvant;
-        grapheOsc->voie[0]->valeur = *tempsAvant;
     }
 
     // A log line that cannot be written is reported once the window is
@@ -378,37 +360,6 @@ void TOscilloForm::EnregistreBtnClick() {
     Timer->stop();
     lectureEnCours_ = false;
     if (erreurJournal) GestionnaireErreur(Erreur(*erreurJournal));
-}
-
-void TOscilloForm::LitCourbe(int n) {
-    Statut(QStringLiteral("Lecture de CH%1 : attendre !").arg(n));
-    TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
-    // Entries that the transfer does not write stay NaN, which shows a
-    // curve cut short.
-    v.valeur.fill(std::numeric_limits<double>::quiet_NaN());
-    const int pointsAvant = grapheOsc->NbrePoints;
-    double xInc = 0; // not kept
-    FormMain->LitVoie(n, v.valeur, grapheOsc->voie[0]->valeur, v.mini, v.maxi,
-                      grapheOsc->NbrePoints, xInc);
-    VerifieCourbe(n, pointsAvant);
-    Statut(QStringLiteral("Lecture de CH%1 terminée").arg(n));
-}
-
-void TOscilloForm::VerifieCourbe(int n, int pointsAvant) const {
-    const int points = grapheOsc->NbrePoints;
-    if (points < 0 || points > TailleVecteur)
-        throw Erreur(QStringLiteral("CH%1 : %2 points annoncés").arg(n).arg(points));
-    if (pointsAvant > 0 && points != pointsAvant)
-        throw Erreur(
-            QStringLiteral("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
-    const TvoieOsc& v = *grapheOsc->voie[static_cast<size_t>(n)];
-    const TvoieOsc& t = *grapheOsc->voie[0];
-    for (int i = 0; i < points; ++i)
-        if (!std::isfinite(v.valeur[i]) || !std::isfinite(t.valeur[i]))
-            throw Erreur(QStringLiteral("CH%1 : courbe incomplète (%2 points lus sur %3)")
-                             .arg(n)
-                             .arg(i)
-                             .arg(points));
 }
 
 void TOscilloForm::TimerTimer() {

@@ -83,10 +83,6 @@ private:
     void EditCommChange(QLineEdit* edit);
     // A space starts a reading from any control; true when the key was taken.
     bool FormKeyPress(QKeyEvent* event);
-    void LitCourbe(int n);
-    // Throws when the transfer of channel n left samples unread or gave a
-    // count that disagrees with the channel read before it.
-    void VerifieCourbe(int n, int pointsAvant) const;
     void AfficheBoutons(bool visible);
     void FixeLimitesTaille();
     void Statut(const QString& texte);
