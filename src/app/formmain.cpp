@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -207,7 +208,9 @@ void TFormMain::FormActivate() {
     if (tvc_ || sansControleSignale_) return;
     sansControleSignale_ = true;
     Dialogues().Erreur(QStringLiteral("TekVisa non installé"));
-    Dialogues().Quitte(1);
+    // Queued: the window may show before the event loop runs, and an exit
+    // asked before the loop starts would be lost.
+    QTimer::singleShot(0, this, [] { Dialogues().Quitte(1); });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -411,7 +411,7 @@ private slots:
         fenetre_ = std::make_unique<TFormMain>(nullptr);
         fenetre_->show();
         QCOMPARE(dialogues_.erreurs, QStringList{QStringLiteral("TekVisa non installé")});
-        QCOMPARE(dialogues_.sorties.size(), 1);
+        QTRY_COMPARE(dialogues_.sorties, QList<int>{1});
     }
 
     void simulateur() {
