@@ -138,7 +138,9 @@ QString TSessionInstrument::GetString(const QString& commande) {
         reponse = tvc_.ReadString();
     } catch (const EFileError&) {
         throw;
-    } catch (const Erreur&) {
+    } catch (const std::exception&) {
+        // Any failure of the control (time-out, closed link, a helper
+        // thread that could not start) is a query without reply.
         return {};
     }
     journal_.Ecrit(QStringLiteral("Réponse:#") + reponse + QLatin1Char('#'));
@@ -184,6 +186,8 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
         throw;
     } catch (const Erreur& e) {
         throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
     }
     const QStringList courbe = DecoupeReponse(GetString(QStringLiteral("CURVe?")), QChar(','));
     const QStringList preambule =
@@ -205,15 +209,20 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
     // Phase 2: conversion. A failure is logged and the read ends normally,
     // keeping the samples already stored.
     QStringList lignes;
-    try {
-        if (preambule.size() < 11)
+    // An item the preamble does not have stops the conversion where it is
+    // needed: with ten items the "Xinc" line is still written.
+    const auto item = [&preambule](qsizetype k) -> const QString& {
+        if (k >= preambule.size())
             throw Erreur(QStringLiteral("préambule de %1 éléments").arg(preambule.size()));
-        lignes.append(QStringLiteral("Xinc ") + preambule[2] + QStringLiteral(" ; TrigPos ") +
-                      preambule[3] + QStringLiteral(" ; vUnit ") + preambule[9] +
-                      QStringLiteral(" ; hUnit ") + preambule[5]);
+        return preambule[k];
+    };
+    try {
+        lignes.append(QStringLiteral("Xinc ") + item(2) + QStringLiteral(" ; TrigPos ") +
+                      item(3) + QStringLiteral(" ; vUnit ") + item(9) +
+                      QStringLiteral(" ; hUnit ") + item(5));
         // The vectors hold 5001 samples: a larger announced count is cut to
         // what is stored, a negative one read as no point.
-        const int annonces = LitEntier(preambule[10]);
+        const int annonces = LitEntier(item(10));
         nbrePoints = annonces;
         if (annonces > TailleVecteur) {
             nbrePoints = TailleVecteur;
@@ -226,9 +235,9 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
         }
         if (nbrePoints > 50) {
             lignes.append(QStringLiteral("NbrePoints ") + QString::number(nbrePoints));
-            const double offset = LitNombrePoint(preambule[8]);
-            const double echelle = LitNombrePoint(preambule[6]);
-            const double zero = LitNombrePoint(preambule[7]);
+            const double offset = LitNombrePoint(item(8));
+            const double echelle = LitNombrePoint(item(6));
+            const double zero = LitNombrePoint(item(7));
             const QChar sep = SeparateurDecimal();
             for (int i = 0; i < nbrePoints; ++i) {
                 valeurT[i] = (double(i) - double(declenchement)) * xInc;

@@ -11,12 +11,16 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <system_error>
+
 // Replies by command; a command without reply times out, a command in
-// `refusees` fails when written.
+// `refusees` fails when written, one in `echecsSysteme` fails when read with
+// a system error of the platform (a helper thread that cannot start).
 class TTvcScripte : public TTvc {
 public:
     QMap<QString, QString> reponses;
     QSet<QString> refusees;
+    QSet<QString> echecsSysteme;
     QStringList envoyees;
 
     void WriteString(const QString& commande) override {
@@ -25,6 +29,8 @@ public:
         if (refusees.contains(commande)) throw Erreur(QStringLiteral("écriture refusée"));
     }
     QString ReadString() override {
+        if (echecsSysteme.contains(derniere_))
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         const auto it = reponses.constFind(derniere_);
         if (it == reponses.constEnd()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
         return *it;

@@ -179,8 +179,11 @@ private slots:
         QTest::addColumn<bool>("xincLigne");
         QTest::addColumn<int>("remplis");
         const QString bon = courbe(100);
+        // Ten items hold everything the "Xinc" line needs; nine do not.
         QTest::newRow("préambule de 10 éléments")
-            << "\"x\";Y;1.0E-3;0;0;\"s\";4.0E-2;0;0;\"Volts\"" << bon << false << 0;
+            << "\"x\";Y;1.0E-3;0;0;\"s\";4.0E-2;0;0;\"Volts\"" << bon << true << 0;
+        QTest::newRow("préambule de 9 éléments")
+            << "\"x\";Y;1.0E-3;0;0;\"s\";4.0E-2;0;0" << bon << false << 0;
         QTest::newRow("nombre de points illisible")
             << preambule("1.0E-3", "0", "4.0E-2", "0", "0", "cent") << bon << true << 0;
         QTest::newRow("facteur d'échelle illisible")

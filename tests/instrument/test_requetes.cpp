@@ -17,25 +17,30 @@ private slots:
     void getStringJournal_data() {
         QTest::addColumn<bool>("repond");
         QTest::addColumn<bool>("refusee");
+        QTest::addColumn<bool>("echecSysteme");
         QTest::addColumn<QString>("attendu");
         QTest::addColumn<QStringList>("lignes");
         const QString idn = "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
-        QTest::newRow("réponse") << true << false << idn
+        QTest::newRow("réponse") << true << false << false << idn
                                  << QStringList{"Command:#*IDN?#", "Réponse:#" + idn + "#"};
         QTest::newRow("lecture échouée")
-            << false << false << QString() << QStringList{"Command:#*IDN?#"};
+            << false << false << false << QString() << QStringList{"Command:#*IDN?#"};
         QTest::newRow("écriture échouée")
-            << true << true << QString() << QStringList{"Command:#*IDN?#"};
+            << true << true << false << QString() << QStringList{"Command:#*IDN?#"};
+        QTest::newRow("erreur système à la lecture")
+            << true << false << true << QString() << QStringList{"Command:#*IDN?#"};
     }
     void getStringJournal() {
         QFETCH(bool, repond);
         QFETCH(bool, refusee);
+        QFETCH(bool, echecSysteme);
         QFETCH(QString, attendu);
         QFETCH(QStringList, lignes);
         TJournalTest j;
         TTvcScripte tvc;
         if (repond) tvc.reponses["*IDN?"] = "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
         if (refusee) tvc.refusees.insert("*IDN?");
+        if (echecSysteme) tvc.echecsSysteme.insert("*IDN?");
         TSessionInstrument session(tvc, j.journal);
         QCOMPARE(session.GetString("*IDN?"), attendu);
         QCOMPARE(j.lignes(), lignes);
