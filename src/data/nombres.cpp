@@ -121,7 +121,8 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
     std::string c; // the number rewritten with a point for strtod
     qsizetype i = 0;
     const qsizetype n = texte.size();
-    const auto blanc = [](QChar ch) { return ch == QChar(' ') || ch == QChar('\t'); };
+    // Only spaces may surround the number, as in the locale conversion.
+    const auto blanc = [](QChar ch) { return ch == QChar(' '); };
     const auto chiffre = [](QChar ch) { return ch >= QChar('0') && ch <= QChar('9'); };
     while (i < n && blanc(texte[i])) ++i;
     if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-')))

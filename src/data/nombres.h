@@ -33,7 +33,7 @@ QString FloatToStr(double x);
 // the decimal separator. Throws EConvertError.
 double LitNombre(const QString& texte);
 // Reads a number with the given separator only, under the strict grammar
-// [blanks] [sign] digits [sep digits] [(E|e) [sign] digits] [blanks].
+// [spaces] [sign] digits [sep digits] [(E|e) [sign] digits] [spaces].
 // Throws EConvertError.
 double ConvertitNombre(const QString& texte, QChar separateur);
 

@@ -96,6 +96,9 @@ private slots:
             QTest::newRow(l + "suffixe") << sep << "1.5V" << false << 0.0;
             QTest::newRow(l + "trop grand") << sep << "1e999" << false << 0.0;
             QTest::newRow(l + "groupement") << sep << "1 000" << false << 0.0;
+            // Only spaces may surround the number.
+            QTest::newRow(l + "tabulation") << sep << "\t2" << false << 0.0;
+            QTest::newRow(l + "fin de ligne") << sep << "2\r\n" << false << 0.0;
         }
         QTest::newRow("virgule 1.234.5") << QChar(',') << "1.234.5" << false << 0.0;
         QTest::newRow("point 1,234,5") << QChar('.') << "1,234,5" << false << 0.0;

@@ -82,6 +82,8 @@ private slots:
                                << "Volts" << false << 0.0;
         QTest::newRow("vide") << "."
                               << "" << false << 0.0;
+        QTest::newRow("tabulation") << "."
+                                    << "2.5\t" << false << 0.0;
     }
     void litNombrePoint() {
         QFETCH(QString, separateur);
