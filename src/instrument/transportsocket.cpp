@@ -6,8 +6,14 @@
 #include <QDeadlineTimer>
 
 TTransportSocket::TTransportSocket(const QString& hote, quint16 port, int delaiMs)
-    : nom_(QStringLiteral("%1:%2").arg(hote).arg(port)), delaiMs_(delaiMs) {
-    socket_.connectToHost(hote, port);
+    : hote_(hote), port_(port), nom_(QStringLiteral("%1:%2").arg(hote).arg(port)),
+      delaiMs_(delaiMs) {
+    connecte();
+}
+
+void TTransportSocket::connecte() {
+    socket_.abort();
+    socket_.connectToHost(hote_, port_);
     const QDeadlineTimer limite(delaiMs_);
     while (socket_.state() != QAbstractSocket::ConnectedState) {
         if (socket_.state() == QAbstractSocket::UnconnectedState)
@@ -24,6 +30,11 @@ TTransportSocket::TTransportSocket(const QString& hote, quint16 port, int delaiM
         LaisseVivreInterface();
     }
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+void TTransportSocket::abandonne() {
+    socket_.abort();
+    aRouvrir_ = true;
 }
 
 TTransportSocket::~TTransportSocket() {
@@ -43,6 +54,13 @@ void TTransportSocket::Efface() {
 }
 
 void TTransportSocket::Ecrit(const QString& message) {
+    if (aRouvrir_) {
+        // After a time-out: a new connection, so that the late reply, or the
+        // rest of it, never reaches this command. A failure leaves the
+        // reconnection to the next command.
+        connecte();
+        aRouvrir_ = false;
+    }
     Efface();
     if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
     const QByteArray octets = message.toLatin1() + '\n';
@@ -50,24 +68,35 @@ void TTransportSocket::Ecrit(const QString& message) {
     const QDeadlineTimer limite(delaiMs_);
     while (socket_.bytesToWrite() > 0) {
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
-        if (limite.hasExpired())
+        if (limite.hasExpired()) {
+            // The rest of the command must not reach the instrument later,
+            // glued to the next one.
+            abandonne();
             throw Erreur(QStringLiteral("L'instrument %1 n'accepte plus de commande (délai de "
                                         "%2 ms dépassé).")
                              .arg(nom_)
                              .arg(delaiMs_));
+        }
         socket_.waitForBytesWritten(TrancheAttente(limite));
         LaisseVivreInterface();
     }
 }
 
 QString TTransportSocket::Lit() {
+    if (aRouvrir_)
+        throw Erreur(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
+                                    "dépassé le délai de %2 ms.")
+                         .arg(nom_)
+                         .arg(delaiMs_));
     const QDeadlineTimer limite(delaiMs_);
     while (!socket_.canReadLine()) {
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
-        if (limite.hasExpired())
+        if (limite.hasExpired()) {
+            abandonne();
             throw Erreur(QStringLiteral("L'instrument %1 n'a pas répondu dans le délai de %2 ms.")
                              .arg(nom_)
                              .arg(delaiMs_));
+        }
         socket_.waitForReadyRead(TrancheAttente(limite));
         LaisseVivreInterface();
     }

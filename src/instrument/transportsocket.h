@@ -2,6 +2,11 @@
 // Raw SCPI socket (TCPIP0::host::port::SOCKET): commands end with a newline,
 // a reply ends at its newline. Every wait is bounded by the time-out and
 // lets timers and painting run.
+//
+// A raw socket cannot tell one reply from another: a reply that comes after
+// its query timed out would be read as the reply of the next query. So a
+// time-out drops the connection, and the next command opens a new one; what
+// the instrument still sends on the old connection is lost with it.
 
 #include "instrument/transport.h"
 
@@ -19,8 +24,14 @@ public:
     QVariant Attribut(quint32 id) const override;
 
 private:
+    void connecte();
+    // Drops the connection after a time-out; the next command reconnects.
+    void abandonne();
     [[noreturn]] void fermee();
+    QString hote_;
+    quint16 port_;
     QString nom_;
     int delaiMs_;
+    bool aRouvrir_ = false;
     QTcpSocket socket_;
 };

@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(session.GetFloat("CH2:SCA?"), modele.VoltsParDivision(2));
     }
 
+    // A reply that comes after its query timed out, while the next query
+    // waits, is never taken for the reply of that next query.
+    void reponseTardive() {
+        TServeur serveur({"--panne", "delai,commande=CH1:SCA?,delai=450,fois=1"});
+        QVERIFY(serveur.port() != 0);
+        TTvc tvc(configSocket(serveur.ressource(), sysfs_.path()));
+        tvc.Descriptor(serveur.ressource());
+        TJournalTest j;
+        TSessionInstrument session(tvc, j.journal);
+        TOscilloSimule modele;
+        QVERIFY(std::isnan(session.GetFloat("CH1:SCA?")));
+        QCOMPARE(session.GetString("*IDN?"), modele.Identite());
+        QCOMPARE(session.GetFloat("CH2:SCA?"), modele.VoltsParDivision(2));
+    }
+
     // The same through the queries: an empty reply and only the command logged.
     void reponseRetenueJournal() {
         TServeur serveur({"--panne", "retenue,commande=*IDN?,fois=1"});
