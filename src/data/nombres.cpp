@@ -27,9 +27,13 @@ QChar& separateurCourant() {
 
 } // namespace
 
-QChar SeparateurDecimal() { return separateurCourant(); }
+QChar SeparateurDecimal() {
+    return separateurCourant();
+}
 
-void FixeSeparateurDecimal(QChar separateur) { separateurCourant() = separateur; }
+void FixeSeparateurDecimal(QChar separateur) {
+    separateurCourant() = separateur;
+}
 
 QString FormatGeneral(double x, int chiffres, QChar separateur) {
     if (std::isnan(x)) return std::signbit(x) ? QStringLiteral("-NAN") : QStringLiteral("NAN");
@@ -53,17 +57,19 @@ QString FormatGeneral(double x, int chiffres, QChar separateur) {
     std::string garde;
     // The shortest text that reads back as x: when it has no more digits
     // than asked, it is the rounded result (x lies within half a unit of
-    // the last binary place of it, far inside the rounding interval).
-    auto ecrit = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x), std::chars_format::scientific);
+    // the last binary place of it, far inside the rounding interval). Not
+    // for a subnormal x, whose last binary place may be wider than that.
+    auto ecrit =
+        std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x), std::chars_format::scientific);
     chiffresDe(tampon, ecrit.ptr, digits, exposant);
-    if (static_cast<int>(digits.size()) <= chiffres) {
+    if (std::isnormal(x) && static_cast<int>(digits.size()) <= chiffres) {
         garde = digits;
     } else {
         // The exact decimal expansion; 40 significant digits are enough to
         // decide the rounding at digit `chiffres` + 1: any carry from further
         // digits only happens when that digit is already a 9.
         ecrit = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x),
-                          std::chars_format::scientific, 39);
+                              std::chars_format::scientific, 39);
         chiffresDe(tampon, ecrit.ptr, digits, exposant);
         garde = digits.substr(0, static_cast<size_t>(chiffres));
         if (digits[static_cast<size_t>(chiffres)] >= '5') {
@@ -81,7 +87,8 @@ QString FormatGeneral(double x, int chiffres, QChar separateur) {
             }
         }
     }
-    while (garde.size() > 1 && garde.back() == '0') garde.pop_back();
+    while (garde.size() > 1 && garde.back() == '0')
+        garde.pop_back();
     const int n = static_cast<int>(garde.size());
 
     QString r;
@@ -112,11 +119,14 @@ QString FormatGeneral(double x, int chiffres, QChar separateur) {
     return r;
 }
 
-QString FloatToStr(double x) { return FormatGeneral(x, 15, SeparateurDecimal()); }
+QString FloatToStr(double x) {
+    return FormatGeneral(x, 15, SeparateurDecimal());
+}
 
 double ConvertitNombre(const QString& texte, QChar separateur) {
     const auto echec = [&texte]() {
-        return EConvertError(QStringLiteral("'%1' n'est pas une valeur numérique correcte").arg(texte));
+        return EConvertError(
+            QStringLiteral("'%1' n'est pas une valeur numérique correcte").arg(texte));
     };
     std::string c; // the number rewritten with a point for strtod
     qsizetype i = 0;
@@ -124,7 +134,8 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
     // Only spaces may surround the number, as in the locale conversion.
     const auto blanc = [](QChar ch) { return ch == QChar(' '); };
     const auto chiffre = [](QChar ch) { return ch >= QChar('0') && ch <= QChar('9'); };
-    while (i < n && blanc(texte[i])) ++i;
+    while (i < n && blanc(texte[i]))
+        ++i;
     if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-')))
         c.push_back(static_cast<char>(texte[i++].unicode()));
     int nbChiffres = 0;
@@ -153,7 +164,8 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
         }
         if (nbExposant == 0) throw echec();
     }
-    while (i < n && blanc(texte[i])) ++i;
+    while (i < n && blanc(texte[i]))
+        ++i;
     if (i != n) throw echec();
     const double v = std::strtod(c.c_str(), nullptr);
     if (std::isinf(v)) throw echec();
@@ -210,7 +222,9 @@ QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool
     return texte + unite;
 }
 
-QString FormatPrefixe(const QString& unite, double x) { return FormatPrefixeChiffres(unite, x, 7); }
+QString FormatPrefixe(const QString& unite, double x) {
+    return FormatPrefixeChiffres(unite, x, 7);
+}
 
 double Plancher(double x) {
     if (std::isnan(x)) return x;

@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("demi negatif") << -2.5 << 1 << "-3";
         QTest::newRow("grand exposant") << 1.5e300 << 7 << "1.5E300";
         QTest::newRow("petit exposant") << -2e-300 << 7 << "-2E-300";
+        // A subnormal value: its shortest text (5.107725762731E-310) has fewer
+        // digits than its exact value rounded to 15.
+        QTest::newRow("sous-normal") << 0x0.05e0662cc36c8p-1022 << 15 << "5.10772576273102E-310";
     }
     void formatGeneral() {
         QFETCH(double, x);
