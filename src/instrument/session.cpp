@@ -217,9 +217,9 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
         return preambule[k];
     };
     try {
-        lignes.append(QStringLiteral("Xinc ") + item(2) + QStringLiteral(" ; TrigPos ") +
-                      item(3) + QStringLiteral(" ; vUnit ") + item(9) +
-                      QStringLiteral(" ; hUnit ") + item(5));
+        lignes.append(QStringLiteral("Xinc ") + item(2) + QStringLiteral(" ; TrigPos ") + item(3) +
+                      QStringLiteral(" ; vUnit ") + item(9) + QStringLiteral(" ; hUnit ") +
+                      item(5));
         // The vectors hold 5001 samples: a larger announced count is cut to
         // what is stored, a negative one read as no point.
         const int annonces = LitEntier(item(10));

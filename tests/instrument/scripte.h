@@ -30,7 +30,8 @@ public:
     }
     QString ReadString() override {
         if (echecsSysteme.contains(derniere_))
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         const auto it = reponses.constFind(derniere_);
         if (it == reponses.constEnd()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
         return *it;
