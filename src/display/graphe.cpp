@@ -28,6 +28,13 @@ int Borne(qint64 v) {
 // A safety net for the graduation loops: a sane axis has a few dozen.
 constexpr int GraduationsMax = 10000;
 
+// A missing uncertainty (NaN, as when the instrument's scale could not be
+// read) is no uncertainty: the mark stays at its value instead of jumping
+// to the edge where unmappable coordinates go.
+double IncertitudeTracee(double d) {
+    return std::isfinite(d) ? d : 0.0;
+}
+
 } // namespace
 
 Tgraphe::Tgraphe() {
@@ -190,6 +197,7 @@ Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
 
 QRect Tgraphe::MarquePoint(double xr, double yr, double dyr, indiceVoie v) const {
     if (std::isnan(xr) || std::isnan(yr)) return {};
+    dyr = IncertitudeTracee(dyr);
     const Tvoie& y = *voie[static_cast<size_t>(std::clamp(v, 0, NbreVoies - 1))];
     const qint64 xs = voie[0]->GrandeurToEcran(xr);
     const qint64 y1 = y.GrandeurToEcran(yr - dyr);
@@ -225,6 +233,7 @@ void Tgraphe::TraceCroix(double xr, double yr, double dxr, double dyr, indiceVoi
     pinceau.setColor(c);
     p->setBrush(pinceau);
     if (Curseur) {
+        dyr = IncertitudeTracee(dyr);
         const qint64 xs = voie[0]->GrandeurToEcran(xr);
         const Tvoie& y = *voie[static_cast<size_t>(v)];
         const qint64 yc = (qint64(y.GrandeurToEcran(yr - dyr)) + y.GrandeurToEcran(yr + dyr)) / 2;

@@ -65,7 +65,7 @@ public:
     void DrawAxis();
     void LineG(int x1, int y1, int x2, int y2);
     // One mark of slot v at (xr, yr): a cross for the current point, else a
-    // filled rectangle whose height shows dyr.
+    // filled rectangle whose height shows dyr (none when dyr is NaN).
     void TraceCroix(double xr, double yr, double dxr, double dyr, indiceVoie v, bool Curseur);
     // Shows the current point of every slot in use; sets PointCourantOK.
     void AffichePointCourant(bool curseur);
@@ -86,6 +86,7 @@ public:
     // Ordinate axis of slot k (1 or 2) with the present scale.
     TAxeY AxeY(indiceVoie k) const;
     // The filled mark of a recorded point (Qt rectangle: width 2 x dimPoint).
+    // An uncertainty that is not a finite number counts as none.
     QRect MarquePoint(double xr, double yr, double dyr, indiceVoie v) const;
     // Whether the right-hand axis (slot 2) is drawn.
     bool AxeDroitVisible() const { return avecAxeY && DerniereVoie >= 2; }

@@ -346,6 +346,32 @@ private slots:
         QVERIFY(g.MarquePoint(NaN, 2.5, dy, 1).isNull());
     }
 
+    // An uncertainty that could not be computed (the instrument's scale
+    // unreadable) leaves the mark and the cross at the value, like none.
+    void incertitudeManquante_data() {
+        QTest::addColumn<double>("dy");
+        QTest::newRow("NaN") << NaN;
+        QTest::newRow("infinie") << std::numeric_limits<double>::infinity();
+    }
+    void incertitudeManquante() {
+        QFETCH(double, dy);
+        Tgraphe g;
+        g.voie[1]->mini = 0;
+        g.voie[1]->maxi = 5;
+        g.CalculeEchelles(Zone);
+        QCOMPARE(g.MarquePoint(1000, 2.5, dy, 1), g.MarquePoint(1000, 2.5, 0, 1));
+
+        g.voie[0]->valeurCourante = 1000;
+        g.voie[1]->valeurCourante = 2.5;
+        g.voie[1]->incertitudeCourante = dy;
+        const QImage image = Rendu(g, [&] { g.AffichePointCourant(true); });
+        QVERIFY(g.PointCourantOK);
+        const int xs = g.voie[0]->GrandeurToEcran(1000);
+        const int ys = g.voie[1]->GrandeurToEcran(2.5);
+        QCOMPARE(image.pixelColor(xs + 3 * g.dimPoint - 1, ys), Rouge);
+        QCOMPARE(image.pixelColor(xs, ys - 3 * g.dimPoint + 1), Rouge);
+    }
+
     void marqueRendue() {
         Tgraphe g;
         Point(g, 1000, 2.5, 0);
