@@ -498,7 +498,10 @@ std::vector<int> TOscilloSimule::Acquisition(int voie) {
     for (int i = 0; i < NbrePoints; ++i) {
         double v = modele_.Valeur(voie, TempsEchantillon(i));
         if (bruit_ > 0) v += bruit(alea_);
-        const double n = std::round(v / ymult + yoff);
+        double n = std::round(v / ymult + yoff);
+        // Extreme generator or circuit settings (a cut-off of 1E-320 Hz) can
+        // leave the model without a value: the digitizer still gives a level.
+        if (std::isnan(n)) n = 0.0;
         niveaux[static_cast<size_t>(i)] = static_cast<int>(std::clamp(n, -128.0, 127.0));
     }
     return niveaux;

@@ -629,6 +629,34 @@ private slots:
         QCOMPARE(Demande(s, QStringLiteral("HEAD OFF;DAT:SOU?")), QStringLiteral("CH1"));
     }
 
+    // Settings at the ends of their ranges leave the model without a value
+    // (0 x infinity): every sample is still a level of the 8-bit range.
+    void reglagesExtremes_data() {
+        QTest::addColumn<int>("forme");
+        QTest::addColumn<double>("frequence");
+        QTest::addColumn<double>("coupure");
+        QTest::newRow("carré, coupure minuscule") << int(foCarre) << 1000.0 << 5e-324;
+        QTest::newRow("triangle, fréquence minuscule") << int(foTriangle) << 5e-324 << 1000.0;
+    }
+    void reglagesExtremes() {
+        QFETCH(int, forme);
+        QFETCH(double, frequence);
+        QFETCH(double, coupure);
+        TOscilloSimule s;
+        s.SetForme(static_cast<TFormeOnde>(forme));
+        s.SetFrequence(frequence);
+        s.SetCoupure(coupure);
+        for (int voie = 1; voie <= 2; ++voie) {
+            const std::vector<int> n = s.Acquisition(voie);
+            QCOMPARE(n.size(), size_t(TOscilloSimule::NbrePoints));
+            const auto [bas, haut] = std::minmax_element(n.begin(), n.end());
+            QVERIFY2(*bas >= -128 && *haut <= 127,
+                     qPrintable(QString("%1 %2").arg(*bas).arg(*haut)));
+        }
+        QVERIFY(Demande(s, QStringLiteral("HEAD OFF;MEASU:IMM:SOU CH2;TYP CRMS;VAL?"))
+                    .contains(FormeNr3));
+    }
+
     void autoreglage_data() {
         QTest::addColumn<double>("frequence");
         QTest::addColumn<double>("amplitude");
