@@ -57,8 +57,7 @@ const char* const Aide =
 
 // The samples of one period only, with their own times.
 void GardeUnePeriode(TgrapheOsc& graphe) {
-    const TCycle cycle =
-        ChercheCycle(graphe.voie[1]->valeur, graphe.voie[2]->valeur, graphe.NbrePoints);
+    const TCycle cycle = CycleOscillo(graphe);
     const int n = cycle.dernier - cycle.premier + 1;
     if (n <= 0 || cycle.premier <= 0) {
         graphe.NbrePoints = std::max(0, std::min(graphe.NbrePoints, n > 0 ? n : 0));

@@ -157,6 +157,18 @@ void DeroulePhase(Tgraphe& graphe) {
     }
 }
 
+TCycle CycleOscillo(const TgrapheOsc& graphe) {
+    // A channel that was not displayed at the last reading still holds the
+    // samples of an earlier one: a constant curve stands for it, which
+    // takes no part in the search.
+    static const VecteurOsc constante{};
+    const auto courbe = [&graphe](int k) -> const VecteurOsc& {
+        return graphe.voie[static_cast<size_t>(k)]->Active ? graphe.voie[static_cast<size_t>(k)]->valeur
+                                                           : constante;
+    };
+    return ChercheCycle(courbe(1), courbe(2), Borne(graphe.NbrePoints));
+}
+
 QStringList TexteOscillo(const TgrapheOsc& graphe, const TRenseignementsPage& page,
                          const QString& programme, const QString& identite, bool UnePeriode) {
     std::vector<const TvoieOsc*> colonnes;
@@ -176,7 +188,7 @@ QStringList TexteOscillo(const TgrapheOsc& graphe, const TRenseignementsPage& pa
 
     const int N = Borne(graphe.NbrePoints);
     TCycle cycle{0, N - 1};
-    if (UnePeriode) cycle = ChercheCycle(graphe.voie[1]->valeur, graphe.voie[2]->valeur, N);
+    if (UnePeriode) cycle = CycleOscillo(graphe);
     const QChar sep = SeparateurDecimal();
     for (int i = cycle.premier; i <= cycle.dernier; ++i)
         lignes << Ligne(

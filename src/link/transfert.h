@@ -48,6 +48,9 @@ struct TCycle {
 // back, or when both are constant. A constant curve (or one without finite
 // samples) plays no part in the distance.
 TCycle ChercheCycle(const VecteurOsc& A, const VecteurOsc& B, int N);
+// One period of the curves read last: the channels not displayed at that
+// reading take no part.
+TCycle CycleOscillo(const TgrapheOsc& graphe);
 
 // Unwraps the phase (slot 2) of a Bode graph in place, in the present point
 // order: no two neighbouring phases differ by more than half a turn

@@ -332,6 +332,20 @@ private slots:
         QCOMPARE(un.last(), tout.at(6 + 126));
     }
 
+    void unePeriodeSansVoieInactive() {
+        // CH2 not displayed at the last reading still holds an older curve
+        // of another period: only CH1 decides the range.
+        TgrapheOsc g;
+        Sinus(g, 2500, 100);
+        for (int i = 0; i < 2500; ++i) g.voie[2]->valeur[i] = std::sin(2 * M_PI * i / 37.0 + 1);
+        g.voie[2]->Active = false;
+        const TCycle c = CycleOscillo(g);
+        QCOMPARE(c.premier, 25);
+        QCOMPARE(c.dernier, 126);
+        const QStringList un = TexteOscillo(g, Page(), QStringLiteral("p"), QString(), true);
+        QCOMPARE(un.size(), 6 + 102);
+    }
+
     void chercheCycle_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<double>("periode");
