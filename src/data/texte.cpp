@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -21,6 +22,24 @@ char VersOctet(char32_t c) {
         if (point == c) return static_cast<char>(0x80 + i);
     }
     return '?';
+}
+
+// Why a file could not be written, in the user's words; the system's own
+// text (often in English) follows for the details.
+QString Raison(const QFileDevice& f, const QString& chemin) {
+    QString raison;
+    const QFileInfo dossier(QFileInfo(chemin).absolutePath());
+    if (!dossier.exists())
+        raison = QStringLiteral("le dossier %1 n'existe pas").arg(dossier.filePath());
+    else if (!dossier.isDir())
+        raison = QStringLiteral("%1 n'est pas un dossier").arg(dossier.filePath());
+    else if (f.error() == QFileDevice::PermissionsError)
+        raison = QStringLiteral("accès refusé");
+    else if (f.error() == QFileDevice::WriteError || f.error() == QFileDevice::ResourceError)
+        raison = QStringLiteral("écriture interrompue (disque plein ?)");
+    else
+        raison = QStringLiteral("le système refuse l'écriture");
+    return raison + QStringLiteral(" (") + f.errorString() + QChar(')');
 }
 
 } // namespace
@@ -61,8 +80,8 @@ void EcritFichierAtomique(const QString& chemin, const QByteArray& octets) {
     // with a truncated one.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(QStringLiteral("Impossible de créer le fichier %1 : %2")
-                             .arg(chemin, f.errorString()));
+                             .arg(chemin, Raison(f, chemin)));
     if (f.write(octets) != octets.size() || !f.commit())
         throw EFileError(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                             .arg(chemin, f.errorString()));
+                             .arg(chemin, Raison(f, chemin)));
 }

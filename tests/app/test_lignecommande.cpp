@@ -184,6 +184,7 @@ private slots:
                                    chemin(QStringLiteral("bloque/courbes.txt"))});
         QCOMPARE(r.code, 1);
         QVERIFY(r.erreurs.contains(QStringLiteral("bloque/courbes.txt")));
+        QVERIFY2(r.erreurs.contains(QStringLiteral("n'est pas un dossier")), qPrintable(r.erreurs));
     }
 
     void courbeCoupeeGardeAncienFichier() {
