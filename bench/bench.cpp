@@ -79,7 +79,8 @@ int main(int argc, char* argv[]) {
         TgrapheOsc g;
         const double lecture = Mesure(20, [&] {
             double mini, maxi, xInc;
-            session.LitVoie(1, g.voie[1]->valeur, g.voie[0]->valeur, mini, maxi, g.NbrePoints, xInc);
+            session.LitVoie(1, g.voie[1]->valeur, g.voie[0]->valeur, mini, maxi, g.NbrePoints,
+                            xInc);
         });
         const double brut = Mesure(20, [&] {
             tvc.WriteString(QStringLiteral("CURVe?"));
@@ -139,7 +140,8 @@ int main(int argc, char* argv[]) {
         // Sorting 5000 points in random order.
         QRandomGenerator alea(7);
         const double tri = Mesure(10, [&] {
-            for (int i = 0; i < 5000; ++i) g.voie[0]->valeur[i] = alea.bounded(100000.0);
+            for (int i = 0; i < 5000; ++i)
+                g.voie[0]->valeur[i] = alea.bounded(100000.0);
             g.tri();
         });
         Affiche("tri de 5000 points", tri, 0);

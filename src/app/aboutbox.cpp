@@ -92,13 +92,15 @@ TAboutBox::~TAboutBox() {
 
 QString TAboutBox::AdressePage() const {
     QString h = hote_;
-    while (h.endsWith(QChar('/'))) h.chop(1);
+    while (h.endsWith(QChar('/')))
+        h.chop(1);
     return h + QStringLiteral("/miseajourOscillo.html");
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
+    if (const QScreen* ecran = screen())
+        move(ecran->availableGeometry().center() - rect().center());
     try {
         FormActivate();
     } catch (const std::exception& e) {
@@ -124,7 +126,8 @@ void TAboutBox::FormActivate() {
         return v.toString();
     };
     Manuf->setText(QStringLiteral("VISA Manufacturer Name : ") + fabricant);
-    vers->setText(QStringLiteral("Support ") + texte(specification) + QStringLiteral(" spécification"));
+    vers->setText(QStringLiteral("Support ") + texte(specification) +
+                  QStringLiteral(" spécification"));
     implem->setText(QStringLiteral("Implementation version : ") + texte(implementation));
 }
 

@@ -11,8 +11,8 @@ TConfigControle LitConfigControle(const QString& nomFichierIni, bool simulateur)
     TConfigControle c;
     const int delai = ini.ReadInteger(General, QStringLiteral("DelaiReponse"), c.delaiMs);
     if (delai > 0 && delai <= 3600 * 1000) c.delaiMs = delai;
-    c.ressourcesSocket =
-        DecoupeRessourcesSocket(ini.ReadString(General, QStringLiteral("RessourcesSocket"), QString()));
+    c.ressourcesSocket = DecoupeRessourcesSocket(
+        ini.ReadString(General, QStringLiteral("RessourcesSocket"), QString()));
     c.simulateur = simulateur || ini.ReadBool(General, QStringLiteral("Simulateur"), false);
     c.racineSysfs = ini.ReadString(General, QStringLiteral("RacineSysfs"), c.racineSysfs);
     return c;
@@ -20,5 +20,6 @@ TConfigControle LitConfigControle(const QString& nomFichierIni, bool simulateur)
 
 QString LitHoteMiseAJour(const QString& nomFichierIni) {
     TFichierIni ini(nomFichierIni);
-    return ini.ReadString(General, QStringLiteral("HoteMiseAJour"), QStringLiteral("https://www.ondaxis.fr"));
+    return ini.ReadString(General, QStringLiteral("HoteMiseAJour"),
+                          QStringLiteral("https://www.ondaxis.fr"));
 }

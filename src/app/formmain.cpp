@@ -67,20 +67,21 @@ TFormMain::TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent)
     BoutonPanel->setObjectName(QStringLiteral("BoutonPanel"));
     auto* bandeau = new QHBoxLayout(BoutonPanel);
     bandeau->setContentsMargins(0, 0, 0, 0);
-    MultBtn = GrandBouton(BoutonPanel, "MultBtn", QStringLiteral("Multimètre"),
-                          DessineGlyphe(TGlyphe::Multimetre),
-                          QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
+    MultBtn = GrandBouton(
+        BoutonPanel, "MultBtn", QStringLiteral("Multimètre"), DessineGlyphe(TGlyphe::Multimetre),
+        QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
     OscBtn = GrandBouton(BoutonPanel, "OscBtn", QStringLiteral("Oscilloscope"),
                          DessineGlyphe(TGlyphe::Oscilloscope),
                          QStringLiteral("|Acquisition des courbes de l'oscilloscope"));
-    BodeBtn = GrandBouton(BoutonPanel, "BodeBtn", QStringLiteral("Bode"),
-                          DessineGlyphe(TGlyphe::Bode),
-                          QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
+    BodeBtn =
+        GrandBouton(BoutonPanel, "BodeBtn", QStringLiteral("Bode"), DessineGlyphe(TGlyphe::Bode),
+                    QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
     AboutBtn = GrandBouton(BoutonPanel, "AboutBtn", QStringLiteral("A propos..."),
                            style()->standardIcon(QStyle::SP_MessageBoxInformation));
     ExitBtn = GrandBouton(BoutonPanel, "ExitBtn", QStringLiteral("Quitter"),
                           style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QToolButton* b : {MultBtn, OscBtn, BodeBtn, AboutBtn, ExitBtn}) bandeau->addWidget(b);
+    for (QToolButton* b : {MultBtn, OscBtn, BodeBtn, AboutBtn, ExitBtn})
+        bandeau->addWidget(b);
     bandeau->addStretch();
     principal->addWidget(BoutonPanel);
 
@@ -221,7 +222,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::FormClose() {
     if (TekVisaList->currentText() == NonTrouve) return;
     TFichierIni ini(NomFichierIni);
-    ini.WriteString(QStringLiteral("General"), QStringLiteral("NomVisa"), TekVisaList->currentText());
+    ini.WriteString(QStringLiteral("General"), QStringLiteral("NomVisa"),
+                    TekVisaList->currentText());
     ini.UpdateFile(); // a failed write is ignored
 }
 
@@ -295,8 +297,9 @@ void TFormMain::ConnectBtnClick() {
 
 void TFormMain::MetAJourGenerateur() {
     TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr;
-    const bool surSimulateur = sim && oscilloPresent &&
-                               tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
+    const bool surSimulateur =
+        sim && oscilloPresent &&
+        tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
     if (surSimulateur) {
         const QSignalBlocker b1(FrequenceEdit), b2(AmplitudeEdit);
         FrequenceEdit->setValue(sim->Frequence());
@@ -307,10 +310,14 @@ void TFormMain::MetAJourGenerateur() {
 
 TFormMode* TFormMain::FenetreMode(Tmode mode) const {
     switch (mode) {
-    case mOsc: return OscilloForm;
-    case mMult: return MultimetreForm;
-    case mBode: return BodeForm;
-    case mNone: break;
+    case mOsc:
+        return OscilloForm;
+    case mMult:
+        return MultimetreForm;
+    case mBode:
+        return BodeForm;
+    case mNone:
+        break;
     }
     return nullptr;
 }
@@ -347,15 +354,23 @@ void TFormMain::MontreBoutonMode(Tmode mode) {
     }
 }
 
-void TFormMain::OscBtnClick() { MontreBoutonMode(mOsc); }
-void TFormMain::MultBtnClick() { MontreBoutonMode(mMult); }
-void TFormMain::BodeBtnClick() { MontreBoutonMode(mBode); }
+void TFormMain::OscBtnClick() {
+    MontreBoutonMode(mOsc);
+}
+void TFormMain::MultBtnClick() {
+    MontreBoutonMode(mMult);
+}
+void TFormMain::BodeBtnClick() {
+    MontreBoutonMode(mBode);
+}
 
 void TFormMain::AboutItemClick() {
     if (AboutBox) AboutBox->exec();
 }
 
-void TFormMain::ExitItemClick() { close(); }
+void TFormMain::ExitItemClick() {
+    close();
+}
 
 void TFormMain::Restaure() {
     if (isMinimized()) showNormal();
@@ -377,7 +392,9 @@ void TFormMain::ApplicationHint(const QString& hint) {
         case mBode:
             if (BodeForm) BodeForm->AfficheStatut(hint);
             break;
-        case mNone: AidePanel->setText(hint); break;
+        case mNone:
+            AidePanel->setText(hint);
+            break;
         }
     } else if (AcquisitionEnCours == mOsc) {
         if (OscilloForm)
@@ -395,9 +412,15 @@ void TFormMain::ApplicationActivate() {
         w->FormActivate();
 }
 
-QString TFormMain::GetString(const QString& commande) { return session_->GetString(commande); }
-double TFormMain::GetFloat(const QString& commande) { return session_->GetFloat(commande); }
-bool TFormMain::active(indiceVoie v) { return session_->active(v); }
+QString TFormMain::GetString(const QString& commande) {
+    return session_->GetString(commande);
+}
+double TFormMain::GetFloat(const QString& commande) {
+    return session_->GetFloat(commande);
+}
+bool TFormMain::active(indiceVoie v) {
+    return session_->active(v);
+}
 
 void TFormMain::LitVoie(indiceVoie aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                         double& maxi, int& nbrePoints, double& xInc) {

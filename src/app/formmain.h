@@ -51,7 +51,6 @@ public:
     void LitVoie(indiceVoie aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                  double& maxi, int& nbrePoints, double& xInc);
 
-
     // Brings the window back from the task bar and to the front.
     void Restaure();
 

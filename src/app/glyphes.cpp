@@ -73,6 +73,7 @@ QPixmap Dessine(TGlyphe glyphe, int taille) {
 
 QIcon DessineGlyphe(TGlyphe glyphe) {
     QIcon icone;
-    for (int taille : {16, 32, 64}) icone.addPixmap(Dessine(glyphe, taille));
+    for (int taille : {16, 32, 64})
+        icone.addPixmap(Dessine(glyphe, taille));
     return icone;
 }

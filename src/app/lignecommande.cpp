@@ -64,7 +64,8 @@ void GardeUnePeriode(TgrapheOsc& graphe) {
         return;
     }
     for (auto& voie : graphe.voie)
-        for (int i = 0; i < n; ++i) voie->valeur[i] = voie->valeur[cycle.premier + i];
+        for (int i = 0; i < n; ++i)
+            voie->valeur[i] = voie->valeur[cycle.premier + i];
     graphe.NbrePoints = n;
 }
 
@@ -85,7 +86,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption lire(QStringLiteral("lire"), {}, QStringLiteral("FICHIER"));
     const QCommandLineOption unePeriode(QStringLiteral("une-periode"));
     const QCommandLineOption mesure(QStringLiteral("mesure"), {}, QStringLiteral("TYPE"));
-    const QCommandLineOption voie(QStringLiteral("voie"), {}, QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption voie(QStringLiteral("voie"), {}, QStringLiteral("N"),
+                                  QStringLiteral("1"));
     const QCommandLineOption ressource(QStringLiteral("ressource"), {}, QStringLiteral("R"));
     const QCommandLineOption simulateur(QStringLiteral("simulateur"));
     const QCommandLineOption delai(QStringLiteral("delai"), {}, QStringLiteral("S"));
@@ -113,12 +115,14 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             return 0;
         }
         if (!p.positionalArguments().isEmpty())
-            throw EUsage(QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
+            throw EUsage(
+                QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
         const int nbActions = int(p.isSet(liste)) + int(p.isSet(identite)) + int(p.isSet(lire)) +
                               int(p.isSet(mesure));
         if (nbActions != 1)
-            throw EUsage(QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire "
-                                        "ou --mesure (voir --help)."));
+            throw EUsage(
+                QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire "
+                               "ou --mesure (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
             throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
 
@@ -132,7 +136,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 s = -1;
             }
             if (!(s > 0 && s <= 3600))
-                throw EUsage(QStringLiteral("Délai incorrect : %1 (en secondes, de 0 à 3600).").arg(p.value(delai)));
+                throw EUsage(QStringLiteral("Délai incorrect : %1 (en secondes, de 0 à 3600).")
+                                 .arg(p.value(delai)));
             config.delaiMs = std::max(1, static_cast<int>(std::lround(s * 1000)));
         }
         TTvc tvc(config);
@@ -140,12 +145,14 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (p.isSet(liste)) {
             tvc.SearchCriterion(0);
             const QVariant l = tvc.FindList();
-            for (const QString& r : l.toStringList()) Ecrit(sortie, r);
+            for (const QString& r : l.toStringList())
+                Ecrit(sortie, r);
             return 0;
         }
 
         if (!p.isSet(ressource))
-            throw EUsage(QStringLiteral("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
+            throw EUsage(
+                QStringLiteral("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
         int numVoie = 1;
         if (p.isSet(mesure)) {
             bool ok = false;
@@ -167,7 +174,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
 
         if (p.isSet(identite)) {
             const QString idn = session.GetString(QStringLiteral("*IDN?"));
-            if (idn.isEmpty()) throw Erreur(QStringLiteral("L'oscilloscope ne répond pas à *IDN?."));
+            if (idn.isEmpty())
+                throw Erreur(QStringLiteral("L'oscilloscope ne répond pas à *IDN?."));
             Ecrit(sortie, idn);
             return 0;
         }
@@ -179,7 +187,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                                                   .arg(p.value(mesure).trimmed()));
             if (std::isnan(v)) {
                 Ecrit(sortie, QStringLiteral("erreur"));
-                Ecrit(erreurs, QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
+                Ecrit(erreurs,
+                      QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
                 return 1;
             }
             Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));

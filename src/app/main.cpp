@@ -8,8 +8,8 @@
 #include "app/lignecommande.h"
 #include "data/application.h"
 #include "dialogs/constantedlg.h"
-#include "link/formdde.h"
 #include "instrument/tvc.h"
+#include "link/formdde.h"
 
 #include <QStringList>
 
@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     }
     TTvc* controle = tvc.get();
     TFormMain fenetre(std::move(tvc));
-    QObject::connect(&instance, &TInstanceUnique::restaurationDemandee, &fenetre, &TFormMain::Restaure);
+    QObject::connect(&instance, &TInstanceUnique::restaurationDemandee, &fenetre,
+                     &TFormMain::Restaure);
     TAboutBox about(controle, LitHoteMiseAJour(NomFichierIni), &fenetre);
     // Both live for the whole run: what the user typed in the page
     // dialog stays there from one transfer to the next.

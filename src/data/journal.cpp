@@ -10,8 +10,8 @@ void TJournal::ecritFichier(const QStringList& lignes, bool ajout) {
     QFile f(chemin_);
     const auto mode = QIODevice::WriteOnly | (ajout ? QIODevice::Append : QIODevice::Truncate);
     if (!f.open(mode))
-        throw EFileError(QStringLiteral("Impossible d'ouvrir le journal %1 : %2")
-                             .arg(chemin_, f.errorString()));
+        throw EFileError(
+            QStringLiteral("Impossible d'ouvrir le journal %1 : %2").arg(chemin_, f.errorString()));
     const QByteArray octets = LignesWindows1252(lignes);
     if (f.write(octets) != octets.size() || !f.flush())
         throw EFileError(QStringLiteral("Impossible d'écrire dans le journal %1 : %2")
@@ -19,6 +19,10 @@ void TJournal::ecritFichier(const QStringList& lignes, bool ajout) {
     f.close();
 }
 
-void TJournal::Recree(const QStringList& lignes) { ecritFichier(lignes, false); }
+void TJournal::Recree(const QStringList& lignes) {
+    ecritFichier(lignes, false);
+}
 
-void TJournal::Ecrit(const QStringList& lignes) { ecritFichier(lignes, true); }
+void TJournal::Ecrit(const QStringList& lignes) {
+    ecritFichier(lignes, true);
+}

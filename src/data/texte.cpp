@@ -8,10 +8,10 @@
 namespace {
 
 // Code points of bytes 0x80..0x9F; 0 where the byte is undefined.
-constexpr char16_t Haut1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t Haut1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char VersOctet(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
@@ -47,7 +47,8 @@ QString Raison(const QFileDevice& f, const QString& chemin) {
 QByteArray VersWindows1252(const QString& texte) {
     QByteArray r;
     r.reserve(texte.size());
-    for (const char32_t c : texte.toUcs4()) r.append(VersOctet(c));
+    for (const char32_t c : texte.toUcs4())
+        r.append(VersOctet(c));
     return r;
 }
 

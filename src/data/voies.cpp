@@ -26,7 +26,9 @@ TCalculIncertitude CalculIncertitudeDepuis(int valeur, TCalculIncertitude defaut
                                                         : defaut;
 }
 
-double ResolutionTension(int voie) { return (voie == 1 || voie == 2) ? resolutionTension[voie] : 0; }
+double ResolutionTension(int voie) {
+    return (voie == 1 || voie == 2) ? resolutionTension[voie] : 0;
+}
 
 void TvoieTDS::Affecte(const TvoieRecord& r) {
     mini = r.mini;
@@ -69,11 +71,20 @@ void Tvoie::SetIncertitude() {
     incertitudeCourante = 0;
     if (std::isnan(valeurCourante)) return;
     switch (CalculIncertitude) {
-    case ciNone: break;
-    case ciFreq: incertitudeCourante = valeurCourante * valeurCourante * resolutionTemps; break;
-    case ciTemps: incertitudeCourante = resolutionTemps; break;
-    case ciTension: incertitudeCourante = ResolutionTension(NumVoie); break;
-    case ciTensionEff: incertitudeCourante = ResolutionTension(NumVoie) / 4; break;
+    case ciNone:
+        break;
+    case ciFreq:
+        incertitudeCourante = valeurCourante * valeurCourante * resolutionTemps;
+        break;
+    case ciTemps:
+        incertitudeCourante = resolutionTemps;
+        break;
+    case ciTension:
+        incertitudeCourante = ResolutionTension(NumVoie);
+        break;
+    case ciTensionEff:
+        incertitudeCourante = ResolutionTension(NumVoie) / 4;
+        break;
     }
 }
 
@@ -85,8 +96,7 @@ QString Tvoie::AffVoltmetre() const {
     if (AxedB) {
         if (valeurCourante <= 0)
             throw EMathError(QStringLiteral("Opération en virgule flottante incorrecte"));
-        return Nom + QChar('=') + StrValeur(20 * std::log10(valeurCourante)) +
-               QStringLiteral("dB");
+        return Nom + QChar('=') + StrValeur(20 * std::log10(valeurCourante)) + QStringLiteral("dB");
     }
     return Nom + QChar('=') + StrValeur(valeurCourante);
 }

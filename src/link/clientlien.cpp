@@ -113,7 +113,8 @@ bool TClientLien::OpenLink() {
         const QDeadlineTimer limite(DelaiDemarrageMs);
         do {
             ouvert = essaie();
-            if (!ouvert) AttendSansSaisie(std::min<qint64>(50, std::max<qint64>(limite.remainingTime(), 0)));
+            if (!ouvert)
+                AttendSansSaisie(std::min<qint64>(50, std::max<qint64>(limite.remainingTime(), 0)));
         } while (!ouvert && !limite.hasExpired());
     }
     if (!ouvert) return false;

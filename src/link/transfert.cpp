@@ -163,8 +163,9 @@ TCycle CycleOscillo(const TgrapheOsc& graphe) {
     // takes no part in the search.
     static const VecteurOsc constante{};
     const auto courbe = [&graphe](int k) -> const VecteurOsc& {
-        return graphe.voie[static_cast<size_t>(k)]->Active ? graphe.voie[static_cast<size_t>(k)]->valeur
-                                                           : constante;
+        return graphe.voie[static_cast<size_t>(k)]->Active
+                   ? graphe.voie[static_cast<size_t>(k)]->valeur
+                   : constante;
     };
     return ChercheCycle(courbe(1), courbe(2), Borne(graphe.NbrePoints));
 }

@@ -58,7 +58,8 @@ void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
             montre(QStringLiteral("Lecture de CH%1 terminée").arg(n));
         }
     } catch (...) {
-        for (int k = n; k < NbreVoies; ++k) graphe.voie[static_cast<size_t>(k)]->Active = false;
+        for (int k = n; k < NbreVoies; ++k)
+            graphe.voie[static_cast<size_t>(k)]->Active = false;
         graphe.NbrePoints = pointsAvant;
         graphe.voie[0]->valeur = *tempsAvant;
         throw;

@@ -7,10 +7,10 @@
 #include "data/dialogues.h"
 #include "data/fichierini.h"
 #include "data/texte.h"
+#include "instrument/session.h"
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
-#include "instrument/session.h"
 #include "sim/oscillosimule.h"
 #include "support/tvcscript.h"
 
@@ -88,7 +88,8 @@ private slots:
 
     void debutDuJournal() {
         TFichierIni ini(NomFichierIni);
-        ini.WriteString(QStringLiteral("general"), QStringLiteral("nomvisa"), QStringLiteral("USB0::X"));
+        ini.WriteString(QStringLiteral("general"), QStringLiteral("nomvisa"),
+                        QStringLiteral("USB0::X"));
         QVERIFY(ini.UpdateFile());
         nouvelleFenetre();
         QCOMPARE(journal(), (QStringList{QStringLiteral("TekVisa Ondaxis 05/04/2012"),
@@ -113,15 +114,15 @@ private slots:
                               << QStringList{QStringLiteral("dev vide findbtn")} << false;
         QTest::newRow("tableau vide") << QVariant(QVariantList{}) << false << QString()
                                       << QStringList{QStringLiteral("Nombre -1")} << true;
-        QTest::newRow("dernier USB") << QVariant(QVariantList{u1, s1, u2, s2}) << false << u2
-                                     << QStringList{QStringLiteral("Nombre 3"), u1, s1, u2, s2}
-                                     << true;
-        QTest::newRow("sans USB, le premier") << QVariant(QVariantList{s1, s2}) << false << s1
-                                              << QStringList{QStringLiteral("Nombre 1"), s1, s2}
-                                              << true;
-        QTest::newRow("pas un tableau") << QVariant(42) << false << NonTrouve
-                                        << QStringList{QStringLiteral("dev not array findbtn")}
-                                        << false;
+        QTest::newRow("dernier USB")
+            << QVariant(QVariantList{u1, s1, u2, s2}) << false << u2
+            << QStringList{QStringLiteral("Nombre 3"), u1, s1, u2, s2} << true;
+        QTest::newRow("sans USB, le premier")
+            << QVariant(QVariantList{s1, s2}) << false << s1
+            << QStringList{QStringLiteral("Nombre 1"), s1, s2} << true;
+        QTest::newRow("pas un tableau")
+            << QVariant(42) << false << NonTrouve
+            << QStringList{QStringLiteral("dev not array findbtn")} << false;
         QTest::newRow("echec") << QVariant() << true << NonTrouve
                                << QStringList{QStringLiteral("except findbtn")} << false;
     }
@@ -136,7 +137,8 @@ private slots:
         QTest::mouseClick(controle<QPushButton>("FindBtn"), Qt::LeftButton);
         QCOMPARE(controle<QComboBox>("TekVisaList")->currentText(), texte);
         QCOMPARE(journal().mid(2), lignes);
-        QCOMPARE(controle<QPushButton>("ConnectBtn")->isVisibleTo(fenetre_.get()), connexionVisible);
+        QCOMPARE(controle<QPushButton>("ConnectBtn")->isVisibleTo(fenetre_.get()),
+                 connexionVisible);
     }
 
     void rechercheVideGardeConnexion() {
@@ -160,7 +162,8 @@ private slots:
         QTest::newRow("sans deux-points") << QStringLiteral("TEKTRONIX,TDS 2012") << QString();
         QTest::newRow("deux-points trop tot") << QStringLiteral("TEK:TRONIX,TDS") << QString();
         // No comma: counted from the first character, 14 - 0 - 3 = 11 characters.
-        QTest::newRow("sans virgule") << QStringLiteral("TDS 1002B rev:1") << QStringLiteral("TDS 1002B r");
+        QTest::newRow("sans virgule")
+            << QStringLiteral("TDS 1002B rev:1") << QStringLiteral("TDS 1002B r");
         QTest::newRow("vide") << QString() << QString();
     }
     void nomScope() {
@@ -179,18 +182,20 @@ private slots:
         QTest::newRow("reconnu") << Idn << false << true
                                  << QStringLiteral("Acquisition avec Tektronix TDS 2012,C012345,")
                                  << QStringList{QStringLiteral("Réponse:#") + Idn + QChar('#')};
-        QTest::newRow("sans deux-points") << QStringLiteral("TEKTRONIX,TDS 1002B") << false << true
-                                          << QStringLiteral("Acquisition avec Tektronix ")
-                                          << QStringList{QStringLiteral("Réponse:#TEKTRONIX,TDS 1002B#")};
-        QTest::newRow("pas reconnu") << QStringLiteral("KEYSIGHT,DSO-X,1") << false << false << QString()
-                                     << QStringList{QStringLiteral("descriptor=") + u,
-                                                    QStringLiteral("*IDN=KEYSIGHT,DSO-X,1")};
-        QTest::newRow("reponse vide") << QString() << false << false << QString()
-                                      << QStringList{QStringLiteral("descriptor=") + u,
-                                                     QStringLiteral("*IDN=")};
-        QTest::newRow("ouverture impossible") << Idn << true << false
-                                              << QStringLiteral("Oscillo non branché ou non reconnu")
-                                              << QStringList{QStringLiteral("USB0::0x0699::0x0368::C012345::INSTR")};
+        QTest::newRow("sans deux-points")
+            << QStringLiteral("TEKTRONIX,TDS 1002B") << false << true
+            << QStringLiteral("Acquisition avec Tektronix ")
+            << QStringList{QStringLiteral("Réponse:#TEKTRONIX,TDS 1002B#")};
+        QTest::newRow("pas reconnu")
+            << QStringLiteral("KEYSIGHT,DSO-X,1") << false << false << QString()
+            << QStringList{QStringLiteral("descriptor=") + u,
+                           QStringLiteral("*IDN=KEYSIGHT,DSO-X,1")};
+        QTest::newRow("reponse vide")
+            << QString() << false << false << QString()
+            << QStringList{QStringLiteral("descriptor=") + u, QStringLiteral("*IDN=")};
+        QTest::newRow("ouverture impossible")
+            << Idn << true << false << QStringLiteral("Oscillo non branché ou non reconnu")
+            << QStringList{QStringLiteral("USB0::0x0699::0x0368::C012345::INSTR")};
     }
     void identification() {
         QFETCH(QString, identite);
@@ -223,14 +228,16 @@ private slots:
         QTest::addColumn<QString>("boutons");
         QTest::addColumn<int>("mode");
         const QStringList miseEnPlace{QStringLiteral("HEAD OFF"), QStringLiteral("DATA:ENC ASCII"),
-                                      QStringLiteral("DAT:STAR 1"), QStringLiteral("DAT:STOP 2500")};
+                                      QStringLiteral("DAT:STAR 1"),
+                                      QStringLiteral("DAT:STOP 2500")};
         QTest::newRow("oscilloscope") << "O" << miseEnPlace << "O--" << int(mOsc);
         QTest::newRow("multimetre") << "M" << miseEnPlace << "OMB" << int(mMult);
         QTest::newRow("bode YT") << "B" << (miseEnPlace + QStringList{QStringLiteral("DIS:FORM?")})
                                  << "--B" << int(mBode);
         QTest::newRow("multimetre puis oscilloscope") << "MO" << miseEnPlace << "O--" << int(mOsc);
         QTest::newRow("multimetre puis bode")
-            << "MB" << (miseEnPlace + QStringList{QStringLiteral("DIS:FORM?")}) << "--B" << int(mBode);
+            << "MB" << (miseEnPlace + QStringList{QStringLiteral("DIS:FORM?")}) << "--B"
+            << int(mBode);
         QTest::newRow("oscilloscope deux fois") << "OO" << miseEnPlace << "O--" << int(mOsc);
     }
     void modes() {
@@ -247,9 +254,9 @@ private slots:
         QCOMPARE(tvc_->ecrits, ecrits);
         QCOMPARE(visibles(), boutons);
         QCOMPARE(int(fenetre_->AcquisitionEnCours), mode);
-        QWidget* w = mode == mOsc ? static_cast<QWidget*>(OscilloForm)
-                   : mode == mMult ? static_cast<QWidget*>(MultimetreForm)
-                                   : static_cast<QWidget*>(BodeForm);
+        QWidget* w = mode == mOsc    ? static_cast<QWidget*>(OscilloForm)
+                     : mode == mMult ? static_cast<QWidget*>(MultimetreForm)
+                                     : static_cast<QWidget*>(BodeForm);
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->parent(), fenetre_.get());
     }
@@ -300,7 +307,8 @@ private slots:
     void nomVisaAFermeture_data() {
         QTest::addColumn<QVariant>("liste");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("ressource") << QVariant(QVariantList{QStringLiteral("USB0::A")}) << "USB0::A";
+        QTest::newRow("ressource")
+            << QVariant(QVariantList{QStringLiteral("USB0::A")}) << "USB0::A";
         QTest::newRow("non trouve garde l'ancien") << QVariant() << "ancien";
         QTest::newRow("tableau vide ecrit vide") << QVariant(QVariantList{}) << "";
     }
@@ -308,15 +316,19 @@ private slots:
         QFETCH(QVariant, liste);
         QFETCH(QString, attendu);
         TFichierIni ini(NomFichierIni);
-        ini.WriteString(QStringLiteral("General"), QStringLiteral("NomVisa"), QStringLiteral("ancien"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("NomVisa"),
+                        QStringLiteral("ancien"));
         ini.WriteString(QStringLiteral("Voie1"), QStringLiteral("Nom"), QStringLiteral("Ve"));
         QVERIFY(ini.UpdateFile());
         tvc_->liste = liste;
         QTest::mouseClick(controle<QPushButton>("FindBtn"), Qt::LeftButton);
         fenetre_->close();
         TFichierIni relu(NomFichierIni);
-        QCOMPARE(relu.ReadString(QStringLiteral("General"), QStringLiteral("NomVisa"), QStringLiteral("?")), attendu);
-        QCOMPARE(relu.ReadString(QStringLiteral("Voie1"), QStringLiteral("Nom"), QString()), QStringLiteral("Ve"));
+        QCOMPARE(relu.ReadString(QStringLiteral("General"), QStringLiteral("NomVisa"),
+                                 QStringLiteral("?")),
+                 attendu);
+        QCOMPARE(relu.ReadString(QStringLiteral("Voie1"), QStringLiteral("Nom"), QString()),
+                 QStringLiteral("Ve"));
     }
 
     void aides_data() {
@@ -324,11 +336,12 @@ private slots:
         QTest::addColumn<QString>("aide");
         QTest::addColumn<QString>("panneau");
         QTest::addColumn<QString>("titreMode");
-        QTest::newRow("none, aide") << int(mNone) << "Une aide" << "Une aide" << QString();
+        QTest::newRow("none, aide") << int(mNone) << "Une aide"
+                                    << "Une aide" << QString();
         QTest::newRow("none, vide") << int(mNone) << "" << Idn << QString();
         QTest::newRow("osc, aide") << int(mOsc) << "Une aide" << QString() << "Une aide";
-        QTest::newRow("osc, vide") << int(mOsc) << "" << QString()
-                                   << "Lecture des courbes : TDS 2012,C012345,";
+        QTest::newRow("osc, vide")
+            << int(mOsc) << "" << QString() << "Lecture des courbes : TDS 2012,C012345,";
         QTest::newRow("mult, aide") << int(mMult) << "Une aide" << QString() << "Une aide";
         QTest::newRow("mult, vide") << int(mMult) << "" << Idn << QString();
         QTest::newRow("bode, vide") << int(mBode) << "" << Idn << QString();
@@ -360,7 +373,8 @@ private slots:
         QCOMPARE(controle<QToolButton>("MultBtn")->statusTip(),
                  QStringLiteral("Acquisition  en point par point fonction de la fréquence "));
         QCOMPARE(controle<QToolButton>("AboutBtn")->statusTip(), QString());
-        for (QWidget* w : fenetre_->findChildren<QWidget*>()) QVERIFY(w->toolTip().isEmpty());
+        for (QWidget* w : fenetre_->findChildren<QWidget*>())
+            QVERIFY(w->toolTip().isEmpty());
     }
 
     void aPropos() {
@@ -395,15 +409,18 @@ private slots:
         QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         QCOMPARE(ouverte.toString(), QStringLiteral("https://exemple.org/miseajourOscillo.html"));
         QCOMPARE(dialogues_.informations,
-                 QStringList{QStringLiteral("Impossible d'accéder à https://exemple.org/miseajourOscillo.html")});
+                 QStringList{QStringLiteral(
+                     "Impossible d'accéder à https://exemple.org/miseajourOscillo.html")});
     }
 
     void aProposSansLectures() {
         TAboutBox box(tvc_, QStringLiteral("https://exemple.org"), fenetre_.get());
         box.show();
-        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("Manuf"))->text(), QStringLiteral("Tektronix"));
+        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("Manuf"))->text(),
+                 QStringLiteral("Tektronix"));
         QCOMPARE(box.findChild<QLabel*>(QStringLiteral("vers"))->text(), QStringLiteral("Version"));
-        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("implem"))->text(), QStringLiteral("Implementation"));
+        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("implem"))->text(),
+                 QStringLiteral("Implementation"));
     }
 
     void sansControle() {
@@ -421,10 +438,12 @@ private slots:
         config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
         fenetre_ = std::make_unique<TFormMain>(std::make_unique<TTvc>(config));
         QTest::mouseClick(controle<QPushButton>("FindBtn"), Qt::LeftButton);
-        QVERIFY(controle<QComboBox>("TekVisaList")->currentText().startsWith(QStringLiteral("SIM0::")));
+        QVERIFY(
+            controle<QComboBox>("TekVisaList")->currentText().startsWith(QStringLiteral("SIM0::")));
         QTest::mouseClick(controle<QPushButton>("ConnectBtn"), Qt::LeftButton);
         QVERIFY(fenetre_->oscilloPresent);
-        QVERIFY(fenetre_->windowTitle().startsWith(QStringLiteral("Acquisition avec Tektronix TDS")));
+        QVERIFY(
+            fenetre_->windowTitle().startsWith(QStringLiteral("Acquisition avec Tektronix TDS")));
         QCOMPARE(visibles(), QStringLiteral("OMB"));
         auto* gen = controle<QGroupBox>("GenerateurGB");
         QVERIFY(gen->isVisibleTo(fenetre_.get()));
@@ -432,7 +451,8 @@ private slots:
         QCOMPARE(fenetre_->Tvc1()->simulateur()->Frequence(), 2500.0);
         if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES")) {
             fenetre_->show();
-            fenetre_->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") + QStringLiteral("/fenetre-principale.png"));
+            fenetre_->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") +
+                                  QStringLiteral("/fenetre-principale.png"));
         }
         QTest::mouseClick(controle<QToolButton>("OscBtn"), Qt::LeftButton);
         QVERIFY(fenetre_->active(1));

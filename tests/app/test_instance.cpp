@@ -28,7 +28,8 @@ private slots:
         // The first copy listens once its start-up is done; its log then exists.
         const QString prise = d.path() + QStringLiteral("/ondaxis-instance");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(prise), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(d.path() + QStringLiteral("/Documents/Kurvanta/Ondaxis.txt")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(d.path() + QStringLiteral("/Documents/Kurvanta/Ondaxis.txt")), 20000);
 
         QProcess seconde;
         seconde.setProcessEnvironment(environnement(d));

@@ -29,12 +29,13 @@ class TestLigneCommande : public QObject {
 
     void demarreServeur(const QStringList& options) {
         arreteServeur();
-        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
         QVERIFY(serveur_.waitForStarted());
         QString ligne;
-        QTRY_VERIFY_WITH_TIMEOUT((ligne += QString::fromUtf8(serveur_.readAllStandardOutput()))
-                                     .contains(QChar('\n')),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (ligne += QString::fromUtf8(serveur_.readAllStandardOutput())).contains(QChar('\n')),
+            10000);
         const auto m = QRegularExpression(QStringLiteral("port (\\d+)")).match(ligne);
         QVERIFY(m.hasMatch());
         ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(m.captured(1));
@@ -106,7 +107,8 @@ private slots:
     }
 
     void identite() {
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.sortie.startsWith(QStringLiteral("TEKTRONIX,TDS")), qPrintable(r.sortie));
     }
@@ -116,14 +118,14 @@ private slots:
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<bool>("unePeriode");
         QTest::addColumn<QStringList>("noms");
-        QTest::newRow("kv3, deux voies") << QStringList{} << "courbes.kv3" << false
-                                         << QStringList{"t", "V1", "V2"};
-        QTest::newRow("txt, deux voies") << QStringList{} << "courbes.txt" << false
-                                         << QStringList{"t", "V1", "V2"};
-        QTest::newRow("txt, CH2 seule") << QStringList{"--sans-ch1"} << "ch2.txt" << false
-                                        << QStringList{"t", "V2"};
-        QTest::newRow("txt, une periode") << QStringList{} << "periode.txt" << true
-                                          << QStringList{"t", "V1", "V2"};
+        QTest::newRow("kv3, deux voies")
+            << QStringList{} << "courbes.kv3" << false << QStringList{"t", "V1", "V2"};
+        QTest::newRow("txt, deux voies")
+            << QStringList{} << "courbes.txt" << false << QStringList{"t", "V1", "V2"};
+        QTest::newRow("txt, CH2 seule")
+            << QStringList{"--sans-ch1"} << "ch2.txt" << false << QStringList{"t", "V2"};
+        QTest::newRow("txt, une periode")
+            << QStringList{} << "periode.txt" << true << QStringList{"t", "V1", "V2"};
     }
     void lecture() {
         QFETCH(QStringList, serveur);
@@ -132,7 +134,8 @@ private slots:
         QFETCH(QStringList, noms);
         // 1 kHz on 250 us/div: 1000 samples per period, 2.5 periods.
         demarreServeur(serveur + QStringList{"--frequence", "1000", "--secondes-div", "2.5E-4"});
-        QStringList args{QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), chemin(fichier)};
+        QStringList args{QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
+                         chemin(fichier)};
         if (unePeriode) args << QStringLiteral("--une-periode");
         const TResultat r = lance(args);
         QVERIFY2(r.code == 0, qPrintable(r.erreurs));
@@ -153,24 +156,28 @@ private slots:
     }
 
     void mesure() {
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
-                                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("1")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("1")});
         QCOMPARE(r.code, 0);
         QVERIFY2(qAbs(r.sortie.trimmed().toDouble() - 1000) < 10, qPrintable(r.sortie));
     }
 
     void mesureImpossible() {
         demarreServeur({QStringLiteral("--sans-ch2")});
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
-                                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("2")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+                   QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("2")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.sortie.trimmed(), QStringLiteral("erreur"));
     }
 
     void delaiDepasse() {
-        demarreServeur({QStringLiteral("--panne"), QStringLiteral("retenue,commande=*IDN?,fois=toujours")});
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite"),
-                                   QStringLiteral("--delai"), QStringLiteral("0.3")});
+        demarreServeur(
+            {QStringLiteral("--panne"), QStringLiteral("retenue,commande=*IDN?,fois=toujours")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite"),
+                   QStringLiteral("--delai"), QStringLiteral("0.3")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.erreurs.count(QChar('\n')), 1);
         QVERIFY(r.erreurs.startsWith(QStringLiteral("ondaxis : ")));
@@ -180,21 +187,24 @@ private slots:
         QFile bloque(chemin(QStringLiteral("bloque")));
         QVERIFY(bloque.open(QIODevice::WriteOnly));
         bloque.close();
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
-                                   chemin(QStringLiteral("bloque/courbes.txt"))});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
+                   chemin(QStringLiteral("bloque/courbes.txt"))});
         QCOMPARE(r.code, 1);
         QVERIFY(r.erreurs.contains(QStringLiteral("bloque/courbes.txt")));
         QVERIFY2(r.erreurs.contains(QStringLiteral("n'est pas un dossier")), qPrintable(r.erreurs));
     }
 
     void courbeCoupeeGardeAncienFichier() {
-        demarreServeur({QStringLiteral("--panne"), QStringLiteral("coupee,commande=CURVe?,voie=2")});
+        demarreServeur(
+            {QStringLiteral("--panne"), QStringLiteral("coupee,commande=CURVe?,voie=2")});
         const QString nom = chemin(QStringLiteral("ancien.txt"));
         QFile f(nom);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("ancien\r\n");
         f.close();
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), nom});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), nom});
         QCOMPARE(r.code, 1);
         QCOMPARE(lignes(nom), QStringList{QStringLiteral("ancien")});
     }
@@ -203,7 +213,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("deux actions") << QStringList{"--liste", "--identite"};
         QTest::newRow("sans ressource") << QStringList{"--identite"};
-        QTest::newRow("voie 3") << QStringList{"--ressource", "SIM0::TDS2012::INSTR", "--mesure", "FREQ", "--voie", "3"};
+        QTest::newRow("voie 3") << QStringList{
+            "--ressource", "SIM0::TDS2012::INSTR", "--mesure", "FREQ", "--voie", "3"};
         QTest::newRow("delai negatif") << QStringList{"--liste", "--delai", "-1"};
         QTest::newRow("une periode seule") << QStringList{"--liste", "--une-periode"};
     }
@@ -217,8 +228,8 @@ private slots:
     void aide() {
         const TResultat r = lance({QStringLiteral("--help")});
         QCOMPARE(r.code, 0);
-        for (const char* mot : {"--liste", "--identite", "--lire", "--une-periode", "--mesure", "--voie",
-                                "--simulateur", "--delai", "--ressource"})
+        for (const char* mot : {"--liste", "--identite", "--lire", "--une-periode", "--mesure",
+                                "--voie", "--simulateur", "--delai", "--ressource"})
             QVERIFY2(r.sortie.contains(QLatin1String(mot)), mot);
     }
 };

@@ -337,7 +337,8 @@ private slots:
         // of another period: only CH1 decides the range.
         TgrapheOsc g;
         Sinus(g, 2500, 100);
-        for (int i = 0; i < 2500; ++i) g.voie[2]->valeur[i] = std::sin(2 * M_PI * i / 37.0 + 1);
+        for (int i = 0; i < 2500; ++i)
+            g.voie[2]->valeur[i] = std::sin(2 * M_PI * i / 37.0 + 1);
         g.voie[2]->Active = false;
         const TCycle c = CycleOscillo(g);
         QCOMPARE(c.premier, 25);

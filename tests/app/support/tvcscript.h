@@ -12,7 +12,7 @@ class TTvcScript : public TTvc {
 public:
     TTvcScript() : TTvc(TConfigControle{}) {}
 
-    QVariant liste;             // what FindList answers
+    QVariant liste; // what FindList answers
     bool echecRecherche = false;
     bool echecDescriptor = false;
     bool echecEcriture = false;
