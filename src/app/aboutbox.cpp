@@ -129,6 +129,11 @@ void TAboutBox::FormActivate() {
     vers->setText(QStringLiteral("Support ") + texte(specification) +
                   QStringLiteral(" spécification"));
     implem->setText(QStringLiteral("Implementation version : ") + texte(implementation));
+    // The panel, then the box, take the width of the new lines at once.
+    for (QLayout* l : {Manuf->parentWidget()->layout(), layout()}) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 void TAboutBox::BitBtn1Click() {

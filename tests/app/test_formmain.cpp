@@ -391,6 +391,14 @@ private slots:
         QCOMPARE(texte("vers"), QStringLiteral("Support 5.8 spécification"));
         QCOMPARE(texte("implem"), QStringLiteral("Implementation version : 1.0"));
         QCOMPARE(tvc_->lecturesAttributs, 3);
+        // The box is wide enough for its new lines.
+        for (const char* nom : {"Manuf", "vers", "implem"}) {
+            const QLabel* l = box.findChild<QLabel*>(QString::fromLatin1(nom));
+            QTRY_VERIFY(l->width() >= l->sizeHint().width());
+        }
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
+            box.grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") +
+                            QStringLiteral("/a-propos.png"));
         box.hide();
         // A failed read at the next showing keeps the lines and shows the error.
         tvc_->attributs.remove(0x3FFF0003u);
