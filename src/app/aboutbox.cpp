@@ -112,7 +112,7 @@ void TAboutBox::FormActivate() {
     if (!tvc_) return;
     // All three are read before any line changes.
     const QString fabricant = tvc_->Get_Attribute(0xBFFF0174u).toString();
-    const QVariant specification = tvc_->Get_Attribute(0x3FFF0170u);
+    const QVariant norme = tvc_->Get_Attribute(0x3FFF0170u);
     const QVariant implementation = tvc_->Get_Attribute(0x3FFF0003u);
     const auto texte = [](const QVariant& v) {
         // Version numbers come as 0xMMMmmsss, as VISA gives them.
@@ -126,8 +126,8 @@ void TAboutBox::FormActivate() {
         return v.toString();
     };
     Manuf->setText(QStringLiteral("VISA Manufacturer Name : ") + fabricant);
-    vers->setText(QStringLiteral("Support ") + texte(specification) +
-                  QStringLiteral(" spécification"));
+    vers->setText(QStringLiteral("Support ") + texte(norme) +
+                  QStringLiteral(" sp\u00e9cification"));
     implem->setText(QStringLiteral("Implementation version : ") + texte(implementation));
     // The panel, then the box, take the width of the new lines at once.
     for (QLayout* l : {Manuf->parentWidget()->layout(), layout()}) {

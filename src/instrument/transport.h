@@ -19,7 +19,7 @@ public:
     virtual QString Lit() = 0;
     // Forgets whatever part of an earlier reply may still come.
     virtual void Efface() = 0;
-    // Manufacturer, specification version and implementation version of
+    // Manufacturer, VISA norm version and implementation version of
     // this transport (VISA attribute ids); invalid for any other id.
     virtual QVariant Attribut(quint32 id) const = 0;
 };
@@ -30,4 +30,4 @@ inline constexpr quint32 VI_ATTR_RSRC_SPEC_VERSION = 0x3FFF0170u;
 inline constexpr quint32 VI_ATTR_RSRC_IMPL_VERSION = 0x3FFF0003u;
 
 // Answers the three attribute ids with these texts and the program's version.
-QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& specification);
+QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& norme);

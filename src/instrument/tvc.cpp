@@ -13,12 +13,12 @@
 #define ONDAXIS_VERSION "0"
 #endif
 
-QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& specification) {
+QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& norme) {
     switch (id) {
     case VI_ATTR_RSRC_MANF_NAME:
         return fabricant;
     case VI_ATTR_RSRC_SPEC_VERSION:
-        return specification;
+        return norme;
     case VI_ATTR_RSRC_IMPL_VERSION:
         return QStringLiteral(ONDAXIS_VERSION);
     default:

@@ -53,7 +53,7 @@ public:
     virtual QString Descriptor() const;
     virtual void WriteString(const QString& commande);
     virtual QString ReadString();
-    // 0xBFFF0174 manufacturer, 0x3FFF0170 specification version,
+    // 0xBFFF0174 manufacturer, 0x3FFF0170 VISA norm version,
     // 0x3FFF0003 implementation version, of the open session's transport
     // (of the layer as a whole when no session is open).
     virtual QVariant Get_Attribute(quint32 id);

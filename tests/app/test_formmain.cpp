@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(texte("Manuf"), QStringLiteral("Tektronix"));
         box.show();
         QCOMPARE(texte("Manuf"), QStringLiteral("VISA Manufacturer Name : Ondaxis"));
-        QCOMPARE(texte("vers"), QStringLiteral("Support 5.8 spécification"));
+        QCOMPARE(texte("vers"), QStringLiteral("Support 5.8 sp\u00e9cification"));
         QCOMPARE(texte("implem"), QStringLiteral("Implementation version : 1.0"));
         QCOMPARE(tvc_->lecturesAttributs, 3);
         // The box is wide enough for its new lines.

@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<quint32>("id");
         QTest::addColumn<QString>("valeur");
         QTest::newRow("fabricant") << VI_ATTR_RSRC_MANF_NAME << "^Ondaxis ";
-        QTest::newRow("spécification") << VI_ATTR_RSRC_SPEC_VERSION << "^VISA ";
+        QTest::newRow("norme VISA") << VI_ATTR_RSRC_SPEC_VERSION << "^VISA ";
         QTest::newRow("implémentation") << VI_ATTR_RSRC_IMPL_VERSION << "^[0-9]+\\.[0-9]+";
     }
     void attributs() {
