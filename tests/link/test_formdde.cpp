@@ -9,6 +9,7 @@
 #include "dialogs/constantedlg.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
+#include "exemple.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
 #include "link/registre.h"
@@ -35,13 +36,6 @@ namespace {
 const QString Identite = QStringLiteral("TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11");
 const QString Factice = QStringLiteral(KURVANTA_FACTICE);
 const QString Impossible = QStringLiteral("Impossible de lancer Kurvanta");
-
-QStringList Attendu(std::initializer_list<const char*> lignes) {
-    QStringList r;
-    for (const char* l : lignes)
-        r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
-    return r;
-}
 
 void DossierPrive() {
     const QByteArray d = qgetenv("XDG_RUNTIME_DIR");
@@ -230,29 +224,7 @@ private slots:
         dde_->EnvoieDonneesMultimetre(true, false, g, titre);
 
         QStringList attendu{QCoreApplication::applicationFilePath(), titre};
-        attendu << Attendu({"filtre RC",
-                            "f→Ve→Vs→",
-                            "Hz→V→V→",
-                            "→entrée→sortie→",
-                            "100→1.2→0.6→",
-                            "1000→1.2→0.3→",
-                            "10000→1.2→0.05→",
-                            "",
-                            "C→",
-                            "µF→",
-                            "2.2→",
-                            "&2 NOMY",
-                            "Ve",
-                            "Vs",
-                            "&2 NOMX",
-                            "f",
-                            "f",
-                            "&1 LOGX",
-                            "1",
-                            "&3 INCERT",
-                            "0.1→0.01→0.01→",
-                            "10→0.01→0.01→",
-                            "1000→0.01→0.005→"});
+        attendu << LignesExempleMultimetre();
         QCOMPARE(PressePapiers().split(QStringLiteral("\r\n")), attendu + QStringList{QString()});
         // The graph keeps its sorted order.
         QCOMPARE(g.voie[0]->valeur[0], 100.0);

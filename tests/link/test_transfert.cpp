@@ -4,6 +4,7 @@
 #include "data/nombres.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
+#include "exemple.h"
 #include "link/transfert.h"
 
 #include <QTest>
@@ -11,14 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// Expected lines are written with "→" for the tab.
-QStringList Attendu(std::initializer_list<const char*> lignes) {
-    QStringList r;
-    for (const char* l : lignes)
-        r << QString::fromUtf8(l).replace(QChar(0x2192), QChar('\t'));
-    return r;
-}
 
 void Voie(Tvoie& v, const char* nom, const char* unite, const char* commentaire,
           std::initializer_list<double> valeurs, std::initializer_list<double> incertitudes) {
@@ -136,31 +129,9 @@ private slots:
         const QStringList lignes =
             TexteMultimetre(g, Page("C", "µF", "2,2", "filtre RC"), QStringLiteral("/opt/ondaxis"),
                             QStringLiteral("Mesures avec TEKTRONIX,TDS 2012"), true, false);
-        QCOMPARE(lignes, Attendu({"/opt/ondaxis",
-                                  "Mesures avec TEKTRONIX,TDS 2012",
-                                  "filtre RC",
-                                  "f→Ve→Vs→",
-                                  "Hz→V→V→",
-                                  "→entrée→sortie→",
-                                  "100→1.2→0.6→",
-                                  "1000→1.2→0.3→",
-                                  "10000→1.2→0.05→",
-                                  "",
-                                  "C→",
-                                  "µF→",
-                                  "2.2→",
-                                  "&2 NOMY",
-                                  "Ve",
-                                  "Vs",
-                                  "&2 NOMX",
-                                  "f",
-                                  "f",
-                                  "&1 LOGX",
-                                  "1",
-                                  "&3 INCERT",
-                                  "0.1→0.01→0.01→",
-                                  "10→0.01→0.01→",
-                                  "1000→0.01→0.005→"}));
+        QCOMPARE(lignes, QStringList({QStringLiteral("/opt/ondaxis"),
+                                      QStringLiteral("Mesures avec TEKTRONIX,TDS 2012")}) +
+                             LignesExempleMultimetre());
     }
 
     void multimetreNouvellePageEtCopie() {
