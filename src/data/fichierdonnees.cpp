@@ -125,16 +125,20 @@ void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, Nb
     EcritFichierAtomique(nomFichier, octets);
 }
 
-void SaveDataOsc(const QString& nomFichier, const std::array<const TvoieOsc*, NbreVoies>& voies,
-                 int nbrePoints, const QString& nomScope) {
+QByteArray TexteDonneesOsc(bool kurvanta, const std::array<const TvoieOsc*, NbreVoies>& voies,
+                           int nbrePoints, const QString& nomScope) {
     QList<TColonneDonnees> colonnes;
     for (int k = 0; k < NbreVoies; ++k) {
         const TvoieOsc& v = *voies[static_cast<size_t>(k)];
         // The time is always written; a channel only when it was displayed.
         if (k == 0 || v.Active) colonnes.append({v.Nom, v.Unite, v.Signif, &v.valeur});
     }
-    const QByteArray octets = EstFichierKurvanta(nomFichier)
-                                  ? TexteFichierKurvanta(colonnes, nbrePoints, false)
-                                  : TexteTableau(nomScope, colonnes, nbrePoints);
-    EcritFichierAtomique(nomFichier, octets);
+    return kurvanta ? TexteFichierKurvanta(colonnes, nbrePoints, false)
+                    : TexteTableau(nomScope, colonnes, nbrePoints);
+}
+
+void SaveDataOsc(const QString& nomFichier, const std::array<const TvoieOsc*, NbreVoies>& voies,
+                 int nbrePoints, const QString& nomScope) {
+    EcritFichierAtomique(nomFichier, TexteDonneesOsc(EstFichierKurvanta(nomFichier), voies,
+                                                     nbrePoints, nomScope));
 }

@@ -53,5 +53,8 @@ void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, Nb
 // among slots 1 and 2, samples 0 .. nbrePoints-1, always with a decimal
 // point; the tab text starts with the instrument's name `nomScope`.
 // Throws EFileError; an old file is left whole.
+// The bytes SaveDataOsc writes, as a .KV3 file or as a tab text.
+QByteArray TexteDonneesOsc(bool kurvanta, const std::array<const TvoieOsc*, NbreVoies>& voies,
+                           int nbrePoints, const QString& nomScope);
 void SaveDataOsc(const QString& nomFichier, const std::array<const TvoieOsc*, NbreVoies>& voies,
                  int nbrePoints, const QString& nomScope);
