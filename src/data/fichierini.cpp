@@ -5,7 +5,6 @@
 #include "data/texte.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -70,15 +69,20 @@ void TFichierIni::charge() {
     }
     f.close();
 
-    bom_ = octets.startsWith(MarqueUtf8);
-    if (bom_) octets.remove(0, MarqueUtf8.size());
-    QStringDecoder decodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // The byte order marks in front, however many, are kept as they were
+    // read, whatever the encoding of the rest: the first line after them
+    // is read as any other.
+    qsizetype debut = 0;
+    while (octets.mid(debut, MarqueUtf8.size()) == MarqueUtf8)
+        debut += MarqueUtf8.size();
+    marques_ = octets.left(debut);
+    octets.remove(0, debut);
+    // A mark further on is part of the text, never dropped by the decoder.
+    QStringDecoder decodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                        QStringConverter::Flag::ConvertInitialBom);
     QString texte = decodeur(octets);
     utf8_ = !decodeur.hasError();
-    if (!utf8_) {
-        texte = DepuisWindows1252(octets);
-        bom_ = false;
-    }
+    if (!utf8_) texte = DepuisWindows1252(octets);
 
     QStringList lignes = texte.split(QChar('\n'));
     if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
@@ -280,12 +284,13 @@ bool TFichierIni::UpdateFile() {
         octets = VersWindows1252(texte);
         if (DepuisWindows1252(octets) != texte) utf8 = true;
     }
-    if (utf8) octets = (bom_ ? MarqueUtf8 : QByteArray()) + texte.toUtf8();
-    // Unbuffered, so that a write cut short (disk full) shows in the count
-    // returned here: QSaveFile would otherwise commit a truncated file.
-    QSaveFile f(chemin_);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (f.write(octets) != octets.size() || !f.commit()) return false;
+    if (utf8) octets = texte.toUtf8();
+    octets.prepend(marques_);
+    try {
+        EcritFichierAtomique(chemin_, octets);
+    } catch (const EFileError&) {
+        return false;
+    }
     utf8_ = utf8;
     return true;
 }

@@ -10,10 +10,12 @@
 //   no quoting, no escapes. A line break in a written value becomes a blank.
 // - Everything the program does not know (other sections, comments starting
 //   with ";" or "#", blank lines, stray lines) is written back as it was.
-// - Read as UTF-8 when the bytes are valid UTF-8 (a leading byte order mark
-//   is kept), otherwise as Windows-1252; written back in the same encoding,
-//   UTF-8 for a new file. A Windows-1252 file that gets a character outside
-//   that code page is written as UTF-8 so that nothing is lost.
+// - The UTF-8 byte order marks at the start of the file, one or several,
+//   are written back as they were, whatever the encoding of the rest.
+// - After them, read as UTF-8 when the bytes are valid UTF-8, otherwise as
+//   Windows-1252; written back in the same encoding, UTF-8 for a new file.
+//   A Windows-1252 file that gets a character outside that code page is
+//   written as UTF-8 so that nothing is lost.
 // - Lines end in LF or CR LF on reading, CR LF on writing.
 // - UpdateFile() replaces the file atomically.
 //
@@ -79,6 +81,6 @@ private:
     QString chemin_;
     QList<Ligne> lignes_;
     bool utf8_ = true;
-    bool bom_ = false;
+    QByteArray marques_; // the byte order marks in front, as read
     bool illisible_ = false;
 };

@@ -27,14 +27,22 @@ void ecrit(const QString& chemin, const QByteArray& octets) {
     QCOMPARE(f.write(octets), octets.size());
 }
 
-enum Codage { Utf8, Utf8Bom, Cp1252 };
+enum Codage { Utf8, Utf8Bom, Cp1252, Cp1252Bom, Utf8DeuxBom };
+
+const QByteArray Marque("\xEF\xBB\xBF");
 
 QByteArray encode(const QString& texte, int codage) {
     switch (codage) {
     case Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+        return Marque + texte.toUtf8();
+    case Utf8DeuxBom:
+        return Marque + Marque + texte.toUtf8();
     case Cp1252:
         return VersWindows1252(texte);
+    case Cp1252Bom:
+        // As an editor leaves a file it saved in UTF-8 and another then
+        // changed in Windows-1252: the mark stays, the rest is not UTF-8.
+        return Marque + VersWindows1252(texte);
     default:
         return texte.toUtf8();
     }
@@ -89,6 +97,8 @@ private slots:
         QTest::newRow("utf-8 BOM") << int(Utf8Bom) << "\r\n";
         QTest::newRow("windows-1252 LF") << int(Cp1252) << "\n";
         QTest::newRow("windows-1252 CR LF") << int(Cp1252) << "\r\n";
+        QTest::newRow("windows-1252 after a mark") << int(Cp1252Bom) << "\r\n";
+        QTest::newRow("utf-8 two marks") << int(Utf8DeuxBom) << "\r\n";
     }
     void allerRetour() {
         QFETCH(int, codage);
@@ -107,6 +117,8 @@ private slots:
         QTest::addColumn<int>("codage");
         QTest::newRow("utf-8") << int(Utf8);
         QTest::newRow("windows-1252") << int(Cp1252);
+        QTest::newRow("windows-1252 after a mark") << int(Cp1252Bom);
+        QTest::newRow("utf-8 two marks") << int(Utf8DeuxBom);
     }
     void modifications() {
         QFETCH(int, codage);
@@ -194,6 +206,50 @@ private slots:
         const TFichierIni relu(nom);
         QCOMPARE(relu.ReadString(QStringLiteral("Voie1"), QStringLiteral("Unite"), QString()),
                  QStringLiteral("Ω"));
+    }
+
+    // Marks at the start of the file are kept as they were read, however
+    // many, and the first line after them is read as any other.
+    void marquesEnTete_data() {
+        QTest::addColumn<QByteArray>("marques");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<QByteArray>("attendu");
+        const QByteArray m = Marque;
+        QTest::newRow("one mark, utf-8")
+            << m << true << "V" << m + "[Voie1]\r\nNum\xC3\xA9ro=2\r\nUnite=V\r\n";
+        QTest::newRow("two marks, utf-8")
+            << m + m << true << "V" << m + m + "[Voie1]\r\nNum\xC3\xA9ro=2\r\nUnite=V\r\n";
+        QTest::newRow("three marks, utf-8")
+            << m + m + m << true << "V" << m + m + m + "[Voie1]\r\nNum\xC3\xA9ro=2\r\nUnite=V\r\n";
+        QTest::newRow("one mark, windows-1252")
+            << m << false << "V" << m + "[Voie1]\r\nNum\xE9ro=2\r\nUnite=V\r\n";
+        QTest::newRow("two marks, windows-1252")
+            << m + m << false << "V" << m + m + "[Voie1]\r\nNum\xE9ro=2\r\nUnite=V\r\n";
+        // Turned to UTF-8 for a character Windows-1252 cannot hold: the
+        // marks now say what the file is.
+        QTest::newRow("one mark, windows-1252 becomes utf-8")
+            << m << false << QStringLiteral("Ω")
+            << m + "[Voie1]\r\nNum\xC3\xA9ro=2\r\nUnite=\xCE\xA9\r\n";
+    }
+    void marquesEnTete() {
+        QFETCH(QByteArray, marques);
+        QFETCH(bool, utf8);
+        QFETCH(QString, unite);
+        QFETCH(QByteArray, attendu);
+        const QString nom = chemin(QStringLiteral("marques.ini"));
+        const QString texte = QStringLiteral("[Voie1]\nNuméro=2\n");
+        ecrit(nom, marques + (utf8 ? texte.toUtf8() : VersWindows1252(texte)));
+        TFichierIni ini(nom);
+        QCOMPARE(ini.ReadSections(), QStringList{QStringLiteral("Voie1")});
+        QCOMPARE(ini.ReadInteger(QStringLiteral("voie1"), QStringLiteral("numéro"), 0), 2);
+        ini.WriteString(QStringLiteral("Voie1"), QStringLiteral("Unite"), unite);
+        QVERIFY(ini.UpdateFile());
+        QCOMPARE(contenu(nom), attendu);
+        const TFichierIni relu(nom);
+        QCOMPARE(relu.ReadString(QStringLiteral("Voie1"), QStringLiteral("Unite"), QString()),
+                 unite);
+        QCOMPARE(relu.ReadSections(), QStringList{QStringLiteral("Voie1")});
     }
 
     void entiers_data() {
