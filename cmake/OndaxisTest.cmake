@@ -1,11 +1,15 @@
 # ondaxis_test(<name> SOURCES <files...> LIBS <targets...>)
 # Builds one Qt Test program and registers it with CTest. Every test runs on
 # the offscreen platform with its own HOME and XDG folders, so nothing touches
-# the user's real settings, documents or runtime sockets.
+# the user's real settings, documents or runtime sockets. The locale comes
+# from the environment: the test command runs the suite under a French and
+# under a C locale.
 function(ondaxis_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # Shared test helpers: #include "support/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ONDAXIS_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     ONDAXIS_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -13,7 +17,7 @@ function(ondaxis_test name)
   set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;XDG_DOCUMENTS_DIR=${home}/Documents;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;XDG_DOCUMENTS_DIR=${home}/Documents;ASAN_OPTIONS=detect_leaks=0")
   file(MAKE_DIRECTORY "${home}/run" "${home}/Documents")
   # Qt only uses a runtime folder that is private to the user.
   file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

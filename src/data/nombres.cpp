@@ -128,7 +128,10 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
         return EConvertError(
             QStringLiteral("'%1' n'est pas une valeur numérique correcte").arg(texte));
     };
-    std::string c; // the number rewritten with a point for strtod
+    // The number rewritten with a point, without a "+" sign, for from_chars:
+    // the conversion never depends on the process locale.
+    std::string c;
+    c.reserve(static_cast<size_t>(texte.size()));
     qsizetype i = 0;
     const qsizetype n = texte.size();
     // Only spaces may surround the number, as in the locale conversion.
@@ -136,14 +139,22 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
     const auto chiffre = [](QChar ch) { return ch >= QChar('0') && ch <= QChar('9'); };
     while (i < n && blanc(texte[i]))
         ++i;
-    if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-')))
-        c.push_back(static_cast<char>(texte[i++].unicode()));
+    bool negatif = false;
+    if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-'))) negatif = texte[i++] == '-';
+    if (negatif) c.push_back('-');
     int nbChiffres = 0;
     bool separateurVu = false;
+    // Decimal magnitude of the mantissa's first significant digit, to tell
+    // an overflow from an underflow when the value is out of range.
+    qint64 ordre = 0;
+    bool significatif = false;
     for (; i < n; ++i) {
         if (chiffre(texte[i])) {
             c.push_back(static_cast<char>(texte[i].unicode()));
             ++nbChiffres;
+            if (texte[i] != QChar('0')) significatif = true;
+            if (!separateurVu && significatif) ++ordre;
+            if (separateurVu && !significatif) --ordre;
         } else if (texte[i] == separateur && !separateurVu) {
             c.push_back('.');
             separateurVu = true;
@@ -152,23 +163,35 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
         }
     }
     if (nbChiffres == 0) throw echec();
+    qint64 exposant = 0;
     if (i < n && (texte[i] == QChar('E') || texte[i] == QChar('e'))) {
         c.push_back('e');
         ++i;
-        if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-')))
+        bool exposantNegatif = false;
+        if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-'))) {
+            exposantNegatif = texte[i] == QChar('-');
             c.push_back(static_cast<char>(texte[i++].unicode()));
+        }
         int nbExposant = 0;
         while (i < n && chiffre(texte[i])) {
+            if (exposant < 1000000000) exposant = exposant * 10 + (texte[i].unicode() - '0');
             c.push_back(static_cast<char>(texte[i++].unicode()));
             ++nbExposant;
         }
         if (nbExposant == 0) throw echec();
+        if (exposantNegatif) exposant = -exposant;
     }
     while (i < n && blanc(texte[i]))
         ++i;
     if (i != n) throw echec();
-    const double v = std::strtod(c.c_str(), nullptr);
-    if (std::isinf(v)) throw echec();
+    double v = 0;
+    const auto r = std::from_chars(c.data(), c.data() + c.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small to be told from zero reads as zero; too large is an error.
+        if (!significatif || ordre + exposant <= 0) return negatif ? -0.0 : 0.0;
+        throw echec();
+    }
+    if (r.ec != std::errc() || r.ptr != c.data() + c.size() || std::isinf(v)) throw echec();
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "data/nombres.h"
 #include "instrument/tvc.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -100,10 +101,13 @@ QString FormatJournal(double x) {
     } else if (std::isinf(x)) {
         texte = x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     } else {
+        // to_chars, not printf: a point whatever the process locale.
         char tampon[64];
-        std::snprintf(tampon, sizeof tampon, "%.14E", std::fabs(x));
-        const QString brut = QString::fromLatin1(tampon); // 2.50000000000000E+00
-        const qsizetype e = brut.indexOf(QChar('E'));
+        const auto fin = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x),
+                                       std::chars_format::scientific, 14)
+                             .ptr;
+        const QString brut = QString::fromLatin1(tampon, fin - tampon); // 2.50000000000000e+00
+        const qsizetype e = brut.indexOf(QChar('e'));
         const int exposant = brut.mid(e + 1).toInt();
         texte = QStringLiteral("%1%2E%3%4")
                     .arg(x < 0 ? QChar('-') : QChar(' '))

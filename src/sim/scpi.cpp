@@ -1,16 +1,21 @@
 #include "sim/scpi.h"
 
+#include "data/mesurestds.h"
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 QString Nr3(double x, int chiffres) {
     if (!std::isfinite(x)) return QStringLiteral("9.9E37");
     if (x == 0.0) return QStringLiteral("0.0E0");
     if (chiffres < 1) chiffres = 1;
     if (chiffres > 17) chiffres = 17;
+    // to_chars, not printf: the reply is the same whatever the process locale.
     char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%.*e", chiffres - 1, x);
-    const QString brut = QString::fromLatin1(tampon);
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x,
+                                   std::chars_format::scientific, chiffres - 1)
+                         .ptr;
+    const QString brut = QString::fromLatin1(tampon, fin - tampon);
     const qsizetype e = brut.indexOf(QLatin1Char('e'));
     QString mantisse = brut.left(e);
     const int exposant = brut.mid(e + 1).toInt();
@@ -83,9 +88,7 @@ bool NoeudCorrespond(const QString& mot, const QString& modele, int* numero) {
     } else if (m.un && texte.endsWith(QLatin1Char('1'))) {
         texte.chop(1);
     }
-    const QString longue = m.mot.toUpper();
-    const QString courte = PartieCourte(m.mot);
-    return texte.size() >= courte.size() && texte.startsWith(courte) && longue.startsWith(texte);
+    return MnemoniqueCorrespond(texte, m.mot);
 }
 
 QString NomNoeud(const QString& modele, bool longue, int numero) {

@@ -1,10 +1,12 @@
 // Number reading and writing on a point locale and on a comma locale.
 #include "data/nombres.h"
+#include "support/localefr.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 class TestNombres : public QObject {
     Q_OBJECT
@@ -116,6 +118,55 @@ private slots:
             QCOMPARE(LitNombre(texte), attendu);
         else
             QVERIFY_THROWS_EXCEPTION(EConvertError, LitNombre(texte));
+    }
+
+    // The conversions of instrument text and of the texts written with a
+    // point give the same result whatever the C library's locale.
+    void independantDeLaLocale_data() {
+        QTest::addColumn<bool>("francaise");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("valide");
+        QTest::addColumn<double>("attendu");
+        for (const bool fr : {false, true}) {
+            const QByteArray l = fr ? "fr " : "C ";
+            QTest::newRow(l + "1.000E+3") << fr << "1.000E+3" << true << 1000.0;
+            QTest::newRow(l + "-2.5e-3") << fr << "-2.5e-3" << true << -0.0025;
+            QTest::newRow(l + "9.9E37") << fr << "9.9E37" << true << 9.9e37;
+            QTest::newRow(l + "sous-normal") << fr << "1e-310" << true << 1e-310;
+            // Below the smallest subnormal the value reads as zero, as it always did.
+            QTest::newRow(l + "trop petit") << fr << "1e-400" << true << 0.0;
+            QTest::newRow(l + "trop petit, long exposant")
+                << fr << "12.5e-99999999999999" << true << 0.0;
+            QTest::newRow(l + "zero, grand exposant") << fr << "0e99999" << true << 0.0;
+            QTest::newRow(l + "petite mantisse, grand exposant")
+                << fr << "0.0001e312" << true << 1e308;
+            QTest::newRow(l + "plus grand fini") << fr << "1.7976931348623157e308" << true
+                                                 << std::numeric_limits<double>::max();
+            QTest::newRow(l + "juste au-dela du plus grand")
+                << fr << "1.8e308" << false << 0.0;
+            QTest::newRow(l + "grand exposant") << fr << "2e99999999999999" << false << 0.0;
+            QTest::newRow(l + "virgule") << fr << "1,5" << false << 0.0;
+        }
+    }
+    void independantDeLaLocale() {
+        QFETCH(bool, francaise);
+        QFETCH(QString, texte);
+        QFETCH(bool, valide);
+        QFETCH(double, attendu);
+        std::optional<localefr::TLocaleFrancaise> locale;
+        if (francaise) locale.emplace();
+        EXIGE_LOCALE_FRANCAISE(!francaise || locale->actif());
+        if (valide) {
+            const double lu = ConvertitNombre(texte, QChar('.'));
+            QCOMPARE(lu, attendu);
+            QCOMPARE(std::signbit(lu), texte.startsWith(QChar('-')));
+            if (!texte.startsWith(QChar('-')))
+                QVERIFY(std::signbit(ConvertitNombre(QChar('-') + texte, QChar('.'))));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, ConvertitNombre(texte, QChar('.')));
+        }
+        QCOMPARE(NombreToStrPoint(-2.5e-7), QStringLiteral("-2.5E-7"));
+        QCOMPARE(FormatGeneral(1234.5678, 15, QChar('.')), QStringLiteral("1234.5678"));
     }
 
     void formatPrefixe_data() {

@@ -3,6 +3,7 @@
 
 #include "data/nombres.h"
 #include "instrument/session.h"
+#include "support/localefr.h"
 
 #include <QTest>
 
@@ -95,6 +96,13 @@ private slots:
             QCOMPARE(LitNombrePoint(texte), valeur);
         else
             QVERIFY_THROWS_EXCEPTION(EConvertError, LitNombrePoint(texte));
+        // The same on a French desktop's C library.
+        localefr::TLocaleFrancaise fr;
+        EXIGE_LOCALE_FRANCAISE(fr.actif());
+        if (valide)
+            QCOMPARE(LitNombrePoint(texte), valeur);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, LitNombrePoint(texte));
     }
 
     void litEntier_data() {
@@ -140,6 +148,9 @@ private slots:
         QFETCH(QString, texte);
         QCOMPARE(FormatJournal(x), texte);
         QCOMPARE(FormatJournal(x).size(), 23);
+        localefr::TLocaleFrancaise fr;
+        EXIGE_LOCALE_FRANCAISE(fr.actif());
+        QCOMPARE(FormatJournal(x), texte);
     }
 };
 
