@@ -1,6 +1,7 @@
 #include "sim/oscillosimule.h"
 
 #include "data/erreurs.h"
+#include "data/mesurestds.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -13,23 +14,6 @@
 namespace {
 
 const QString IdentiteParDefaut = QStringLiteral("TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11");
-
-// Measurement types: model as in the programmer manual, unit of the result.
-struct TypeMesure {
-    const char* modele;
-    const char* unite;
-};
-const TypeMesure TypesMesure[] = {
-    {"FREQuency", "Hz"}, {"PERIod", "s"}, {"MEAN", "V"},    {"CMEan", "V"},   {"PK2pk", "V"},
-    {"CRMs", "V"},       {"RMS", "V"},    {"MINImum", "V"}, {"MAXImum", "V"}, {"RISe", "s"},
-    {"FALL", "s"},       {"PWIdth", "s"}, {"NWIdth", "s"},
-};
-
-const TypeMesure* TrouveType(const QString& mot) {
-    for (const TypeMesure& t : TypesMesure)
-        if (NoeudCorrespond(mot, QLatin1String(t.modele))) return &t;
-    return nullptr;
-}
 
 bool EstType(const QString& modele, const char* cherche) {
     return modele == QLatin1String(cherche);
@@ -67,14 +51,15 @@ std::optional<int> LitVoieArgument(const QString& texte) {
 // The scope's settings nearest to x (in ratio): 1-2-5 volts or 1-2.5-5
 // seconds per division.
 double ReglageProche(double x, bool temps) {
-    const char* mantisses[] = {"1", temps ? "2.5" : "2", "5"};
+    const double mantisses[] = {1, temps ? 2.5 : 2, 5};
     const double mini = temps ? 5e-9 : 2e-3;
     const double maxi = 50.0;
     double meilleur = mini;
     double ecart = std::numeric_limits<double>::infinity();
     for (int e = -9; e <= 1; ++e) {
-        for (const char* m : mantisses) {
-            const double c = std::stod(std::string(m) + "e" + std::to_string(e));
+        for (const double m : mantisses) {
+            // Powers of ten up to 1e22 are exact: one rounding, as in reading "2.5e-3".
+            const double c = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
             if (c < mini * 0.999 || c > maxi * 1.001) continue;
             const double d = std::fabs(std::log(c / x));
             if (d < ecart) {
@@ -328,7 +313,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
              return s.typeMesure_.toUpper();
          },
          [](S& s, C& c) {
-             if (const TypeMesure* t = TrouveType(c.arguments.trimmed()))
+             if (const TTypeMesureTDS* t = TrouveTypeMesure(c.arguments.trimmed()))
                  s.typeMesure_ = QLatin1String(t->modele);
              c.voie = s.sourceMesure_;
          }},
@@ -343,7 +328,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
          {},
          [](S& s, C& c) {
              c.voie = s.sourceMesure_;
-             const TypeMesure* t = TrouveType(s.typeMesure_);
+             const TTypeMesureTDS* t = TrouveTypeMesure(s.typeMesure_);
              return QStringLiteral("\"%1\"").arg(QLatin1String(t ? t->unite : "V"));
          },
          {}},

@@ -5,6 +5,7 @@
 #include "data/erreurs.h"
 #include "sim/oscillosimule.h"
 #include "sim/scpi.h"
+#include "support/localefr.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -136,6 +137,10 @@ private slots:
                                 << "CH2";
         QTest::newRow("codage") << false << true << "DATA:ENC ASCII;DATA:ENC?"
                                 << "ASCII";
+        QTest::newRow("base de temps 2.5E-4") << false << true << "HOR:SCA 2.4E-4;HOR:SCA?"
+                                              << "2.5E-4";
+        QTest::newRow("mesure de frequence")
+            << false << true << "MEASU:IMM:SOU CH1;TYP FREQ;VAL?" << "1.0E3";
         QTest::newRow("debut fin")
             << false << true << "DAT:STAR 0;DAT:STOP 3000;DAT:STAR?;DAT:STOP?"
             << "1;2500";
@@ -159,11 +164,18 @@ private slots:
         QFETCH(bool, verbeux);
         QFETCH(QString, message);
         QFETCH(QString, attendu);
-        TOscilloSimule s;
-        s.Ecrit(entetes ? QStringLiteral("HEAD ON") : QStringLiteral("HEAD OFF"));
-        s.Ecrit(verbeux ? QStringLiteral("VERB ON") : QStringLiteral("VERB OFF"));
-        QCOMPARE(Demande(s, message), attendu);
-        QCOMPARE(s.ReponsesEnAttente(), 0);
+        const auto verifie = [&] {
+            TOscilloSimule s;
+            s.Ecrit(entetes ? QStringLiteral("HEAD ON") : QStringLiteral("HEAD OFF"));
+            s.Ecrit(verbeux ? QStringLiteral("VERB ON") : QStringLiteral("VERB OFF"));
+            QCOMPARE(Demande(s, message), attendu);
+            QCOMPARE(s.ReponsesEnAttente(), 0);
+        };
+        verifie();
+        // The same replies on a French desktop's C library.
+        localefr::TLocaleFrancaise fr;
+        EXIGE_LOCALE_FRANCAISE(fr.actif());
+        verifie();
     }
 
     // Short, long and mixed-case forms name the same command.
@@ -215,6 +227,9 @@ private slots:
         QFETCH(double, x);
         QFETCH(int, chiffres);
         QFETCH(QString, attendu);
+        QCOMPARE(Nr3(x, chiffres), attendu);
+        localefr::TLocaleFrancaise fr;
+        EXIGE_LOCALE_FRANCAISE(fr.actif());
         QCOMPARE(Nr3(x, chiffres), attendu);
     }
 
