@@ -15,6 +15,9 @@ void VerifieCourbe(const TgrapheOsc& graphe, int n, int pointsAvant) {
     const int points = graphe.NbrePoints;
     if (points < 0 || points > TailleVecteur)
         throw Erreur(QStringLiteral("CH%1 : %2 points annoncés").arg(n).arg(points));
+    // No usable point count (missing, unreadable, zero or negative): the
+    // channel delivered nothing, which is a failed reading, not an empty one.
+    if (points == 0) throw Erreur(QStringLiteral("CH%1 : aucun point reçu").arg(n));
     if (pointsAvant > 0 && points != pointsAvant)
         throw Erreur(
             QStringLiteral("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
@@ -31,7 +34,7 @@ void VerifieCourbe(const TgrapheOsc& graphe, int n, int pointsAvant) {
 } // namespace
 
 void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
-                       const std::function<void(const QString&)>& statut) {
+                       const std::function<void(const QString&)>& statut, int seuleVoie) {
     const auto montre = [&statut](const QString& texte) {
         if (statut) statut(texte);
     };
@@ -44,6 +47,10 @@ void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
             TvoieOsc& v = *graphe.voie[static_cast<size_t>(n)];
             pointsAvant = graphe.NbrePoints;
             *tempsAvant = graphe.voie[0]->valeur;
+            if (seuleVoie != 0 && n != seuleVoie) {
+                v.Active = false;
+                continue;
+            }
             v.Active = session.active(n);
             session.journal().Ecrit(QStringLiteral("%1=%2").arg(n).arg(v.Active ? -1 : 0));
             if (!v.Active) continue;

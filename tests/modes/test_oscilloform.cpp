@@ -291,6 +291,8 @@ private slots:
         QTest::newRow("préambule CH2 retenu")
             << int(tpReponseRetenue) << "WFMPre:CH2?" << 2 << -1 << 2500 << 0;
         QTest::newRow("courbe CH1 illisible") << int(tpCharabia) << "CURVe?" << 1 << -1 << 0 << 0;
+        QTest::newRow("préambule CH1 sans nombre de points")
+            << int(tpPreambuleCourt) << "WFMPre:CH1?" << 1 << 10 << 0 << 0;
         QTest::newRow("préambule CH1 court")
             << int(tpPreambuleCourt) << "WFMPre:CH1?" << 1 << 3 << 0 << 0;
     }

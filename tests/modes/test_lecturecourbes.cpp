@@ -1,0 +1,115 @@
+// The reading of both curves shared by the oscilloscope window and the
+// command line: a channel that delivers no samples is a failed reading.
+
+#include "display/grapheosc.h"
+#include "instrument/scripte.h"
+#include "instrument/session.h"
+#include "modes/lecturecourbes.h"
+
+#include <QTest>
+
+namespace {
+
+QString preambule(const QString& points, int items = 11) {
+    QStringList p = {QStringLiteral("\"Ch1, DC coupling\""),
+                     QStringLiteral("Y"),
+                     QStringLiteral("1.0E-6"),
+                     QStringLiteral("1250"),
+                     QStringLiteral("-1.25E-3"),
+                     QStringLiteral("\"s\""),
+                     QStringLiteral("4.0E-2"),
+                     QStringLiteral("0.0E0"),
+                     QStringLiteral("0.0E0"),
+                     QStringLiteral("\"Volts\""),
+                     points};
+    return p.mid(0, items).join(QChar(';'));
+}
+
+QString courbe(int n) {
+    QStringList items;
+    for (int i = 0; i < n; ++i)
+        items.append(QString::number(i % 200 - 100));
+    return items.join(QChar(','));
+}
+
+} // namespace
+
+class TestLectureCourbes : public QObject {
+    Q_OBJECT
+
+    TTvcScripte tvc_;
+    TJournalTest log_;
+
+    void scripte(const QString& preambuleCH1) {
+        tvc_.reponses = {{"SEL:CH1?", "1"},
+                         {"SEL:CH2?", "1"},
+                         {"CH1:SCA?", "1.0E0"},
+                         {"CH2:SCA?", "1.0E0"},
+                         {"CURVe?", courbe(2500)},
+                         {"WFMPre:CH1?", preambuleCH1},
+                         {"WFMPre:CH2?", preambule(QStringLiteral("2500"))}};
+    }
+
+private slots:
+    void init() { tvc_.envoyees.clear(); }
+
+    void lectureComplete() {
+        scripte(preambule(QStringLiteral("2500")));
+        TSessionInstrument session(tvc_, log_.journal);
+        TgrapheOsc graphe;
+        LitCourbesOscillo(session, graphe);
+        QCOMPARE(graphe.NbrePoints, 2500);
+        QVERIFY(graphe.voie[1]->Active && graphe.voie[2]->Active);
+        QCOMPARE(graphe.voie[1]->valeur[0], -100 * 0.04);
+    }
+
+    // Whatever item of CH1's preamble fails, CH1 is a failed channel even
+    // when CH2 reads well.
+    void voieSansEchantillons_data() {
+        QTest::addColumn<QString>("preambuleCH1");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dix elements") << preambule(QStringLiteral("2500"), 10)
+                                      << "CH1 : aucun point reçu";
+        QTest::newRow("zero point") << preambule(QStringLiteral("0")) << "CH1 : aucun point reçu";
+        QTest::newRow("nombre negatif")
+            << preambule(QStringLiteral("-5")) << "CH1 : aucun point reçu";
+        QTest::newRow("nombre illisible")
+            << preambule(QStringLiteral("abc")) << "CH1 : aucun point reçu";
+        // 1 to 50 announced points are never converted.
+        QTest::newRow("un point") << preambule(QStringLiteral("1"))
+                                  << "CH1 : courbe incomplète (0 points lus sur 1)";
+    }
+    void voieSansEchantillons() {
+        QFETCH(QString, preambuleCH1);
+        QFETCH(QString, message);
+        scripte(preambuleCH1);
+        TSessionInstrument session(tvc_, log_.journal);
+        TgrapheOsc graphe;
+        try {
+            LitCourbesOscillo(session, graphe);
+            QFAIL("a channel without samples was read as valid");
+        } catch (const Erreur& e) {
+            QCOMPARE(e.texte(), message);
+        }
+        QVERIFY(!graphe.voie[1]->Active);
+        QVERIFY(!graphe.voie[2]->Active);
+        QCOMPARE(graphe.NbrePoints, 0);
+        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("WFMPre:CH2?")));
+    }
+
+    // With one channel asked for, the other one is neither asked nor read.
+    void seuleVoie() {
+        scripte(preambule(QStringLiteral("0")));
+        TSessionInstrument session(tvc_, log_.journal);
+        TgrapheOsc graphe;
+        LitCourbesOscillo(session, graphe, {}, 2);
+        QVERIFY(!graphe.voie[1]->Active);
+        QVERIFY(graphe.voie[2]->Active);
+        QCOMPARE(graphe.NbrePoints, 2500);
+        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("SEL:CH1?")));
+        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("WFMPre:CH1?")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLectureCourbes)
+#include "test_lecturecourbes.moc"
