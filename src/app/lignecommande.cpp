@@ -5,7 +5,9 @@
 #include "data/dialogues.h"
 #include "data/fichierdonnees.h"
 #include "data/journal.h"
+#include "data/mesurestds.h"
 #include "data/nombres.h"
+#include "data/texte.h"
 #include "display/grapheosc.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
@@ -14,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -39,19 +42,25 @@ const char* const Aide =
     "  --liste                 affiche les ressources trouvées, une par ligne\n"
     "  --identite              affiche la réponse de l'oscilloscope à *IDN?\n"
     "  --lire FICHIER          lit les voies affichées et les écrit dans FICHIER\n"
-    "                          (.kv3 : fichier Kurvanta ; autre extension : texte tabulé)\n"
-    "  --mesure TYPE           affiche une mesure immédiate (FREQ, CRMS, PK2PK...)\n"
+    "                          (.kv3 : fichier Kurvanta ; autre extension : texte tabulé ;\n"
+    "                          - : la sortie standard)\n"
+    "  --mesure TYPE           affiche une mesure immédiate : FREQ, PERI, MEAN, CME, PK2,\n"
+    "                          CRM, RMS, MINI, MAXI, RIS, FALL, PWI, NWI (formes courtes\n"
+    "                          ou longues, FREQUENCY, PK2PK...)\n"
     "\n"
     "Options :\n"
     "  --ressource R           l'oscilloscope (par exemple USB0::0x0699::0x0368::C012345::INSTR,\n"
     "                          TCPIP0::127.0.0.1::4000::SOCKET, SIM0::TDS2012::INSTR)\n"
-    "  --voie N                voie de la mesure : 1 ou 2 (1 par défaut)\n"
+    "  --voie N                voie de la mesure : 1 ou 2 (1 par défaut) ; avec --lire,\n"
+    "                          seule cette voie est lue (sinon les voies affichées)\n"
     "  --une-periode           avec --lire : une seule période du signal\n"
+    "  --format kv3|tab        avec --lire : fichier Kurvanta ou texte tabulé, quelle que\n"
+    "                          soit l'extension (texte tabulé par défaut pour -)\n"
     "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR\n"
     "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
     "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
     "                          dans le dossier des réglages)\n"
-    "  --help                  cette aide\n"
+    "  --help, -h              cette aide\n"
     "\n"
     "Code de sortie : 0 si tout va bien, 1 en cas d'erreur, 2 pour une option incorrecte.\n";
 
@@ -72,9 +81,12 @@ void GardeUnePeriode(TgrapheOsc& graphe) {
 } // namespace
 
 bool DemandeLigneCommande(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--simulateur") != 0)
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--", 2) == 0 && std::strcmp(a, "--simulateur") != 0) return true;
+        if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "-?") == 0 || std::strcmp(a, "-help") == 0)
             return true;
+    }
     return false;
 }
 
@@ -92,9 +104,11 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption simulateur(QStringLiteral("simulateur"));
     const QCommandLineOption delai(QStringLiteral("delai"), {}, QStringLiteral("S"));
     const QCommandLineOption journal(QStringLiteral("journal"), {}, QStringLiteral("FICHIER"));
-    const QCommandLineOption aide(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption aide(
+        QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
     p.addOptions({liste, identite, lire, unePeriode, mesure, voie, ressource, simulateur, delai,
-                  journal, aide});
+                  journal, format, aide});
 
     TDialoguesScript muet; // nothing may open a box here
     muet.imprime = true;
@@ -125,6 +139,22 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                                "ou --mesure (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
             throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
+        if (p.isSet(format) && !p.isSet(lire))
+            throw EUsage(QStringLiteral("--format ne s'emploie qu'avec --lire."));
+        if (p.isSet(voie) && !p.isSet(lire) && !p.isSet(mesure))
+            throw EUsage(QStringLiteral("--voie ne s'emploie qu'avec --mesure ou --lire."));
+        const QString formatDemande = p.value(format).trimmed().toLower();
+        if (p.isSet(format) && formatDemande != QLatin1String("kv3") &&
+            formatDemande != QLatin1String("tab"))
+            throw EUsage(
+                QStringLiteral("Format incorrect : %1 (kv3 ou tab).").arg(p.value(format)));
+        const TTypeMesureTDS* typeMesure = nullptr;
+        if (p.isSet(mesure)) {
+            typeMesure = TrouveTypeMesure(p.value(mesure));
+            if (!typeMesure)
+                throw EUsage(QStringLiteral("Type de mesure inconnu : %1 (voir --help).")
+                                 .arg(p.value(mesure)));
+        }
 
         InitialiseEmplacement();
         TConfigControle config = LitConfigControle(NomFichierIni, p.isSet(simulateur));
@@ -153,20 +183,20 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (!p.isSet(ressource))
             throw EUsage(
                 QStringLiteral("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
-        int numVoie = 1;
-        if (p.isSet(mesure)) {
-            bool ok = false;
-            numVoie = p.value(voie).toInt(&ok);
-            if (!ok || (numVoie != 1 && numVoie != 2))
-                throw EUsage(QStringLiteral("Voie incorrecte : %1 (1 ou 2).").arg(p.value(voie)));
-            if (p.value(mesure).trimmed().isEmpty() || p.value(mesure).contains(QChar(';')))
-                throw EUsage(QStringLiteral("Type de mesure incorrect : %1").arg(p.value(mesure)));
-        }
+        bool ok = false;
+        const int numVoie = p.value(voie).toInt(&ok);
+        if (!ok || (numVoie != 1 && numVoie != 2))
+            throw EUsage(QStringLiteral("Voie incorrecte : %1 (1 ou 2).").arg(p.value(voie)));
 
         // The log of the program with windows is left alone: this run
-        // appends to its own.
-        TJournal log(p.isSet(journal) ? p.value(journal)
-                                      : RepertoireDonnees + QStringLiteral("Ondaxis-commande.txt"));
+        // appends to its own, which is kept bounded (the one given with
+        // --journal is the user's own file, left as it is).
+        QString cheminJournal = p.value(journal);
+        if (!p.isSet(journal)) {
+            cheminJournal = RepertoireDonnees + QStringLiteral("Ondaxis-commande.txt");
+            TourneJournal(cheminJournal, TailleJournalCommande);
+        }
+        TJournal log(cheminJournal);
         log.Ecrit(QStringLiteral("Ondaxis en ligne de commande, ") +
                   QDateTime::currentDateTime().toString(Qt::ISODate));
         TSessionInstrument session(tvc, log);
@@ -185,6 +215,20 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             const double v = session.GetFloat(QStringLiteral("MEASU:IMM:SOU CH%1; TYP %2; VAL?")
                                                   .arg(numVoie)
                                                   .arg(p.value(mesure).trimmed()));
+            // A scope that does not know the type keeps the previous one and
+            // answers for it: the value counts only when the scope says it
+            // measured what was asked, where it was asked.
+            const QString typeLu = session.GetString(QStringLiteral("MEASU:IMM:TYP?")).trimmed();
+            const QString sourceLu =
+                session.GetString(QStringLiteral("MEASU:IMM:SOU?")).trimmed().toUpper();
+            if (!MnemoniqueCorrespond(typeLu, QLatin1String(typeMesure->modele)) ||
+                sourceLu != QStringLiteral("CH%1").arg(numVoie))
+                throw Erreur(QStringLiteral("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
+                                            "(il répond %3 sur %4).")
+                                 .arg(p.value(mesure).trimmed())
+                                 .arg(numVoie)
+                                 .arg(typeLu.isEmpty() ? QStringLiteral("rien") : typeLu,
+                                      sourceLu.isEmpty() ? QStringLiteral("?") : sourceLu));
             if (std::isnan(v)) {
                 Ecrit(sortie, QStringLiteral("erreur"));
                 Ecrit(erreurs,
@@ -198,13 +242,31 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         // --lire
         const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
         TgrapheOsc graphe;
-        LitCourbesOscillo(session, graphe);
+        const int seuleVoie = p.isSet(voie) ? numVoie : 0;
+        LitCourbesOscillo(session, graphe, {}, seuleVoie);
+        if (seuleVoie && !graphe.voie[static_cast<size_t>(seuleVoie)]->Active)
+            throw Erreur(QStringLiteral("CH%1 n'est pas affichée sur l'oscilloscope.")
+                             .arg(seuleVoie));
         if (!graphe.voie[1]->Active && !graphe.voie[2]->Active)
             throw Erreur(QStringLiteral("Aucune voie n'est affichée sur l'oscilloscope."));
         if (graphe.NbrePoints <= 0)
             throw Erreur(QStringLiteral("L'oscilloscope n'a envoyé aucune courbe."));
         if (p.isSet(unePeriode)) GardeUnePeriode(graphe);
-        graphe.SaveData(p.value(lire), nomScope);
+        const QString cible = p.value(lire);
+        const bool versSortie = cible == QLatin1String("-");
+        const bool kurvanta = p.isSet(format) ? formatDemande == QLatin1String("kv3")
+                                              : !versSortie && EstFichierKurvanta(cible);
+        const QByteArray octets = TexteDonneesOsc(
+            kurvanta, {graphe.voie[0].get(), graphe.voie[1].get(), graphe.voie[2].get()},
+            graphe.NbrePoints, nomScope);
+        if (versSortie) {
+            if (std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), sortie) !=
+                    static_cast<size_t>(octets.size()) ||
+                std::fflush(sortie) != 0)
+                throw Erreur(QStringLiteral("Écriture sur la sortie standard impossible."));
+        } else {
+            EcritFichierAtomique(cible, octets);
+        }
         return 0;
     } catch (const EUsage& e) {
         Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());

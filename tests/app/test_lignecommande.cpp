@@ -1,9 +1,11 @@
 // The command line run as a script would: the built program against the
 // tds-sim server on a loopback port.
 #include "data/texte.h"
+#include "support/localefr.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,7 +17,13 @@ struct TResultat {
     int code = -1;
     QString sortie;
     QString erreurs;
+    QByteArray octets; // standard output as written
 };
+
+QByteArray contenu(const QString& nom) {
+    QFile f(nom);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -27,8 +35,11 @@ class TestLigneCommande : public QObject {
     QString ressource_;
     QStringList optionsServeur_;
 
-    void demarreServeur(const QStringList& options) {
+    void demarreServeur(const QStringList& options, bool francais = false) {
         arreteServeur();
+        serveur_.setProcessEnvironment(
+            francais ? localefr::Environnement(QProcessEnvironment::systemEnvironment())
+                     : QProcessEnvironment::systemEnvironment());
         serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
                        QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
         QVERIFY(serveur_.waitForStarted());
@@ -46,9 +57,10 @@ class TestLigneCommande : public QObject {
             serveur_.waitForFinished();
         }
     }
-    TResultat lance(const QStringList& arguments) {
+    TResultat lance(const QStringList& arguments, bool francais = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (francais) env = localefr::Environnement(env);
         env.insert(QStringLiteral("HOME"), dossier_.path());
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier_.path() + QStringLiteral("/.config"));
@@ -60,7 +72,8 @@ class TestLigneCommande : public QObject {
         TResultat r;
         if (!p.waitForFinished(60000)) return r;
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.sortie = QString::fromUtf8(p.readAllStandardOutput());
+        r.octets = p.readAllStandardOutput();
+        r.sortie = QString::fromUtf8(r.octets);
         r.erreurs = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
@@ -163,6 +176,88 @@ private slots:
         QVERIFY2(qAbs(r.sortie.trimmed().toDouble() - 1000) < 10, qPrintable(r.sortie));
     }
 
+    // A French desktop changes nothing in what is read from the scope, be it
+    // the in-process simulator or tds-sim (itself under a French locale).
+    void sousLocaleFrancaise_data() {
+        QTest::addColumn<bool>("simulateur");
+        QTest::newRow("tds-sim") << false;
+        QTest::newRow("simulateur") << true;
+    }
+    void sousLocaleFrancaise() {
+        QFETCH(bool, simulateur);
+        EXIGE_LOCALE_FRANCAISE(localefr::Disponible());
+        demarreServeur({QStringLiteral("--frequence"), QStringLiteral("1000")}, true);
+        const QStringList source =
+            simulateur ? QStringList{QStringLiteral("--simulateur"), QStringLiteral("--ressource"),
+                                     QStringLiteral("SIM0::TDS2012::INSTR")}
+                       : QStringList{QStringLiteral("--ressource"), ressource_};
+        const TResultat m = lance(source + QStringList{QStringLiteral("--mesure"),
+                                                       QStringLiteral("FREQ")},
+                                  true);
+        QCOMPARE(m.code, 0);
+        QCOMPARE(m.sortie, QStringLiteral("1000\n"));
+        for (const QString nom : {QStringLiteral("fr.txt"), QStringLiteral("fr.kv3")}) {
+            const TResultat fr = lance(source + QStringList{QStringLiteral("--lire"), chemin(nom)},
+                                       true);
+            QCOMPARE(fr.code, 0);
+            const TResultat c =
+                lance(source + QStringList{QStringLiteral("--lire"), chemin(QChar('c') + nom)});
+            QCOMPARE(c.code, 0);
+            QVERIFY(contenu(chemin(nom)).size() > 50000);
+            QCOMPARE(contenu(chemin(nom)), contenu(chemin(QChar('c') + nom)));
+        }
+    }
+
+    // A type the family does not know is refused before anything is sent;
+    // a known type the scope does not take is an error, not the previous value.
+    void typeDeMesure_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QString>("erreurs");
+        QTest::newRow("court") << "FREQ" << 0 << "1000\n" << "";
+        QTest::newRow("long, minuscules") << "frequency" << 0 << "1000\n" << "";
+        QTest::newRow("faute de frappe")
+            << "FRQ" << 2 << "" << "ondaxis : Type de mesure inconnu : FRQ (voir --help).\n";
+        QTest::newRow("trop court") << "FRE" << 2 << ""
+                                    << "ondaxis : Type de mesure inconnu : FRE (voir --help).\n";
+        QTest::newRow("trop long")
+            << "FREQUENCYS" << 2 << ""
+            << "ondaxis : Type de mesure inconnu : FREQUENCYS (voir --help).\n";
+        QTest::newRow("commande glissee")
+            << "FREQ;*RST" << 2 << ""
+            << "ondaxis : Type de mesure inconnu : FREQ;*RST (voir --help).\n";
+    }
+    void typeDeMesure() {
+        QFETCH(QString, type);
+        QFETCH(int, code);
+        QFETCH(QString, sortie);
+        QFETCH(QString, erreurs);
+        demarreServeur({QStringLiteral("--frequence"), QStringLiteral("1000")});
+        // The scope's present measurement is something else: a value of it
+        // must never come out.
+        lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+               QStringLiteral("CRMS")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"), type});
+        QCOMPARE(r.sortie, sortie);
+        QCOMPARE(r.erreurs, erreurs);
+        QCOMPARE(r.code, code);
+    }
+
+    void typeNonPris() {
+        // A scope that ignores the type asked keeps the previous one.
+        demarreServeur({QStringLiteral("--panne"),
+                        QStringLiteral("retenue,commande=MEASU:IMM:TYP?,fois=toujours")});
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_,
+                                   QStringLiteral("--mesure"), QStringLiteral("PERIOD"),
+                                   QStringLiteral("--delai"), QStringLiteral("0.3")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.sortie, QString());
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : L'oscilloscope ne prend pas la mesure "
+                                           "PERIOD sur CH1 (il répond rien sur CH1).\n"));
+    }
+
     void mesureImpossible() {
         demarreServeur({QStringLiteral("--sans-ch2")});
         const TResultat r =
@@ -170,6 +265,88 @@ private slots:
                    QStringLiteral("FREQ"), QStringLiteral("--voie"), QStringLiteral("2")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.sortie.trimmed(), QStringLiteral("erreur"));
+    }
+
+    // "-" is standard output, as tab text unless --format kv3 asks otherwise;
+    // --voie reads one channel only.
+    void sortieStandard_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("premiereLigne");
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("texte") << QStringList{} << "TDS 2012,C012345,"
+                               << QStringList{"t", "V1", "V2"};
+        QTest::newRow("kv3") << QStringList{"--format", "kv3"} << "MONDAVEL KURVANTA WINDOWS 1.0"
+                             << QStringList{};
+        QTest::newRow("voie 2 seule") << QStringList{"--voie", "2"} << "TDS 2012,C012345,"
+                                      << QStringList{"t", "V2"};
+        QTest::newRow("voie 1 seule") << QStringList{"--voie", "1"} << "TDS 2012,C012345,"
+                                      << QStringList{"t", "V1"};
+    }
+    void sortieStandard() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, premiereLigne);
+        QFETCH(QStringList, noms);
+        const TResultat r = lance(QStringList{QStringLiteral("--ressource"), ressource_,
+                                              QStringLiteral("--lire"), QStringLiteral("-")} +
+                                  options);
+        QVERIFY2(r.code == 0, qPrintable(r.erreurs));
+        QVERIFY(!QFile::exists(chemin(QStringLiteral("-"))));
+        const QStringList l = DepuisWindows1252(r.octets).split(QStringLiteral("\r\n"));
+        QCOMPARE(l.value(0), premiereLigne);
+        if (!noms.isEmpty()) {
+            QCOMPARE(l.value(1).split(QChar('\t'), Qt::SkipEmptyParts), noms);
+            QCOMPARE(l.size(), 4 + 2500 + 1);
+        }
+    }
+
+    void voieNonAffichee() {
+        demarreServeur({QStringLiteral("--sans-ch2")});
+        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
+                                   QStringLiteral("-"), QStringLiteral("--voie"), QStringLiteral("2")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.sortie, QString());
+        QCOMPARE(r.erreurs,
+                 QStringLiteral("ondaxis : CH2 n'est pas affichée sur l'oscilloscope.\n"));
+    }
+
+    // A failed CH1 (no usable point count) leaves the old file whole even
+    // though CH2 reads well.
+    void ch1SansPointsGardeAncienFichier() {
+        demarreServeur({QStringLiteral("--panne"),
+                        QStringLiteral("preambule-court,commande=WFMPre:CH1?,longueur=10")});
+        const QString nom = chemin(QStringLiteral("ancien-ch1.txt"));
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ancien\r\n");
+        f.close();
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"), nom});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : CH1 : aucun point reçu\n"));
+        QCOMPARE(lignes(nom), QStringList{QStringLiteral("ancien")});
+    }
+
+    // The command line's own log is rotated past its size: one previous file.
+    void journalBorne() {
+        const QString nom = chemin(QStringLiteral("Documents/Kurvanta/Ondaxis-commande.txt"));
+        for (const qint64 taille : {qint64(1024 * 1024), qint64(1024 * 1024 + 1)}) {
+            QFile::remove(nom + QStringLiteral(".1"));
+            QFile f(nom);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.resize(taille));
+            f.close();
+            QCOMPARE(lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")})
+                         .code,
+                     0);
+            const bool tourne = taille > 1024 * 1024;
+            QCOMPARE(QFile::exists(nom + QStringLiteral(".1")), tourne);
+            if (tourne) {
+                QCOMPARE(QFileInfo(nom + QStringLiteral(".1")).size(), taille);
+                QVERIFY(QFileInfo(nom).size() < 4096);
+            } else {
+                QVERIFY(QFileInfo(nom).size() > taille);
+            }
+        }
     }
 
     void delaiDepasse() {
@@ -217,6 +394,10 @@ private slots:
             "--ressource", "SIM0::TDS2012::INSTR", "--mesure", "FREQ", "--voie", "3"};
         QTest::newRow("delai negatif") << QStringList{"--liste", "--delai", "-1"};
         QTest::newRow("une periode seule") << QStringList{"--liste", "--une-periode"};
+        QTest::newRow("voie sans mesure ni lecture") << QStringList{"--liste", "--voie", "1"};
+        QTest::newRow("format sans lecture") << QStringList{"--liste", "--format", "kv3"};
+        QTest::newRow("format inconnu") << QStringList{
+            "--ressource", "SIM0::TDS2012::INSTR", "--lire", "-", "--format", "csv"};
     }
     void usage() {
         QFETCH(QStringList, arguments);
@@ -225,9 +406,17 @@ private slots:
         QCOMPARE(r.erreurs.count(QChar('\n')), 1);
     }
 
+    void aide_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("-?") << "-?";
+    }
     void aide() {
-        const TResultat r = lance({QStringLiteral("--help")});
+        QFETCH(QString, option);
+        const TResultat r = lance({option});
         QCOMPARE(r.code, 0);
+        QVERIFY(r.sortie.startsWith(QStringLiteral("Usage : ondaxis")));
         for (const char* mot : {"--liste", "--identite", "--lire", "--une-periode", "--mesure",
                                 "--voie", "--simulateur", "--delai", "--ressource"})
             QVERIFY2(r.sortie.contains(QLatin1String(mot)), mot);
