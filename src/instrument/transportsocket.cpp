@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "instrument/attente.h"
+#include "instrument/limitereponse.h"
 
 #include <QDeadlineTimer>
 
@@ -30,11 +31,14 @@ void TTransportSocket::connecte() {
         LaisseVivreInterface();
     }
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Qt reads no more from the system than this: past it the peer waits.
+    socket_.setReadBufferSize(ReponseMaxi);
 }
 
-void TTransportSocket::abandonne() {
+void TTransportSocket::abandonne(const QString& raison) {
     socket_.abort();
     aRouvrir_ = true;
+    raisonAbandon_ = raison;
 }
 
 TTransportSocket::~TTransportSocket() {
@@ -71,7 +75,10 @@ void TTransportSocket::Ecrit(const QString& message) {
         if (limite.hasExpired()) {
             // The rest of the command must not reach the instrument later,
             // glued to the next one.
-            abandonne();
+            abandonne(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
+                                     "dépassé le délai de %2 ms.")
+                          .arg(nom_)
+                          .arg(delaiMs_));
             throw Erreur(QStringLiteral("L'instrument %1 n'accepte plus de commande (délai de "
                                         "%2 ms dépassé).")
                              .arg(nom_)
@@ -83,16 +90,24 @@ void TTransportSocket::Ecrit(const QString& message) {
 }
 
 QString TTransportSocket::Lit() {
-    if (aRouvrir_)
-        throw Erreur(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
-                                    "dépassé le délai de %2 ms.")
-                         .arg(nom_)
-                         .arg(delaiMs_));
+    if (aRouvrir_) throw Erreur(raisonAbandon_);
     const QDeadlineTimer limite(delaiMs_);
     while (!socket_.canReadLine()) {
+        // The read buffer is full and holds no line end: whatever comes
+        // next, the reply is longer than any an oscilloscope gives.
+        if (socket_.bytesAvailable() >= ReponseMaxi) {
+            abandonne(
+                QStringLiteral("L'instrument %1 n'a pas répondu : la réponse précédente était "
+                               "trop longue et la connexion a été fermée.")
+                    .arg(nom_));
+            throw Erreur(MessageReponseTropLongue(nom_));
+        }
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
         if (limite.hasExpired()) {
-            abandonne();
+            abandonne(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
+                                     "dépassé le délai de %2 ms.")
+                          .arg(nom_)
+                          .arg(delaiMs_));
             throw Erreur(QStringLiteral("L'instrument %1 n'a pas répondu dans le délai de %2 ms.")
                              .arg(nom_)
                              .arg(delaiMs_));

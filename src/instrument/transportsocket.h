@@ -23,15 +23,20 @@ public:
     void Efface() override;
     QVariant Attribut(quint32 id) const override;
 
+    // Bytes received and not yet read as a reply.
+    qint64 OctetsRecus() const { return socket_.bytesAvailable(); }
+
 private:
     void connecte();
-    // Drops the connection after a time-out; the next command reconnects.
-    void abandonne();
+    // Drops the connection after a failed read; the next command reconnects,
+    // a read before it fails with `raison`.
+    void abandonne(const QString& raison);
     [[noreturn]] void fermee();
     QString hote_;
     quint16 port_;
     QString nom_;
     int delaiMs_;
     bool aRouvrir_ = false;
+    QString raisonAbandon_;
     QTcpSocket socket_;
 };

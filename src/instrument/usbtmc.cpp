@@ -3,6 +3,7 @@
 #include "data/erreurs.h"
 #include "instrument/attente.h"
 #include "instrument/descripteur.h"
+#include "instrument/limitereponse.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,30 +181,45 @@ void TTransportUsbtmc::Ecrit(const QString& message) {
     }
 }
 
-QString TTransportUsbtmc::Lit() {
-    // The driver returns one message, up to its end; a reply longer than the
-    // buffer comes in several reads. TDS replies end with a newline.
-    constexpr qsizetype taille = 65536;
-    constexpr qsizetype maximum = 16 * 1024 * 1024;
-    QByteArray reponse;
-    const int fd = fd_;
+TReponseUsbtmc AssembleReponseUsbtmc(const LectureUsbtmc& lit) {
+    // A read as long as the longest reply: an endless sender is stopped at
+    // the second read.
+    constexpr qsizetype taille = ReponseMaxi;
+    TReponseUsbtmc reponse;
+    QByteArray tampon(taille, Qt::Uninitialized);
     for (;;) {
-        QByteArray tampon(taille, Qt::Uninitialized);
-        const auto [n, code] = SansBloquerInterface([fd, &tampon]() {
-            const ssize_t r = ::read(fd, tampon.data(), static_cast<size_t>(tampon.size()));
-            return std::pair<ssize_t, int>(r, r < 0 ? errno : 0);
-        });
+        const auto [n, code] = lit(tampon.data(), taille);
         if (n < 0) {
             if (code == EINTR) continue;
-            echec(QStringLiteral("Erreur de lecture"), code);
+            reponse.code = code ? code : EIO;
+            return reponse;
         }
-        reponse.append(tampon.constData(), n);
-        if (n < taille || reponse.endsWith('\n')) break;
-        if (reponse.size() > maximum) {
-            Efface();
-            throw Erreur(QStringLiteral("Réponse démesurée de l'oscilloscope (%1).").arg(chemin_));
+        reponse.octets.append(tampon.constData(), static_cast<qsizetype>(n));
+        if (reponse.octets.size() > ReponseMaxi) {
+            reponse.octets = QByteArray();
+            reponse.tropLongue = true;
+            return reponse;
         }
+        if (n < taille || reponse.octets.endsWith('\n')) return reponse;
     }
+}
+
+QString TTransportUsbtmc::Lit() {
+    // TDS replies end with a newline.
+    const int fd = fd_;
+    TReponseUsbtmc r = AssembleReponseUsbtmc([fd](char* tampon, qint64 taille) {
+        return SansBloquerInterface([fd, tampon, taille]() {
+            const ssize_t n = ::read(fd, tampon, static_cast<size_t>(taille));
+            return std::pair<qint64, int>(n, n < 0 ? errno : 0);
+        });
+    });
+    if (r.code != 0) echec(QStringLiteral("Erreur de lecture"), r.code);
+    if (r.tropLongue) {
+        // The rest of the reply is cleared from the device.
+        Efface();
+        throw Erreur(MessageReponseTropLongue(chemin_));
+    }
+    QByteArray& reponse = r.octets;
     while (reponse.endsWith('\n') || reponse.endsWith('\r'))
         reponse.chop(1);
     return QString::fromLatin1(reponse);

@@ -4,10 +4,12 @@
 
 #include "instrument/transport.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 struct TPeripheriqueUsbtmc {
     QString noeud; // "usbtmc0"
@@ -31,6 +33,22 @@ int OuvreNoeudSysteme(const QString& chemin);
 
 // The user-facing text for a node that cannot be opened (errno `code`).
 QString MessageOuvertureUsbtmc(const QString& chemin, int code);
+
+// One read of the driver into `tampon`, at most `taille` bytes: the bytes
+// read and 0, or -1 and the errno value.
+using LectureUsbtmc = std::function<std::pair<qint64, int>(char* tampon, qint64 taille)>;
+
+// One reply gathered from the driver's reads. The driver gives one message
+// up to its end; a message longer than a read comes in several reads, and
+// the reply ends at a short read or at a line end. `code` is the errno of a
+// failed read (0 when none). Past ReponseMaxi bytes (limitereponse.h) no
+// more is read: `tropLongue` is set and `octets` left empty.
+struct TReponseUsbtmc {
+    QByteArray octets;
+    int code = 0;
+    bool tropLongue = false;
+};
+TReponseUsbtmc AssembleReponseUsbtmc(const LectureUsbtmc& lit);
 
 class TTransportUsbtmc : public TTransport {
 public:

@@ -2,8 +2,11 @@
 // a separate process on a loopback port, and the control reads it as it
 // would read an instrument on the network, faults included.
 
+#include "fauxscope.h"
+#include "instrument/limitereponse.h"
 #include "instrument/session.h"
 #include "instrument/transport.h"
+#include "instrument/transportsocket.h"
 #include "scripte.h"
 #include "sim/oscillosimule.h"
 
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -237,6 +241,72 @@ private slots:
         QVERIFY(occupe);
         QVERIFY2(refus.contains("déjà en cours"), qPrintable(refus));
         QVERIFY(!tvc.occupe());
+    }
+
+    // A reply longer than any that a scope gives (an endless line from a
+    // wrong port, say) fails as soon as it passes the limit, and the
+    // transport never holds more than the limit meanwhile. The connection is
+    // dropped: the next command reads its own reply, not the rest.
+    void reponseTropLongue_data() {
+        QTest::addColumn<QByteArray>("reponse");
+        QTest::addColumn<bool>("refusee");
+        QTest::newRow("à la limite") << QByteArray(ReponseMaxi - 1, '7') + '\n' << false;
+        QTest::newRow("à la limite, CR LF") << QByteArray(ReponseMaxi - 2, '7') + "\r\n" << false;
+        QTest::newRow("un octet de trop") << QByteArray(ReponseMaxi, '7') + '\n' << true;
+        QTest::newRow("16 Mio finis") << QByteArray(16 << 20, '7') + '\n' << true;
+        QTest::newRow("sans fin") << TFauxScope::SansFin() << true;
+    }
+    void reponseTropLongue() {
+        QFETCH(QByteArray, reponse);
+        QFETCH(bool, refusee);
+        const QByteArray idn = "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
+        TFauxScope faux({reponse, idn + '\n'});
+        QVERIFY(faux.port() != 0);
+        const QString nom = QStringLiteral("127.0.0.1:%1").arg(faux.port());
+        // A long time-out: the limit, not the time-out, must end the read.
+        TTransportSocket t(QStringLiteral("127.0.0.1"), faux.port(), 5000);
+        qint64 plusGrand = 0;
+        QTimer echantillon;
+        connect(&echantillon, &QTimer::timeout,
+                [&] { plusGrand = std::max(plusGrand, t.OctetsRecus()); });
+        echantillon.start(1);
+        t.Ecrit(QStringLiteral("CURVe?"));
+        QString lu;
+        QString erreur;
+        try {
+            lu = t.Lit();
+        } catch (const Erreur& e) {
+            erreur = e.texte();
+        }
+        echantillon.stop();
+        plusGrand = std::max(plusGrand, t.OctetsRecus());
+        QVERIFY2(plusGrand <= ReponseMaxi, qPrintable(QString::number(plusGrand)));
+        if (refusee) {
+            QCOMPARE(erreur, MessageReponseTropLongue(nom));
+            QCOMPARE(erreur,
+                     QStringLiteral("Réponse trop longue de l'instrument %1 : plus de 65536 octets "
+                                    "sans fin de ligne, alors qu'une courbe de 5001 points en "
+                                    "compte moins de la moitié. Est-ce bien un oscilloscope ? Le "
+                                    "reste de la réponse est écarté.")
+                         .arg(nom));
+            // A read without a new command says why nothing comes.
+            try {
+                t.Lit();
+                QFAIL("réponse lue sans commande");
+            } catch (const Erreur& e) {
+                QCOMPARE(e.texte(), QStringLiteral("L'instrument %1 n'a pas répondu : la réponse "
+                                                   "précédente était trop longue et la connexion "
+                                                   "a été fermée.")
+                                        .arg(nom));
+            }
+        } else {
+            QCOMPARE(erreur, QString());
+            QCOMPARE(lu, QString::fromLatin1(reponse.trimmed()));
+        }
+        t.Ecrit(QStringLiteral("*IDN?"));
+        QCOMPARE(t.Lit(), QString::fromLatin1(idn));
+        // The endless sender saw its connection closed.
+        QTRY_VERIFY(faux.sansFinTermine());
     }
 
     void connexionRefusee() {
