@@ -1,0 +1,67 @@
+// The waveform transfer of one channel (TSessionInstrument::LitVoie) with a
+// scripted control that answers the input: its first line is the reply to
+// the scale query "CH1:SCA?", its second the preamble "WFMPre:CH1?", the
+// rest the curve "CURVe?", all read as single bytes. The read runs with a
+// point and with a comma as the user's separator.
+//
+// Rules checked besides crashes and undefined behaviour: a read either
+// fails with a French reason naming the channel, or stores 0 to 5001 points
+// with the screen limits symmetric.
+
+#include "commun.h"
+
+#include "../instrument/scripte.h"
+#include "data/nombres.h"
+#include "instrument/session.h"
+
+namespace {
+
+struct Lecture {
+    VecteurOsc valeur, valeurT;
+    double mini = 0, maxi = 0, xInc = 0;
+    int nbrePoints = -1;
+};
+
+void lit(TTvcScripte& tvc, TJournal& journal, Lecture& l) {
+    TSessionInstrument session(tvc, journal);
+    l.nbrePoints = 0; // left as it is when the count is not read
+    try {
+        session.LitVoie(1, l.valeur, l.valeurT, l.mini, l.maxi, l.nbrePoints, l.xInc);
+    } catch (const Erreur& e) {
+        FUZZ_VERIFIE(e.texte().startsWith(QStringLiteral("Lecture de CH1 impossible : ")));
+        return;
+    }
+    FUZZ_VERIFIE(l.nbrePoints >= 0 && l.nbrePoints <= TailleVecteur);
+    FUZZ_VERIFIE(std::isnan(l.maxi) ? std::isnan(l.mini) : l.mini == -l.maxi);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    LocaleDuProgramme();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
+    const QString texte = TexteLatin1(data, taille);
+    const qsizetype fin1 = texte.indexOf(QChar('\n'));
+    const qsizetype fin2 = fin1 < 0 ? -1 : texte.indexOf(QChar('\n'), fin1 + 1);
+
+    static TTvcScripte tvc; // no search, no session: only the script
+    tvc.reponses.clear();
+    tvc.envoyees.clear();
+    tvc.reponses[QStringLiteral("CH1:SCA?")] = texte.left(fin1 < 0 ? texte.size() : fin1);
+    if (fin1 >= 0)
+        tvc.reponses[QStringLiteral("WFMPre:CH1?")] =
+            texte.mid(fin1 + 1, fin2 < 0 ? -1 : fin2 - fin1 - 1);
+    if (fin2 >= 0) tvc.reponses[QStringLiteral("CURVe?")] = texte.mid(fin2 + 1);
+
+    static TJournal journal; // without a path: nothing is written
+    static Lecture l;
+    for (const QChar sep : {QChar('.'), QChar(',')}) {
+        FixeSeparateurDecimal(sep);
+        lit(tvc, journal, l);
+    }
+    FixeSeparateurDecimal(QChar('.'));
+    return 0;
+}
