@@ -37,3 +37,4 @@ suite build
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DONDAXIS_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 suite build-asan
+bash tools/fuzz.sh
