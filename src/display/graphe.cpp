@@ -275,21 +275,14 @@ void Tgraphe::DrawAxis() {
         LineG(gauche, y, droite, y);
     }
 
-    // The abscissa's name goes right of the plot, kept inside the paint
-    // area; the labels that would run into it or past the edge are moved
-    // left so that all of them can be read.
+    // A graduation beyond the plot (the last decade of a logarithmic axis
+    // that ends inside it) is neither drawn nor labelled.
     const QFontMetrics fm = p->fontMetrics();
-    const QString nom = voie[0]->Nom;
-    const int xNom =
-        std::min(droite + 2 * hauteurPolice_, zone_.right() + 1 - fm.horizontalAdvance(nom));
     p->setPen(QPen(gris, 1, Qt::DotLine));
-    for (const TGraduation& g : GraduationsX()) {
-        LineG(g.position, haut, g.position, bas);
-        if (!g.texte.isEmpty()) {
-            const int largeur = fm.horizontalAdvance(g.texte);
-            Texte(std::min(g.position, xNom - 4 - largeur), bas + 2, g.texte);
-        }
-    }
+    for (const TGraduation& g : GraduationsX())
+        if (g.position >= gauche && g.position <= droite) LineG(g.position, haut, g.position, bas);
+    for (const TGraduation& e : EtiquettesX(fm))
+        Texte(e.position, bas + 2, e.texte);
     p->setPen(QPen(gris, 1, Qt::SolidLine));
 
     if (avecAxeY) {
@@ -298,7 +291,29 @@ void Tgraphe::DrawAxis() {
     }
 
     p->setPen(QPen(gris, 1, Qt::SolidLine));
-    Texte(xNom, bas + 2, nom);
+    Texte(PositionNomX(fm), bas + 2, voie[0]->Nom);
+}
+
+int Tgraphe::PositionNomX(const QFontMetrics& fm) const {
+    // Right of the plot, kept inside the paint area.
+    return std::min(LimiteCourbe.right() + 2 * hauteurPolice_,
+                    zone_.right() + 1 - fm.horizontalAdvance(voie[0]->Nom));
+}
+
+QList<Tgraphe::TGraduation> Tgraphe::EtiquettesX(const QFontMetrics& fm) const {
+    const int limite = PositionNomX(fm) - 4;
+    QList<TGraduation> r;
+    for (const TGraduation& g : GraduationsX()) {
+        if (g.texte.isEmpty() || g.position < LimiteCourbe.left() ||
+            g.position > LimiteCourbe.right())
+            continue;
+        const int largeur = fm.horizontalAdvance(g.texte);
+        int x = g.position;
+        if (x + largeur > limite) x = g.position - largeur;
+        if (x + largeur > limite || x < zone_.left()) continue;
+        r.append({x, g.valeur, g.texte});
+    }
+    return r;
 }
 
 void Tgraphe::DrawG(const QRect& rect) {

@@ -18,6 +18,8 @@
 #include <QRect>
 #include <QString>
 
+#include <QFontMetrics>
+
 #include <array>
 #include <memory>
 
@@ -83,6 +85,13 @@ public:
     void CalculeEchelles(const QRect& rect);
     // Abscissa graduations of the present scale.
     QList<TGraduation> GraduationsX() const;
+    // The abscissa's labels as drawn: graduations inside the plot only, each
+    // label starting at its graduation, or ending there when it would run
+    // into the abscissa's name; one that fits neither way is left out.
+    // `position` is the label's left edge.
+    QList<TGraduation> EtiquettesX(const QFontMetrics& fm) const;
+    // Left edge of the abscissa's name, right of the plot inside the area.
+    int PositionNomX(const QFontMetrics& fm) const;
     // Ordinate axis of slot k (1 or 2) with the present scale.
     TAxeY AxeY(indiceVoie k) const;
     // The filled mark of a recorded point (Qt rectangle: width 2 x dimPoint).

@@ -304,6 +304,49 @@ private slots:
         }
     }
 
+    // Labels stand at their graduations, inside the plot: a decade beyond
+    // the right edge has none, and the last one at the edge ends there.
+    void etiquettesX_data() {
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("log 100..5000") << 100.0 << 5000.0 << true
+                                       << QStringList{"100 Hz", "1 kHz"};
+        QTest::newRow("log 100..10000")
+            << 100.0 << 10000.0 << true << QStringList{"100 Hz", "1 kHz", "10 kHz"};
+        QTest::newRow("log 100..10001")
+            << 100.0 << 10001.0 << true << QStringList{"100 Hz", "1 kHz", "10 kHz"};
+        QTest::newRow("log 100..9000") << 100.0 << 9000.0 << true
+                                       << QStringList{"100 Hz", "1 kHz"};
+        QTest::newRow("lineaire") << 0.0 << 50.0 << false
+                                  << QStringList{"10 Hz", "20 Hz", "30 Hz", "40 Hz"};
+    }
+    void etiquettesX() {
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        QFETCH(bool, log);
+        QFETCH(QStringList, labels);
+        Tgraphe g;
+        g.avecAxeY = true;
+        g.voie[0]->AxeLog = log;
+        g.voie[0]->mini = mini;
+        g.voie[0]->maxi = maxi;
+        g.CalculeEchelles(Zone);
+        const QFontMetrics fm(g.Police());
+        QStringList textes;
+        for (const auto& e : g.EtiquettesX(fm)) {
+            textes << e.texte;
+            const int graduation = g.voie[0]->GrandeurToEcran(e.valeur);
+            QVERIFY(graduation >= g.LimiteCourbe.left() && graduation <= g.LimiteCourbe.right());
+            const int largeur = fm.horizontalAdvance(e.texte);
+            QVERIFY2(e.position == graduation || e.position + largeur == graduation,
+                     qPrintable(e.texte));
+            QVERIFY(e.position + largeur < g.PositionNomX(fm));
+        }
+        QCOMPARE(textes, labels);
+    }
+
     void abscisseLineaire() {
         Tgraphe g;
         g.voie[0]->AxeLog = false;
