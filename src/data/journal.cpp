@@ -4,6 +4,7 @@
 #include "data/texte.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void TJournal::ecritFichier(const QStringList& lignes, bool ajout) {
     if (!actif()) return;
@@ -25,4 +26,12 @@ void TJournal::Recree(const QStringList& lignes) {
 
 void TJournal::Ecrit(const QStringList& lignes) {
     ecritFichier(lignes, true);
+}
+
+void TourneJournal(const QString& chemin, qint64 tailleMax) {
+    const QFileInfo info(chemin);
+    if (!info.isFile() || info.isSymLink() || info.size() <= tailleMax) return;
+    const QString ancien = chemin + QStringLiteral(".1");
+    QFile::remove(ancien);
+    QFile::rename(chemin, ancien);
 }

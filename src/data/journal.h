@@ -26,3 +26,11 @@ private:
     void ecritFichier(const QStringList& lignes, bool ajout);
     QString chemin_;
 };
+
+// The size past which the command line's own log is rotated.
+constexpr qint64 TailleJournalCommande = 1024 * 1024;
+
+// When the regular file `chemin` is larger than `tailleMax` bytes, it
+// becomes `chemin` + ".1" (replacing the previous one), so that a log written
+// on every run takes at most about twice that size. A failure leaves it.
+void TourneJournal(const QString& chemin, qint64 tailleMax);
