@@ -245,8 +245,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         const int seuleVoie = p.isSet(voie) ? numVoie : 0;
         LitCourbesOscillo(session, graphe, {}, seuleVoie);
         if (seuleVoie && !graphe.voie[static_cast<size_t>(seuleVoie)]->Active)
-            throw Erreur(QStringLiteral("CH%1 n'est pas affichée sur l'oscilloscope.")
-                             .arg(seuleVoie));
+            throw Erreur(
+                QStringLiteral("CH%1 n'est pas affichée sur l'oscilloscope.").arg(seuleVoie));
         if (!graphe.voie[1]->Active && !graphe.voie[2]->Active)
             throw Erreur(QStringLiteral("Aucune voie n'est affichée sur l'oscilloscope."));
         if (graphe.NbrePoints <= 0)

@@ -1,10 +1,9 @@
 #include "data/mesurestds.h"
 
 const TTypeMesureTDS TypesMesureTDS[] = {
-    {"FREQuency", "Hz"}, {"PERIod", "s"},  {"MEAN", "V"},    {"CMEan", "V"},
-    {"PK2pk", "V"},      {"CRMs", "V"},    {"RMS", "V"},     {"MINImum", "V"},
-    {"MAXImum", "V"},    {"RISe", "s"},    {"FALL", "s"},    {"PWIdth", "s"},
-    {"NWIdth", "s"},     {nullptr, nullptr},
+    {"FREQuency", "Hz"}, {"PERIod", "s"}, {"MEAN", "V"},    {"CMEan", "V"},     {"PK2pk", "V"},
+    {"CRMs", "V"},       {"RMS", "V"},    {"MINImum", "V"}, {"MAXImum", "V"},   {"RISe", "s"},
+    {"FALL", "s"},       {"PWIdth", "s"}, {"NWIdth", "s"},  {nullptr, nullptr},
 };
 
 bool MnemoniqueCorrespond(const QString& mot, const QString& modele) {

@@ -16,8 +16,8 @@ class TgrapheOsc;
 // ("Lecture de CH1 : attendre !", "Lecture de CH1 terminée").
 //
 // A channel whose transfer stops short (cut curve, unreadable item, no
-// usable point count — missing, unreadable, zero or negative —, a count that differs from the other channel's) is a
-// failure, like a failed query: the error is passed on. The channels read
+// usable point count — missing, unreadable, zero or negative —, a count that differs from the other
+// channel's) is a failure, like a failed query: the error is passed on. The channels read
 // completely before it stay active; the failed one and those not reached
 // are marked inactive so that nothing stale or half read is drawn, saved or
 // sent as current. Their samples stay in the graph, and the count and the
@@ -26,5 +26,4 @@ class TgrapheOsc;
 // With `seuleVoie` 1 or 2, only that channel is asked for and read; the
 // other one is marked inactive without a query.
 void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
-                       const std::function<void(const QString&)>& statut = {},
-                       int seuleVoie = 0);
+                       const std::function<void(const QString&)>& statut = {}, int seuleVoie = 0);

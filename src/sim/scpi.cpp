@@ -12,8 +12,8 @@ QString Nr3(double x, int chiffres) {
     if (chiffres > 17) chiffres = 17;
     // to_chars, not printf: the reply is the same whatever the process locale.
     char tampon[64];
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x,
-                                   std::chars_format::scientific, chiffres - 1)
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific,
+                                   chiffres - 1)
                          .ptr;
     const QString brut = QString::fromLatin1(tampon, fin - tampon);
     const qsizetype e = brut.indexOf(QLatin1Char('e'));

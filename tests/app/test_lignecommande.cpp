@@ -191,14 +191,13 @@ private slots:
             simulateur ? QStringList{QStringLiteral("--simulateur"), QStringLiteral("--ressource"),
                                      QStringLiteral("SIM0::TDS2012::INSTR")}
                        : QStringList{QStringLiteral("--ressource"), ressource_};
-        const TResultat m = lance(source + QStringList{QStringLiteral("--mesure"),
-                                                       QStringLiteral("FREQ")},
-                                  true);
+        const TResultat m =
+            lance(source + QStringList{QStringLiteral("--mesure"), QStringLiteral("FREQ")}, true);
         QCOMPARE(m.code, 0);
         QCOMPARE(m.sortie, QStringLiteral("1000\n"));
         for (const QString nom : {QStringLiteral("fr.txt"), QStringLiteral("fr.kv3")}) {
-            const TResultat fr = lance(source + QStringList{QStringLiteral("--lire"), chemin(nom)},
-                                       true);
+            const TResultat fr =
+                lance(source + QStringList{QStringLiteral("--lire"), chemin(nom)}, true);
             QCOMPARE(fr.code, 0);
             const TResultat c =
                 lance(source + QStringList{QStringLiteral("--lire"), chemin(QChar('c') + nom)});
@@ -215,10 +214,13 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("sortie");
         QTest::addColumn<QString>("erreurs");
-        QTest::newRow("court") << "FREQ" << 0 << "1000\n" << "";
-        QTest::newRow("long, minuscules") << "frequency" << 0 << "1000\n" << "";
+        QTest::newRow("court") << "FREQ" << 0 << "1000\n"
+                               << "";
+        QTest::newRow("long, minuscules") << "frequency" << 0 << "1000\n"
+                                          << "";
         QTest::newRow("faute de frappe")
-            << "FRQ" << 2 << "" << "ondaxis : Type de mesure inconnu : FRQ (voir --help).\n";
+            << "FRQ" << 2 << ""
+            << "ondaxis : Type de mesure inconnu : FRQ (voir --help).\n";
         QTest::newRow("trop court") << "FRE" << 2 << ""
                                     << "ondaxis : Type de mesure inconnu : FRE (voir --help).\n";
         QTest::newRow("trop long")
@@ -249,9 +251,9 @@ private slots:
         // A scope that ignores the type asked keeps the previous one.
         demarreServeur({QStringLiteral("--panne"),
                         QStringLiteral("retenue,commande=MEASU:IMM:TYP?,fois=toujours")});
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_,
-                                   QStringLiteral("--mesure"), QStringLiteral("PERIOD"),
-                                   QStringLiteral("--delai"), QStringLiteral("0.3")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--mesure"),
+                   QStringLiteral("PERIOD"), QStringLiteral("--delai"), QStringLiteral("0.3")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.sortie, QString());
         QCOMPARE(r.erreurs, QStringLiteral("ondaxis : L'oscilloscope ne prend pas la mesure "
@@ -277,10 +279,10 @@ private slots:
                                << QStringList{"t", "V1", "V2"};
         QTest::newRow("kv3") << QStringList{"--format", "kv3"} << "MONDAVEL KURVANTA WINDOWS 1.0"
                              << QStringList{};
-        QTest::newRow("voie 2 seule") << QStringList{"--voie", "2"} << "TDS 2012,C012345,"
-                                      << QStringList{"t", "V2"};
-        QTest::newRow("voie 1 seule") << QStringList{"--voie", "1"} << "TDS 2012,C012345,"
-                                      << QStringList{"t", "V1"};
+        QTest::newRow("voie 2 seule")
+            << QStringList{"--voie", "2"} << "TDS 2012,C012345," << QStringList{"t", "V2"};
+        QTest::newRow("voie 1 seule")
+            << QStringList{"--voie", "1"} << "TDS 2012,C012345," << QStringList{"t", "V1"};
     }
     void sortieStandard() {
         QFETCH(QStringList, options);
@@ -301,8 +303,9 @@ private slots:
 
     void voieNonAffichee() {
         demarreServeur({QStringLiteral("--sans-ch2")});
-        const TResultat r = lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
-                                   QStringLiteral("-"), QStringLiteral("--voie"), QStringLiteral("2")});
+        const TResultat r =
+            lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--lire"),
+                   QStringLiteral("-"), QStringLiteral("--voie"), QStringLiteral("2")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.sortie, QString());
         QCOMPARE(r.erreurs,
@@ -335,9 +338,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QVERIFY(f.resize(taille));
             f.close();
-            QCOMPARE(lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")})
-                         .code,
-                     0);
+            QCOMPARE(
+                lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite")})
+                    .code,
+                0);
             const bool tourne = taille > 1024 * 1024;
             QCOMPARE(QFile::exists(nom + QStringLiteral(".1")), tourne);
             if (tourne) {
@@ -396,8 +400,8 @@ private slots:
         QTest::newRow("une periode seule") << QStringList{"--liste", "--une-periode"};
         QTest::newRow("voie sans mesure ni lecture") << QStringList{"--liste", "--voie", "1"};
         QTest::newRow("format sans lecture") << QStringList{"--liste", "--format", "kv3"};
-        QTest::newRow("format inconnu") << QStringList{
-            "--ressource", "SIM0::TDS2012::INSTR", "--lire", "-", "--format", "csv"};
+        QTest::newRow("format inconnu")
+            << QStringList{"--ressource", "SIM0::TDS2012::INSTR", "--lire", "-", "--format", "csv"};
     }
     void usage() {
         QFETCH(QStringList, arguments);

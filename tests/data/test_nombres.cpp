@@ -140,10 +140,9 @@ private slots:
             QTest::newRow(l + "zero, grand exposant") << fr << "0e99999" << true << 0.0;
             QTest::newRow(l + "petite mantisse, grand exposant")
                 << fr << "0.0001e312" << true << 1e308;
-            QTest::newRow(l + "plus grand fini") << fr << "1.7976931348623157e308" << true
-                                                 << std::numeric_limits<double>::max();
-            QTest::newRow(l + "juste au-dela du plus grand")
-                << fr << "1.8e308" << false << 0.0;
+            QTest::newRow(l + "plus grand fini")
+                << fr << "1.7976931348623157e308" << true << std::numeric_limits<double>::max();
+            QTest::newRow(l + "juste au-dela du plus grand") << fr << "1.8e308" << false << 0.0;
             QTest::newRow(l + "grand exposant") << fr << "2e99999999999999" << false << 0.0;
             QTest::newRow(l + "virgule") << fr << "1,5" << false << 0.0;
         }

@@ -311,14 +311,12 @@ private slots:
         QTest::addColumn<double>("maxi");
         QTest::addColumn<bool>("log");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("log 100..5000") << 100.0 << 5000.0 << true
-                                       << QStringList{"100 Hz", "1 kHz"};
+        QTest::newRow("log 100..5000") << 100.0 << 5000.0 << true << QStringList{"100 Hz", "1 kHz"};
         QTest::newRow("log 100..10000")
             << 100.0 << 10000.0 << true << QStringList{"100 Hz", "1 kHz", "10 kHz"};
         QTest::newRow("log 100..10001")
             << 100.0 << 10001.0 << true << QStringList{"100 Hz", "1 kHz", "10 kHz"};
-        QTest::newRow("log 100..9000") << 100.0 << 9000.0 << true
-                                       << QStringList{"100 Hz", "1 kHz"};
+        QTest::newRow("log 100..9000") << 100.0 << 9000.0 << true << QStringList{"100 Hz", "1 kHz"};
         QTest::newRow("lineaire") << 0.0 << 50.0 << false
                                   << QStringList{"10 Hz", "20 Hz", "30 Hz", "40 Hz"};
     }

@@ -68,8 +68,8 @@ private slots:
     void voieSansEchantillons_data() {
         QTest::addColumn<QString>("preambuleCH1");
         QTest::addColumn<QString>("message");
-        QTest::newRow("dix elements") << preambule(QStringLiteral("2500"), 10)
-                                      << "CH1 : aucun point reçu";
+        QTest::newRow("dix elements")
+            << preambule(QStringLiteral("2500"), 10) << "CH1 : aucun point reçu";
         QTest::newRow("zero point") << preambule(QStringLiteral("0")) << "CH1 : aucun point reçu";
         QTest::newRow("nombre negatif")
             << preambule(QStringLiteral("-5")) << "CH1 : aucun point reçu";

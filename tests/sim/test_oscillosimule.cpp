@@ -139,8 +139,8 @@ private slots:
                                 << "ASCII";
         QTest::newRow("base de temps 2.5E-4") << false << true << "HOR:SCA 2.4E-4;HOR:SCA?"
                                               << "2.5E-4";
-        QTest::newRow("mesure de frequence")
-            << false << true << "MEASU:IMM:SOU CH1;TYP FREQ;VAL?" << "1.0E3";
+        QTest::newRow("mesure de frequence") << false << true << "MEASU:IMM:SOU CH1;TYP FREQ;VAL?"
+                                             << "1.0E3";
         QTest::newRow("debut fin")
             << false << true << "DAT:STAR 0;DAT:STOP 3000;DAT:STAR?;DAT:STOP?"
             << "1;2500";

@@ -63,11 +63,11 @@ private:
 
 // Skips the test when the French locale is missing, unless the test
 // command asked for it (ONDAXIS_EXIGE_FR=1), where its absence is a failure.
-#define EXIGE_LOCALE_FRANCAISE(disponible)                                                    \
-    do {                                                                                       \
-        if (!(disponible)) {                                                                   \
-            if (qEnvironmentVariableIntValue("ONDAXIS_EXIGE_FR") == 1)                         \
-                QFAIL("the French locale fr_FR.UTF-8 is missing (LOCPATH?)");                  \
-            QSKIP("the French locale fr_FR.UTF-8 is missing on this machine");                 \
-        }                                                                                      \
+#define EXIGE_LOCALE_FRANCAISE(disponible)                                                         \
+    do {                                                                                           \
+        if (!(disponible)) {                                                                       \
+            if (qEnvironmentVariableIntValue("ONDAXIS_EXIGE_FR") == 1)                             \
+                QFAIL("the French locale fr_FR.UTF-8 is missing (LOCPATH?)");                      \
+            QSKIP("the French locale fr_FR.UTF-8 is missing on this machine");                     \
+        }                                                                                          \
     } while (false)
