@@ -1,5 +1,7 @@
 #include "app/aboutbox.h"
 
+#include "app/glyphes.h"
+
 #include "data/dialogues.h"
 #include "instrument/tvc.h"
 
@@ -43,7 +45,7 @@ TAboutBox::TAboutBox(TTvc* tvc, const QString& hote, QWidget* parent)
     auto* h = new QHBoxLayout(panneau);
     auto* icone = new QLabel(panneau);
     icone->setObjectName(QStringLiteral("ProgramIcon"));
-    icone->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    icone->setPixmap(QPixmap::fromImage(DessineIconeApplication(48)));
     icone->setAlignment(Qt::AlignTop);
     h->addWidget(icone);
     auto* lignes = new QVBoxLayout;

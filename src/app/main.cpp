@@ -4,6 +4,7 @@
 #include "app/configuration.h"
 #include "app/emplacement.h"
 #include "app/formmain.h"
+#include "app/glyphes.h"
 #include "app/instanceunique.h"
 #include "app/lignecommande.h"
 #include "data/application.h"
@@ -22,6 +23,9 @@ int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kurvanta"));
+    QApplication::setWindowIcon(DessineGlyphe(TGlyphe::Application));
+    // Lets the desktop match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ondaxis"));
     const QStringList arguments = QCoreApplication::arguments();
     const bool simulateur = arguments.contains(QStringLiteral("--simulateur"));
 

@@ -4,11 +4,20 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdio>
+
+QString TitreApplication() {
+    return QStringLiteral("Acquisition avec Ondaxis");
+}
+
+std::unique_ptr<QMessageBox> BoiteErreur(const QString& message) {
+    auto boite = std::make_unique<QMessageBox>(QMessageBox::Critical, TitreApplication(), message);
+    boite->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    return boite;
+}
 
 namespace {
 
@@ -33,13 +42,7 @@ public:
         boite.exec();
     }
 
-    void Erreur(const QString& message) override {
-        QString titre = QGuiApplication::applicationDisplayName();
-        if (titre.isEmpty()) titre = QStringLiteral("Erreur");
-        QMessageBox boite(QMessageBox::Critical, titre, message);
-        boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        boite.exec();
-    }
+    void Erreur(const QString& message) override { BoiteErreur(message)->exec(); }
 
     TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override {
         // Qt's own dialog: it adds the default extension before asking

@@ -8,8 +8,18 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
+
+// The application's title: the caption of the error box (and of every box
+// the program shows without a caption of its own).
+QString TitreApplication();
+
+// The error box the Qt seam shows (not yet shown): caption, icon, text and
+// its OK button.
+std::unique_ptr<QMessageBox> BoiteErreur(const QString& message);
 
 // What a save-file dialog is asked.
 struct TQuestionFichier {

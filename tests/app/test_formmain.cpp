@@ -4,6 +4,7 @@
 #include "app/aboutbox.h"
 #include "app/emplacement.h"
 #include "app/formmain.h"
+#include "app/glyphes.h"
 #include "data/dialogues.h"
 #include "data/fichierini.h"
 #include "data/texte.h"
@@ -386,6 +387,9 @@ private slots:
             return box.findChild<QLabel*>(QString::fromLatin1(nom))->text();
         };
         QCOMPARE(texte("Manuf"), QStringLiteral("Tektronix"));
+        // The program's own icon, not a theme's.
+        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("ProgramIcon"))->pixmap().toImage(),
+                 DessineIconeApplication(48));
         box.show();
         QCOMPARE(texte("Manuf"), QStringLiteral("VISA Manufacturer Name : Ondaxis"));
         QCOMPARE(texte("vers"), QStringLiteral("Support 5.8 sp\u00e9cification"));

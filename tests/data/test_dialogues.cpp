@@ -5,6 +5,7 @@
 #include "data/erreurs.h"
 
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +117,17 @@ private slots:
         QCOMPARE(script_->questionsFichier.at(0).filtres, q.filtres);
         QCOMPARE(script_->questionsFichier.at(0).indexFiltre, 1);
         QCOMPARE(script_->questionsFichier.at(1).extensionDefaut, QStringLiteral("kv3"));
+    }
+
+    // The error box carries the application's title, not the executable's name.
+    void boiteErreur() {
+        QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
+        const auto boite = BoiteErreur(QStringLiteral("TekVisa non installé"));
+        QCOMPARE(boite->windowTitle(), QStringLiteral("Acquisition avec Ondaxis"));
+        QCOMPARE(boite->text(), QStringLiteral("TekVisa non installé"));
+        QCOMPARE(boite->icon(), QMessageBox::Critical);
+        QCOMPARE(boite->buttons().size(), 1);
+        QCOMPARE(boite->buttons().first()->text(), QStringLiteral("OK"));
     }
 
     void seamRemplace() {
