@@ -2,8 +2,14 @@
 
 #include "data/erreurs.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,22 +30,103 @@ char VersOctet(char32_t c) {
     return '?';
 }
 
-// Why a file could not be written, in the user's words; the system's own
-// text (often in English) follows for the details.
-QString Raison(const QFileDevice& f, const QString& chemin) {
-    QString raison;
-    const QFileInfo dossier(QFileInfo(chemin).absolutePath());
-    if (!dossier.exists())
-        raison = QStringLiteral("le dossier %1 n'existe pas").arg(dossier.filePath());
-    else if (!dossier.isDir())
-        raison = QStringLiteral("%1 n'est pas un dossier").arg(dossier.filePath());
-    else if (f.error() == QFileDevice::PermissionsError)
-        raison = QStringLiteral("accès refusé");
-    else if (f.error() == QFileDevice::WriteError || f.error() == QFileDevice::ResourceError)
-        raison = QStringLiteral("écriture interrompue (disque plein ?)");
-    else
-        raison = QStringLiteral("le système refuse l'écriture");
-    return raison + QStringLiteral(" (") + f.errorString() + QChar(')');
+// The deepest folder of `chemin` that exists, "" when none does.
+QString PremierExistant(QString dossier) {
+    while (!dossier.isEmpty() && !QFileInfo::exists(dossier)) {
+        const QString parent = QFileInfo(dossier).path();
+        if (parent == dossier) return {};
+        dossier = parent;
+    }
+    return dossier;
+}
+
+// Writes all of `n` bytes, going on after a short count so that the
+// failure that cut it short gives its error number. 0 when done.
+int EcritTout(int fd, const char* octets, size_t n) {
+    while (n > 0) {
+        const ssize_t ecrit = ::write(fd, octets, n);
+        if (ecrit < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (ecrit == 0) return EIO;
+        octets += ecrit;
+        n -= static_cast<size_t>(ecrit);
+    }
+    return 0;
+}
+
+// A system call's failure with its error number; `creation` when the file
+// could not even be made. `lieu`, when given, is the file whose folder the
+// reason is about (the file a link names).
+struct Echec {
+    int erreur = 0;
+    bool creation = false;
+    QString lieu = {};
+};
+
+[[noreturn]] void Signale(const QString& chemin, const Echec& e) {
+    throw EFileError(
+        (e.creation ? QStringLiteral("Impossible de créer le fichier %1 : %2")
+                    : QStringLiteral("Impossible d'écrire le fichier %1 : %2"))
+            .arg(chemin, RaisonEchecFichier(e.erreur, e.lieu.isEmpty() ? chemin : e.lieu)));
+}
+
+// A device, a pipe or a socket is written where it is: it cannot be
+// replaced by a file (root could replace /dev/null with a regular file).
+void EcritSurPlace(const QByteArray& nom, const QByteArray& octets) {
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw Echec{errno, true};
+    int erreur = EcritTout(fd, octets.constData(), static_cast<size_t>(octets.size()));
+    if (::close(fd) != 0 && erreur == 0 && errno != EINTR) erreur = errno;
+    if (erreur) throw Echec{erreur, false};
+}
+
+// The file a link leads to, followed by its text even when that file does
+// not exist yet: the link stays and the file it names is written.
+QString SuitLiens(QString chemin) {
+    for (int i = 0; i < 40 && QFileInfo(chemin).isSymLink(); ++i)
+        chemin = QFileInfo(chemin).symLinkTarget();
+    return chemin;
+}
+
+void Remplace(const QString& chemin, const QByteArray& octets) {
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat etat {};
+    const bool existe = ::stat(nom.constData(), &etat) == 0;
+    if (!existe && errno != ENOENT) throw Echec{errno, true};
+    if (existe && S_ISDIR(etat.st_mode)) throw Echec{EISDIR, true};
+    if (existe && !S_ISREG(etat.st_mode)) return EcritSurPlace(nom, octets);
+    // A file that may not be written is not replaced either.
+    if (existe && ::access(nom.constData(), W_OK) != 0) throw Echec{errno, true};
+
+    // The new file is made beside the old one, so that the rename that
+    // puts it in place stays on one file system and is atomic.
+    const QString lieu = SuitLiens(chemin);
+    const QByteArray cible = QFile::encodeName(lieu);
+    QByteArray temporaire;
+    int fd = -1;
+    for (int essai = 0; fd < 0; ++essai) {
+        temporaire = cible + '.' +
+                     QByteArray::number(QRandomGenerator::global()->bounded(0x10000000u), 36)
+                         .rightJustified(6, '0');
+        // Until it holds the old file's rights, nobody else may open it.
+        fd = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    existe ? 0600 : 0666);
+        if (fd < 0 && (errno != EEXIST || essai >= 100)) throw Echec{errno, true, lieu};
+    }
+    int erreur = 0;
+    if (existe && ::fchmod(fd, etat.st_mode & 07777) != 0) erreur = errno;
+    if (!erreur) erreur = EcritTout(fd, octets.constData(), static_cast<size_t>(octets.size()));
+    // On disk before it replaces the old file; a file system that cannot
+    // sync (EINVAL) has nothing more to write.
+    if (!erreur && ::fsync(fd) != 0 && errno != EINVAL) erreur = errno;
+    if (::close(fd) != 0 && !erreur && errno != EINTR) erreur = errno;
+    if (!erreur && ::rename(temporaire.constData(), cible.constData()) != 0) erreur = errno;
+    if (erreur) {
+        ::unlink(temporaire.constData());
+        throw Echec{erreur, false, lieu};
+    }
 }
 
 } // namespace
@@ -74,15 +161,56 @@ QByteArray LignesWindows1252(const QStringList& lignes) {
     return r;
 }
 
+QString RaisonEchecFichier(int erreur, const QString& chemin) {
+    switch (erreur) {
+    case ENOSPC:
+        return QStringLiteral("disque plein");
+    case EDQUOT:
+        return QStringLiteral("quota de disque dépassé");
+    case EROFS:
+        return QStringLiteral("système de fichiers en lecture seule");
+    case EISDIR:
+        return QStringLiteral("c'est un dossier");
+    case EFBIG:
+        return QStringLiteral("fichier trop grand (limite de taille des fichiers)");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom de fichier trop long");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques dans le chemin");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie sur le disque");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("fichier occupé");
+    case ENOENT:
+    case ENOTDIR: {
+        // The folder at fault: the deepest one that exists is either not a
+        // folder, or the folder of the file is missing below it.
+        const QString dossier = QFileInfo(chemin).absolutePath();
+        const QString existant = PremierExistant(dossier);
+        if (!existant.isEmpty() && !QFileInfo(existant).isDir())
+            return QStringLiteral("%1 n'est pas un dossier").arg(existant);
+        if (existant != dossier) return QStringLiteral("le dossier %1 n'existe pas").arg(dossier);
+        return erreur == ENOENT ? QStringLiteral("fichier ou dossier introuvable")
+                                : QStringLiteral("un élément du chemin n'est pas un dossier");
+    }
+    default:
+        return QStringLiteral("erreur du système n° %1 (%2)")
+            .arg(erreur)
+            .arg(qt_error_string(erreur));
+    }
+}
+
 void EcritFichierAtomique(const QString& chemin, const QByteArray& octets) {
-    QSaveFile f(chemin);
-    // Unbuffered: with a buffer, a write cut short at the final flush (disk
-    // full) is not seen by commit(), which would then replace the old file
-    // with a truncated one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileError(QStringLiteral("Impossible de créer le fichier %1 : %2")
-                             .arg(chemin, Raison(f, chemin)));
-    if (f.write(octets) != octets.size() || !f.commit())
-        throw EFileError(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                             .arg(chemin, Raison(f, chemin)));
+    try {
+        Remplace(chemin, octets);
+    } catch (const Echec& e) {
+        Signale(chemin, e);
+    }
 }

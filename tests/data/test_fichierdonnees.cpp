@@ -250,15 +250,43 @@ private slots:
         QCOMPARE(Lit(Chemin("n.txt")).count('\n'), 4 + lignes);
     }
 
-    void dossierInexistant() {
-        Courbes c;
-        const QString chemin = Chemin("absent/essai.kv3");
+    // A save that cannot be made says why, for both kinds of data file.
+    void ecritureImpossible_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dossier absent")
+            << "absent/essai.kv3"
+            << "Impossible de créer le fichier %D/absent/essai.kv3 : le dossier %D/absent n'existe "
+               "pas";
+        QTest::newRow("dossier") << "dossier.kv3"
+                                 << "Impossible de créer le fichier %D/dossier.kv3 : c'est un "
+                                    "dossier";
+        QTest::newRow("parent fichier")
+            << "fichier.txt/essai.txt"
+            << "Impossible de créer le fichier %D/fichier.txt/essai.txt : %D/fichier.txt n'est "
+               "pas un dossier";
+    }
+    void ecritureImpossible() {
+        QFETCH(QString, nom);
+        QFETCH(QString, message);
+        QDir(dir.path()).mkdir(QStringLiteral("dossier.kv3"));
+        Ecrit(Chemin("fichier.txt"), "garde");
+        message.replace(QStringLiteral("%D"), dir.path());
         try {
-            SaveDataOsc(chemin, c.voies(), 16, "TDS");
+            Courbes c;
+            SaveDataOsc(Chemin(nom), c.voies(), 16, "TDS");
             QFAIL("pas d'erreur");
         } catch (const EFileError& e) {
-            QVERIFY(e.texte().contains(chemin));
+            QCOMPARE(e.texte(), message);
         }
+        try {
+            Points p;
+            SaveDataPoints(Chemin(nom), p.voies(), 1, 2);
+            QFAIL("pas d'erreur");
+        } catch (const EFileError& e) {
+            QCOMPARE(e.texte(), message);
+        }
+        QCOMPARE(Lit(Chemin("fichier.txt")), QByteArray("garde"));
     }
 
     // A save that fails on a full disk leaves the earlier file whole and no
@@ -273,17 +301,20 @@ private slots:
         rlimit limite = ancienne;
         limite.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        bool echec = false;
+        QString message;
         try {
             SaveDataOsc(chemin, c.voies(), TailleVecteur, "TDS");
-        } catch (const EFileError&) {
-            echec = true;
+        } catch (const EFileError& e) {
+            message = e.texte();
         }
         setrlimit(RLIMIT_FSIZE, &ancienne);
         std::signal(SIGXFSZ, ancienSignal);
-        QVERIFY(echec);
+        QCOMPARE(message, QStringLiteral("Impossible d'écrire le fichier %1 : fichier trop grand "
+                                         "(limite de taille des fichiers)")
+                              .arg(chemin));
         QCOMPARE(Lit(chemin), QByteArray("ancien contenu\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList({"garde*"}, QDir::Files), QStringList{"garde.kv3"});
+        QCOMPARE(QDir(dir.path()).entryList({"garde*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"garde.kv3"});
     }
 };
 
