@@ -4,6 +4,7 @@
 
 #include "app/formmain.h"
 #include "data/dialogues.h"
+#include "data/erreurs.h"
 #include "dialogs/constantedlg.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -170,10 +172,19 @@ void TFormDDE::ServeurDDEExecuteMacro(const QStringList& Msg) {
         else if (est(QStringLiteral("FOCUS")))
             PremierPlan(false);
         else
-            Dialogues().Erreur(QStringLiteral("Fonction inconnue : ") + L);
+            SignaleInconnue(L);
     } catch (...) {
         // Nothing is shown or sent back for a failure here.
     }
+}
+
+void TFormDDE::SignaleInconnue(const QString& ligne) {
+    // The box holds the event loop until the user closes it: shown from the
+    // event loop, it comes after the acknowledgement, and the link serves
+    // other requests meanwhile. While an error box is open, the text goes to
+    // the standard error instead of a second box.
+    const QString texte = QStringLiteral("Fonction inconnue : ") + ligne;
+    QTimer::singleShot(0, this, [texte] { GestionnaireErreur(Erreur(texte)); });
 }
 
 void TFormDDE::PremierPlan(bool nouvellePage) {

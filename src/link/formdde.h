@@ -49,7 +49,9 @@ public:
     // are shown ("Impossible de lancer Kurvanta", "Transfert non exécuté").
     void Execute(Tenvoi Ordre);
 
-    // A macro received on the topic "ServeurDDE" (its lines).
+    // A macro received on the topic "ServeurDDE" (its lines). It never
+    // waits for the user: an unknown one is reported in an error box opened
+    // from the event loop afterwards.
     void ServeurDDEExecuteMacro(const QStringList& Msg);
 
     // This program's service name: its executable's name up to the first ".".
@@ -60,6 +62,9 @@ public:
 private:
     void FormCreate();
     void PremierPlan(bool nouvellePage);
+    // The error box for an unknown macro, shown once the macro is
+    // acknowledged.
+    void SignaleInconnue(const QString& ligne);
     void FixeLien();
 };
 

@@ -47,6 +47,14 @@ void TLecteurTrames::Ajoute(const QByteArray& octets) {
     if (!invalide_) tampon_.append(octets);
 }
 
+bool TLecteurTrames::Pret() const {
+    if (invalide_ || tampon_.size() < TailleEntete) return false;
+    const char type = tampon_.at(0);
+    const quint32 longueur = qFromBigEndian<quint32>(tampon_.constData() + 1);
+    if (!TypeConnu(type) || longueur > TailleMaxCharge) return true;
+    return tampon_.size() >= TailleEntete + static_cast<qsizetype>(longueur);
+}
+
 std::optional<TMessage> TLecteurTrames::Suivant() {
     if (invalide_ || tampon_.size() < TailleEntete) return std::nullopt;
     const char type = tampon_.at(0);

@@ -49,6 +49,10 @@ public:
     // `Invalide()` is true: the conversation must end.
     std::optional<TMessage> Suivant();
     bool Invalide() const { return invalide_; }
+    // Whether a whole frame (or an invalid header) is waiting.
+    bool Pret() const;
+    // Bytes held: what is received and not yet given as a frame.
+    qsizetype Taille() const { return tampon_.size(); }
 
 private:
     QByteArray tampon_;

@@ -65,6 +65,20 @@ void TServeurLien::Arrete() {
     service_.clear();
 }
 
+qint64 TServeurLien::OctetsRecus() const {
+    qint64 n = 0;
+    for (const auto& c : conversations_)
+        n += c->socket->bytesAvailable() + c->lecteur.Taille();
+    return n;
+}
+
+qint64 TServeurLien::OctetsAEnvoyer() const {
+    qint64 n = 0;
+    for (const auto& c : conversations_)
+        n += c->socket->bytesToWrite();
+    return n;
+}
+
 void TServeurLien::AjouteSujet(const QString& sujet, TGestionnaire gestionnaire) {
     sujets_.append(TSujet{sujet, std::move(gestionnaire)});
 }
@@ -81,8 +95,13 @@ void TServeurLien::nouvelleConnexion() {
     while (QLocalSocket* s = serveur_->nextPendingConnection()) {
         auto c = std::make_unique<TConversation>();
         c->socket = s;
+        // Past this, Qt stops reading the socket and the client waits.
+        s->setReadBufferSize(TamponLecture);
         connect(s, &QLocalSocket::readyRead, this, &TServeurLien::planifie);
         connect(s, &QLocalSocket::disconnected, this, &TServeurLien::planifie);
+        // A client held back for its unread replies is read again once it
+        // takes them.
+        connect(s, &QLocalSocket::bytesWritten, this, &TServeurLien::planifie);
         conversations_.push_back(std::move(c));
     }
     planifie();
@@ -102,7 +121,11 @@ void TServeurLien::planifie() {
 void TServeurLien::traite() {
     // A handler that opens a box runs the event loop: requests arriving
     // meanwhile wait until it returns.
-    if (enCours_ || Suspendu()) return;
+    if (enCours_) return;
+    if (Suspendu()) {
+        menage();
+        return;
+    }
     enCours_ = true;
     bool encore = true;
     while (encore && !Suspendu()) {
@@ -110,30 +133,39 @@ void TServeurLien::traite() {
         // By index: a handler may let new connections in.
         for (size_t i = 0; i < conversations_.size() && !Suspendu(); ++i) {
             TConversation& c = *conversations_[i];
-            if (c.socket->bytesAvailable() > 0) c.lecteur.Ajoute(c.socket->readAll());
-            while (!Suspendu()) {
-                const auto m = c.lecteur.Suivant();
-                if (!m) break;
-                encore = true;
-                traiteTrame(c, *m);
+            // Frames are taken from the socket only as they are handled, and
+            // not while the client leaves its replies unread.
+            while (!Suspendu() && c.socket->bytesToWrite() <= SortieMaxi) {
+                if (const auto m = c.lecteur.Suivant()) {
+                    encore = true;
+                    traiteTrame(c, *m);
+                    continue;
+                }
+                if (c.lecteur.Invalide() || c.socket->bytesAvailable() == 0) break;
+                c.lecteur.Ajoute(c.socket->read(TamponLecture));
             }
             if (c.lecteur.Invalide()) c.socket->abort();
         }
     }
-    if (!Suspendu()) {
-        // Conversations that ended and have nothing left to handle.
-        for (auto it = conversations_.begin(); it != conversations_.end();) {
-            QLocalSocket* s = (*it)->socket;
-            if (s->state() == QLocalSocket::UnconnectedState && s->bytesAvailable() == 0) {
-                s->disconnect(this);
-                s->deleteLater();
-                it = conversations_.erase(it);
-            } else {
-                ++it;
-            }
+    enCours_ = false;
+    menage();
+}
+
+void TServeurLien::menage() {
+    if (enCours_) return;
+    for (auto it = conversations_.begin(); it != conversations_.end();) {
+        TConversation& c = **it;
+        QLocalSocket* s = c.socket;
+        // Once the client has left, a frame that is not whole never will be.
+        const bool reste = s->bytesAvailable() > 0 || c.lecteur.Pret();
+        if (s->state() == QLocalSocket::UnconnectedState && !reste) {
+            s->disconnect(this);
+            s->deleteLater();
+            it = conversations_.erase(it);
+        } else {
+            ++it;
         }
     }
-    enCours_ = false;
 }
 
 void TServeurLien::traiteTrame(TConversation& c, const TMessage& m) {

@@ -3,6 +3,14 @@
 // program opens conversations on a topic and sends execute macros. Each
 // macro reaches the topic's handler as a list of lines and is acknowledged
 // once the handler returns, whatever it did.
+//
+// What the server keeps for a client is bounded: Qt reads at most
+// TamponLecture bytes ahead from its socket, frames are taken from there
+// only while requests are handled (never while suspended or while a handler
+// runs), and a client whose replies are not read (more than SortieMaxi
+// unsent) is not read either until it takes them. Past these bounds the
+// system holds the client back. A conversation is deleted, with its
+// buffers, once its client has left and nothing it sent is left to handle.
 
 #include "link/protocole.h"
 
@@ -44,6 +52,21 @@ public:
     void Reprend();
     bool Suspendu() const { return suspensions_ > 0; }
 
+    // Bytes that Qt reads ahead from a client's socket.
+    static constexpr qint64 TamponLecture = 64 * 1024;
+    // Unsent replies past which a client is no longer read.
+    static constexpr qint64 SortieMaxi = 64 * 1024;
+    // Most bytes received from one client and not yet handled: the socket's
+    // read buffer, one incomplete frame and one read from the socket.
+    static constexpr qint64 RecusMaxi =
+        TamponLecture + lien::TailleEntete + lien::TailleMaxCharge + TamponLecture;
+
+    // Open conversations, and what they hold: bytes received and not yet
+    // handled, replies not yet taken by the system.
+    int Conversations() const { return static_cast<int>(conversations_.size()); }
+    qint64 OctetsRecus() const;
+    qint64 OctetsAEnvoyer() const;
+
 private:
     struct TConversation;
     struct TSujet {
@@ -55,6 +78,9 @@ private:
     void planifie();
     void traite();
     void traiteTrame(TConversation& c, const lien::TMessage& m);
+    // Deletes the conversations whose client left and that have nothing
+    // left to handle. Never while a handler runs.
+    void menage();
 
     QLocalServer* serveur_ = nullptr;
     QString service_;

@@ -74,6 +74,37 @@ QString PressePapiers() {
     return QGuiApplication::clipboard()->text();
 }
 
+// An error box that holds the event loop as a real modal box does, until
+// `ferme` holds (at most 5 s); `ouverte` runs as it opens.
+class TBoiteBloquante : public TDialoguesScript {
+public:
+    std::function<void()> ouverte;
+    std::function<bool()> ferme;
+    bool fermeeATemps = false;
+    void Erreur(const QString& message) override {
+        TDialoguesScript::Erreur(message);
+        if (ouverte) ouverte();
+        fermeeATemps = QTest::qWaitFor(ferme, 5000);
+    }
+};
+
+// A raw client of the link and the acknowledgements it has read.
+struct TClientBrut {
+    QLocalSocket socket;
+    lien::TLecteurTrames lecteur;
+    int accuses = 0;
+    void lit() {
+        lecteur.Ajoute(socket.readAll());
+        while (const auto m = lecteur.Suivant())
+            accuses += m->type == lien::TTrame::Accuse ? 1 : 0;
+    }
+    void envoie(const QString& macro) {
+        socket.write(lien::CodeTrame(lien::TTrame::Connexion, "ServeurDDE") +
+                     lien::CodeTrame(lien::TTrame::Execution, lien::CodeMacro(macro)));
+        socket.flush();
+    }
+};
+
 } // namespace
 
 class TestFormDDE : public QObject {
@@ -457,7 +488,9 @@ private slots:
         c.CloseLink();
 
         QCOMPARE(dlg_->NewPageIndex(), apres);
-        QCOMPARE(dialogues_.erreurs, erreur.isEmpty() ? QStringList{} : QStringList{erreur});
+        const QStringList erreurs = erreur.isEmpty() ? QStringList{} : QStringList{erreur};
+        // The box of an unknown macro comes after its acknowledgement.
+        QTRY_COMPARE(dialogues_.erreurs, erreurs);
         const auto active = [] {
             return QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
                                                 : QString();
@@ -465,6 +498,47 @@ private slots:
         QTRY_COMPARE(active(), fenetre);
         QCOMPARE(OscilloForm->isVisible(), fenetre == QLatin1String("OscilloForm"));
         QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(dialogues_.erreurs, erreurs);
+    }
+
+    // An unknown macro is acknowledged at once; its error box opens after,
+    // and while it is open the link serves the other clients.
+    void macroInconnueSansAttente() {
+        TBoiteBloquante boite;
+        FixeDialogues(&boite);
+        struct TRetablit {
+            TDialoguesScript& d;
+            ~TRetablit() { FixeDialogues(&d); }
+        } retablit{dialogues_};
+        dlg_->SetNewPageIndex(TConstanteDlg::NouvellePage);
+        const QString chemin = lien::CheminService(TFormDDE::NomService());
+        TClientBrut a;
+        TClientBrut b;
+        int accusesAvantBoite = -1;
+        boite.ouverte = [&] {
+            // Both acknowledgements of the first client are already sent.
+            (void)QTest::qWaitFor(
+                [&] {
+                    a.lit();
+                    return a.accuses >= 2;
+                },
+                1000);
+            accusesAvantBoite = a.accuses;
+            b.socket.connectToServer(chemin);
+            if (b.socket.waitForConnected(1000)) b.envoie(QStringLiteral("FOCUS"));
+        };
+        boite.ferme = [&] {
+            b.lit();
+            return b.accuses == 2;
+        };
+        a.socket.connectToServer(chemin);
+        QVERIFY(a.socket.waitForConnected(1000));
+        a.envoie(QStringLiteral("PRINT"));
+        QTRY_COMPARE(boite.erreurs, QStringList{"Fonction inconnue : PRINT"});
+        QCOMPARE(accusesAvantBoite, 2);
+        QVERIFY(boite.fermeeATemps);
+        QCOMPARE(dlg_->NewPageIndex(), TConstanteDlg::NouveauFichier);
+        QCOMPARE(boite.erreurs, QStringList{"Fonction inconnue : PRINT"});
     }
 
     // While an order is given, Kurvanta's macros wait; they are handled

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace lien;
@@ -37,6 +38,28 @@ class TestProtocole : public QObject {
     // What the server's handler saw.
     QList<QStringList> recues_;
     std::unique_ptr<TServeurLien> serveur_;
+    // Macros handled, for the floods (their lines are not kept).
+    int traitees_ = 0;
+
+    void serveurCompteur() {
+        serveur_ = std::make_unique<TServeurLien>();
+        serveur_->AjouteSujet(QStringLiteral("ServeurDDE"),
+                              [this](const QStringList&) { ++traitees_; });
+        QVERIFY(serveur_->Ecoute(QStringLiteral("Essai")));
+    }
+    // Reads the client's answers until `n` acknowledgements came (at most 60 s).
+    static int accuses(QLocalSocket& s, TLecteurTrames& l, int n) {
+        int recus = 0;
+        AttendJusqua(
+            [&] {
+                l.Ajoute(s.readAll());
+                while (auto m = l.Suivant())
+                    recus += m->type == TTrame::Accuse ? 1 : 0;
+                return recus >= n;
+            },
+            60000);
+        return recus;
+    }
 
     void nouveauServeur(const QString& service = QStringLiteral("Essai")) {
         serveur_ = std::make_unique<TServeurLien>();
@@ -55,6 +78,7 @@ private slots:
     void initTestCase() { DossierPrive(); }
     void init() {
         recues_.clear();
+        traitees_ = 0;
         serveur_.reset();
     }
     void cleanup() { serveur_.reset(); }
@@ -252,6 +276,110 @@ private slots:
         serveur_->Reprend();
         QVERIFY(recues_.isEmpty());
         QTRY_COMPARE(recues_.size(), 1);
+    }
+
+    // A client that floods macros and never reads the replies: once its
+    // replies pile up the server stops reading it (the system then holds the
+    // client back), so what the server keeps stays bounded. Every macro is
+    // handled once the client reads; a client that leaves instead takes all
+    // it held with it.
+    void clientQuiNeLitPas_data() {
+        QTest::addColumn<bool>("part");
+        QTest::newRow("le client lit ensuite") << false;
+        QTest::newRow("le client part") << true;
+    }
+    void clientQuiNeLitPas() {
+        QFETCH(bool, part);
+        serveurCompteur();
+        QLocalSocket s;
+        s.setReadBufferSize(1); // the client takes almost nothing from the system
+        s.connectToServer(CheminService(QStringLiteral("Essai")));
+        QVERIFY(s.waitForConnected(1000));
+        constexpr int n = 200000;
+        const QByteArray x = CodeTrame(TTrame::Execution, CodeMacro(QStringLiteral("FOCUS")));
+        QByteArray flot = CodeTrame(TTrame::Connexion, "ServeurDDE");
+        flot.reserve(flot.size() + n * x.size());
+        for (int i = 0; i < n; ++i)
+            flot += x;
+        QCOMPARE(s.write(flot), flot.size());
+        qint64 recus = 0;
+        qint64 aEnvoyer = 0;
+        QTimer echantillon;
+        connect(&echantillon, &QTimer::timeout, this, [&] {
+            recus = std::max(recus, serveur_->OctetsRecus());
+            aEnvoyer = std::max(aEnvoyer, serveur_->OctetsAEnvoyer());
+        });
+        echantillon.start(1);
+        // The longest reply: a refusal with its reason.
+        const qint64 reponseMaxi = 64;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            traitees_ == n || serveur_->OctetsAEnvoyer() > TServeurLien::SortieMaxi, 20000);
+        const int avant = traitees_;
+        AttendSansSaisie(50);
+        QCOMPARE(traitees_, avant);
+        QVERIFY2(traitees_ < n, "le serveur lit toujours");
+        QVERIFY(s.bytesToWrite() > 0);
+        QVERIFY2(aEnvoyer <= TServeurLien::SortieMaxi + reponseMaxi,
+                 qPrintable(QString::number(aEnvoyer)));
+        QVERIFY2(recus <= TServeurLien::RecusMaxi, qPrintable(QString::number(recus)));
+        if (part) {
+            s.abort();
+        } else {
+            s.setReadBufferSize(0);
+            TLecteurTrames l;
+            QCOMPARE(accuses(s, l, n + 1), n + 1);
+            QCOMPARE(traitees_, n);
+            QVERIFY(!l.Invalide());
+            s.disconnectFromServer();
+        }
+        QTRY_COMPARE(serveur_->Conversations(), 0);
+        echantillon.stop();
+        QCOMPARE(serveur_->OctetsRecus(), 0);
+        QCOMPARE(serveur_->OctetsAEnvoyer(), 0);
+        QVERIFY2(aEnvoyer <= TServeurLien::SortieMaxi + reponseMaxi,
+                 qPrintable(QString::number(aEnvoyer)));
+        QVERIFY2(recus <= TServeurLien::RecusMaxi, qPrintable(QString::number(recus)));
+    }
+
+    // Suspended, the server reads no more than its socket's read buffer:
+    // a client sending the longest frames waits in the system. Resumed, it
+    // handles them all.
+    void suspenduNeLitPas() {
+        serveurCompteur();
+        serveur_->Suspend();
+        QLocalSocket s;
+        s.connectToServer(CheminService(QStringLiteral("Essai")));
+        QVERIFY(s.waitForConnected(1000));
+        constexpr int n = 40;
+        // A payload exactly as long as allowed: the macro and its NUL.
+        const QByteArray x = CodeTrame(
+            TTrame::Execution, CodeMacro(QString(qsizetype(TailleMaxCharge) - 1, QChar('A'))));
+        QCOMPARE(x.size(), TailleEntete + qsizetype(TailleMaxCharge));
+        QByteArray flot = CodeTrame(TTrame::Connexion, "ServeurDDE");
+        flot.reserve(flot.size() + n * x.size());
+        for (int i = 0; i < n; ++i)
+            flot += x;
+        QCOMPARE(s.write(flot), flot.size());
+        qint64 recus = 0;
+        QTimer echantillon;
+        connect(&echantillon, &QTimer::timeout, this,
+                [&] { recus = std::max(recus, serveur_->OctetsRecus()); });
+        echantillon.start(1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s.bytesToWrite() == 0 || serveur_->OctetsRecus() >= TServeurLien::TamponLecture, 20000);
+        AttendSansSaisie(50);
+        QVERIFY2(recus <= TServeurLien::TamponLecture, qPrintable(QString::number(recus)));
+        QVERIFY(s.bytesToWrite() > 0);
+        QCOMPARE(traitees_, 0);
+        serveur_->Reprend();
+        TLecteurTrames l;
+        QCOMPARE(accuses(s, l, n + 1), n + 1);
+        QCOMPARE(traitees_, n);
+        echantillon.stop();
+        QVERIFY2(recus <= TServeurLien::RecusMaxi, qPrintable(QString::number(recus)));
+        s.disconnectFromServer();
+        QTRY_COMPARE(serveur_->Conversations(), 0);
+        QCOMPARE(serveur_->OctetsRecus(), 0);
     }
 
     // The socket of a program that ended is replaced; a live one is not.
