@@ -369,8 +369,10 @@ void TOscilloSimule::Ecrit(const QString& message) {
     const std::vector<Commande>& table = Commandes();
     QStringList resultats;
     std::vector<Trace> traces;
-    QStringList chemin; // path left by the previous command of the message
+    QStringList chemin;   // path left by the previous command of the message
+    qsizetype taille = 0; // characters in `resultats`
     for (const QString& morceau : DecoupeHorsGuillemets(message, QLatin1Char(';'))) {
+        if (taille > ReponseMaxi) break;
         const QString commande = morceau.trimmed();
         if (commande.isEmpty()) continue;
         qsizetype fin = 0;
@@ -408,6 +410,7 @@ void TOscilloSimule::Ecrit(const QString& message) {
                         resultats << Entete(c, voie) + QLatin1Char(' ') + resultat;
                     else
                         resultats << resultat;
+                    taille += resultats.constLast().size() + 1;
                 }
             }
         } else if (c.reglage) {
@@ -949,7 +952,10 @@ void TOscilloSimule::AppliquePannes(const std::vector<Trace>& traces,
             break;
         }
         case tpDelai:
-            delai += p.panne.delaiMs;
+            // Several delays add up, at most to the longest a timer takes.
+            delai = p.panne.delaiMs > std::numeric_limits<int>::max() - delai
+                        ? std::numeric_limits<int>::max()
+                        : delai + p.panne.delaiMs;
             break;
         case tpConnexionFermee:
             break;

@@ -124,8 +124,11 @@ public:
     // One message as sent by the control's WriteString; may hold several
     // commands joined by ';' (e.g. "MEASU:IMM:SOU CH1; TYP FREQ; VAL?").
     // Queries queue one reply for the message (several query results in one
-    // message are joined with ';' as a real scope does).
+    // message are joined with ';' as a real scope does). Like a real
+    // scope's output queue, a reply is bounded: once it passes ReponseMaxi
+    // characters, the queries after in the message are not answered.
     void Ecrit(const QString& message);
+    static constexpr qsizetype ReponseMaxi = 1 << 20;
     // The next pending reply, without line terminator; std::nullopt when
     // nothing is pending or the reply is withheld by fault injection (the
     // caller then times out).

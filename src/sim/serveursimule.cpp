@@ -28,10 +28,29 @@ QString TServeurSimule::MessageErreur() const {
     return erreur_;
 }
 
+qint64 TServeurSimule::OctetsRecus() const {
+    qint64 n = 0;
+    for (const auto& [socket, client] : clients_)
+        n += socket->bytesAvailable() + client.tampon.size();
+    return n;
+}
+
+qint64 TServeurSimule::OctetsAEnvoyer() const {
+    qint64 n = 0;
+    for (const auto& [socket, client] : clients_)
+        n += socket->bytesToWrite() + client.octetsSortie;
+    return n;
+}
+
 void TServeurSimule::NouvelleConnexion() {
     while (QTcpSocket* socket = serveur_->nextPendingConnection()) {
         clients_[socket];
+        // Past this, Qt stops reading the socket and the client waits.
+        socket->setReadBufferSize(Lecture);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { LitClient(socket); });
+        // A client held back for its unread replies is read again once it
+        // takes them.
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { LitClient(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             clients_.erase(socket);
             socket->deleteLater();
@@ -39,38 +58,46 @@ void TServeurSimule::NouvelleConnexion() {
     }
 }
 
+void TServeurSimule::Ferme(QTcpSocket* socket) {
+    clients_.erase(socket);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void TServeurSimule::LitClient(QTcpSocket* socket) {
     const auto it = clients_.find(socket);
     if (it == clients_.end()) return;
     Client& client = it->second;
-    client.tampon += socket->readAll();
-    qsizetype fin;
-    while ((fin = client.tampon.indexOf('\n')) >= 0) {
+    qsizetype debut = 0; // where to look for a newline in `tampon`
+    // Messages are taken only while the client reads its replies.
+    while (socket->bytesToWrite() + client.octetsSortie <= SortieMaxi) {
+        const qsizetype fin = client.tampon.indexOf('\n', debut);
+        if (fin < 0) {
+            if (client.tampon.size() > LigneMaxi) return Ferme(socket);
+            debut = client.tampon.size();
+            if (socket->bytesAvailable() == 0) break;
+            client.tampon += socket->read(Lecture);
+            continue;
+        }
         QByteArray ligne = client.tampon.left(fin);
         client.tampon.remove(0, fin + 1);
+        debut = 0;
         if (ligne.endsWith('\r')) ligne.chop(1);
         oscillo_.Ecrit(QString::fromLatin1(ligne));
         if (oscillo_.ConnexionFermee()) {
             oscillo_.RetablitConnexion();
-            clients_.erase(it);
-            socket->abort();
-            socket->deleteLater();
-            return;
+            return Ferme(socket);
         }
         for (;;) {
             const int delai = oscillo_.DelaiReponseMs();
             const std::optional<QString> reponse = oscillo_.Lit();
             if (!reponse) break;
-            client.sortie.emplace_back(delai, reponse->toLatin1() + '\n');
+            QByteArray octets = reponse->toLatin1() + '\n';
+            client.octetsSortie += octets.size();
+            client.sortie.emplace_back(delai, std::move(octets));
         }
+        Envoie(socket);
     }
-    if (client.tampon.size() > LigneMaxi) {
-        clients_.erase(it);
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    Envoie(socket);
 }
 
 void TServeurSimule::Envoie(QTcpSocket* socket) {
@@ -89,10 +116,12 @@ void TServeurSimule::Envoie(QTcpSocket* socket) {
                 if (c == clients_.end()) return;
                 c->second.enAttente = false;
                 Envoie(socket);
+                LitClient(socket);
             });
             return;
         }
         socket->write(premier.second);
+        client.octetsSortie -= premier.second.size();
         client.sortie.pop_front();
     }
 }

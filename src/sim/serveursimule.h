@@ -10,6 +10,10 @@
 // When the simulator's link closes by fault injection, the server closes
 // the client that sent the message and reopens the simulator's link for
 // the next messages.
+//
+// A client that does not read its replies is not read either once more than
+// SortieMaxi bytes of replies wait for it: what the server holds for a
+// client stays bounded, and the system holds the client back.
 
 #include "sim/oscillosimule.h"
 
@@ -29,6 +33,10 @@ class TServeurSimule : public QObject {
 public:
     // Longest line accepted; a client that sends more without a newline is cut off.
     static constexpr qsizetype LigneMaxi = 1 << 20;
+    // Replies waiting for a client past which its messages are no longer read.
+    static constexpr qint64 SortieMaxi = 256 * 1024;
+    // Bytes taken from a client's socket at a time, and read ahead by Qt.
+    static constexpr qint64 Lecture = 64 * 1024;
 
     explicit TServeurSimule(TOscilloSimule& oscillo, QObject* parent = nullptr);
     ~TServeurSimule() override;
@@ -38,15 +46,22 @@ public:
     quint16 Port() const;
     QString MessageErreur() const;
 
+    // Bytes held for all clients: received and not yet handled, and replies
+    // not yet taken by the system.
+    qint64 OctetsRecus() const;
+    qint64 OctetsAEnvoyer() const;
+
 private:
     struct Client {
         QByteArray tampon;
         std::deque<std::pair<int, QByteArray>> sortie; // delay in ms, bytes
+        qint64 octetsSortie = 0;                       // bytes in `sortie`
         bool enAttente = false;                        // a delayed reply is on its way
     };
     void NouvelleConnexion();
     void LitClient(QTcpSocket* socket);
     void Envoie(QTcpSocket* socket);
+    void Ferme(QTcpSocket* socket);
 
     TOscilloSimule& oscillo_;
     QTcpServer* serveur_;

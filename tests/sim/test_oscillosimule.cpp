@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -915,6 +917,63 @@ private slots:
         QCOMPARE(s.DelaiReponseMs(), 20);
         QCOMPARE(s.Lit().value_or(PasDeReponse).split(QLatin1Char(',')).size(), 10);
         QCOMPARE(s.PannesArmees(), 0);
+    }
+
+    // Two long delays add up to the longest a timer takes, not to a
+    // negative sum.
+    void delaisCumules_data() {
+        QTest::addColumn<int>("premier");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("attendu");
+        constexpr int maxi = std::numeric_limits<int>::max();
+        QTest::newRow("somme ordinaire") << 20 << 30 << 50;
+        QTest::newRow("somme au maximum") << maxi - 10 << 10 << maxi;
+        QTest::newRow("somme au-delà") << maxi - 10 << 11 << maxi;
+        QTest::newRow("deux maxima") << maxi << maxi << maxi;
+    }
+    void delaisCumules() {
+        QFETCH(int, premier);
+        QFETCH(int, second);
+        QFETCH(int, attendu);
+        TOscilloSimule s;
+        s.SetEntetes(false);
+        for (int d : {premier, second}) {
+            TPanne p;
+            p.type = tpDelai;
+            p.delaiMs = d;
+            s.AjoutePanne(p);
+        }
+        s.Ecrit(QStringLiteral("SEL:CH1?"));
+        QCOMPARE(s.DelaiReponseMs(), attendu);
+    }
+
+    // A message asking more than the output queue holds: the queries past
+    // the bound are not answered.
+    void reponseBornee_data() {
+        QTest::addColumn<int>("requetes");
+        QTest::addColumn<int>("reponses");
+        // Each reply of 63 characters takes 64 with its ';'.
+        constexpr int auBord = int(TOscilloSimule::ReponseMaxi / 64);
+        QTest::newRow("sous la borne") << auBord << auBord;
+        QTest::newRow("la borne atteinte") << auBord + 1 << auBord + 1;
+        QTest::newRow("au-delà") << auBord + 2 << auBord + 1;
+        QTest::newRow("bien au-delà") << 4 * auBord << auBord + 1;
+    }
+    void reponseBornee() {
+        QFETCH(int, requetes);
+        QFETCH(int, reponses);
+        TOscilloSimule s;
+        s.SetEntetes(false);
+        const QString identite = QStringLiteral("TEKTRONIX,TDS 1002B,C061073,") + QString(35, 'X');
+        QCOMPARE(identite.size(), 63);
+        s.SetIdentite(identite);
+        QStringList message;
+        for (int i = 0; i < requetes; ++i)
+            message << QStringLiteral("*IDN?");
+        s.Ecrit(message.join(QLatin1Char(';')));
+        const QStringList parts = s.Lit().value_or(PasDeReponse).split(QLatin1Char(';'));
+        QCOMPARE(parts.size(), reponses);
+        QCOMPARE(parts.constLast(), identite);
     }
 };
 

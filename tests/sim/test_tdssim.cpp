@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +163,62 @@ private slots:
         autre.connectToHost(QHostAddress::LocalHost, serveur.Port());
         QVERIFY(autre.waitForConnected(10000));
         QCOMPARE(Demande(autre, "CURVe?").count(','), 2499);
+    }
+
+    // A client that asks and never reads: once its replies pile up, the
+    // server stops reading it, so what it holds stays bounded. Once the
+    // client reads, every question gets its answer.
+    void clientQuiNeLitPas() {
+        TOscilloSimule oscillo;
+        TServeurSimule serveur(oscillo);
+        QVERIFY(serveur.Ecoute(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        socket.setReadBufferSize(1); // the client takes almost nothing from the system
+        socket.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("HEAD OFF;DATA:ENC ASCII\n");
+        constexpr int n = 600; // 600 curves of 2500 points: 6 MB of replies
+        QByteArray flot;
+        for (int i = 0; i < n; ++i)
+            flot += "CURV?\n";
+        socket.write(flot);
+        qint64 recus = 0;
+        qint64 aEnvoyer = 0;
+        QTimer echantillon;
+        connect(&echantillon, &QTimer::timeout, this, [&] {
+            recus = std::max(recus, serveur.OctetsRecus());
+            aEnvoyer = std::max(aEnvoyer, serveur.OctetsAEnvoyer());
+        });
+        echantillon.start(1);
+        // Until the server stops reading.
+        qint64 avant = -1;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const qint64 n = serveur.OctetsAEnvoyer();
+                const bool stable = n == avant;
+                avant = n;
+                return stable && n > TServeurSimule::SortieMaxi;
+            },
+            20000));
+        QTest::qWait(100);
+        // One curve is the longest reply that can pass the bound.
+        const qint64 courbe = 2500 * 5;
+        QVERIFY2(aEnvoyer <= TServeurSimule::SortieMaxi + courbe,
+                 qPrintable(QString::number(aEnvoyer)));
+        QVERIFY2(recus <= 2 * TServeurSimule::Lecture, qPrintable(QString::number(recus)));
+        socket.setReadBufferSize(0);
+        int courbes = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                courbes += int(socket.readAll().count('\n'));
+                return courbes >= n;
+            },
+            60000));
+        echantillon.stop();
+        QCOMPARE(courbes, n);
+        QVERIFY2(aEnvoyer <= TServeurSimule::SortieMaxi + courbe,
+                 qPrintable(QString::number(aEnvoyer)));
+        QVERIFY2(recus <= 2 * TServeurSimule::Lecture, qPrintable(QString::number(recus)));
     }
 
     // A client that sends an endless line is cut off.
