@@ -205,7 +205,9 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (p.isSet(identite)) {
             const QString idn = session.GetString(QStringLiteral("*IDN?"));
             if (idn.isEmpty())
-                throw Erreur(QStringLiteral("L'oscilloscope ne répond pas à *IDN?."));
+                throw Erreur(session.DerniereErreur().isEmpty()
+                                 ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
+                                 : session.DerniereErreur());
             Ecrit(sortie, idn);
             return 0;
         }
@@ -215,6 +217,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             const double v = session.GetFloat(QStringLiteral("MEASU:IMM:SOU CH%1; TYP %2; VAL?")
                                                   .arg(numVoie)
                                                   .arg(p.value(mesure).trimmed()));
+            // A control that failed says why better than the checks below.
+            if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
             // A scope that does not know the type keeps the previous one and
             // answers for it: the value counts only when the scope says it
             // measured what was asked, where it was asked.
@@ -241,6 +245,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
 
         // --lire
         const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
+        if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
         TgrapheOsc graphe;
         const int seuleVoie = p.isSet(voie) ? numVoie : 0;
         LitCourbesOscillo(session, graphe, {}, seuleVoie);

@@ -137,14 +137,16 @@ void TSessionInstrument::MiseEnPlace() {
 QString TSessionInstrument::GetString(const QString& commande) {
     journal_.Ecrit(QStringLiteral("Command:#") + commande + QLatin1Char('#'));
     QString reponse;
+    derniereErreur_.clear();
     try {
         tvc_.WriteString(commande);
         reponse = tvc_.ReadString();
     } catch (const EFileError&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Any failure of the control (time-out, closed link, a helper
         // thread that could not start) is a query without reply.
+        derniereErreur_ = QString::fromUtf8(e.what());
         return {};
     }
     journal_.Ecrit(QStringLiteral("Réponse:#") + reponse + QLatin1Char('#'));

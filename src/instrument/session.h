@@ -47,6 +47,9 @@ public:
     // The reply to `commande`; empty when the query failed. Only a failed
     // log write (EFileError) is passed on.
     QString GetString(const QString& commande);
+    // Why the last query got no reply (the control's message); empty when
+    // it got one.
+    const QString& DerniereErreur() const { return derniereErreur_; }
     // The reply as a number; NaN when it is empty, does not convert or is
     // larger than 1e37 in magnitude (9.9E37 is the instrument's "no value").
     double GetFloat(const QString& commande);
@@ -66,4 +69,5 @@ public:
 private:
     TTvc& tvc_;
     TJournal& journal_;
+    QString derniereErreur_;
 };

@@ -1,6 +1,8 @@
 // The command line run as a script would: the built program against the
 // tds-sim server on a loopback port.
 #include "data/texte.h"
+#include "instrument/limitereponse.h"
+#include "support/fauxscope.h"
 #include "support/localefr.h"
 
 #include <QDir>
@@ -360,8 +362,41 @@ private slots:
             lance({QStringLiteral("--ressource"), ressource_, QStringLiteral("--identite"),
                    QStringLiteral("--delai"), QStringLiteral("0.3")});
         QCOMPARE(r.code, 1);
-        QCOMPARE(r.erreurs.count(QChar('\n')), 1);
-        QVERIFY(r.erreurs.startsWith(QStringLiteral("ondaxis : ")));
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : L'instrument %1 n'a pas répondu dans le "
+                                           "délai de 300 ms.\n")
+                                .arg(QString(ressource_)
+                                         .remove(QStringLiteral("TCPIP0::"))
+                                         .remove(QStringLiteral("::SOCKET"))
+                                         .replace(QStringLiteral("::"), QStringLiteral(":"))));
+    }
+
+    // A peer that sends an endless line: the command ends at once with the
+    // reason, whatever the action, and takes little memory.
+    void reponseSansFin_data() {
+        QTest::addColumn<QStringList>("action");
+        QTest::addColumn<int>("reglages"); // set-up lines sent before the query
+        QTest::newRow("identite") << QStringList{"--identite"} << 0;
+        QTest::newRow("mesure") << QStringList{"--mesure", "FREQ"} << 4;
+        QTest::newRow("lecture") << QStringList{"--lire", "sansfin.txt"} << 4;
+    }
+    void reponseSansFin() {
+        QFETCH(QStringList, action);
+        QFETCH(int, reglages);
+        QList<QByteArray> script(reglages);
+        script << TFauxScope::SansFin();
+        TFauxScope faux(script);
+        QVERIFY(faux.port() != 0);
+        const TResultat r =
+            lance(QStringList{QStringLiteral("--ressource"),
+                              QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port())} +
+                  action);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.erreurs,
+                 QStringLiteral("ondaxis : ") +
+                     MessageReponseTropLongue(QStringLiteral("127.0.0.1:%1").arg(faux.port())) +
+                     QChar('\n'));
+        QVERIFY(!QFileInfo::exists(chemin(QStringLiteral("sansfin.txt"))));
+        QTRY_VERIFY(faux.sansFinTermine());
     }
 
     void fichierImpossible() {

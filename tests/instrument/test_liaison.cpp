@@ -2,7 +2,7 @@
 // a separate process on a loopback port, and the control reads it as it
 // would read an instrument on the network, faults included.
 
-#include "fauxscope.h"
+#include "support/fauxscope.h"
 #include "instrument/limitereponse.h"
 #include "instrument/session.h"
 #include "instrument/transport.h"
