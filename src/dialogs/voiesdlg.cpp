@@ -127,6 +127,7 @@ void TVoiesDlg::FormActivate() {
     if (choix < ListeCommande->count()) {
         ListeCommande->setCurrentRow(choix);
         ListeCommande->item(choix)->setSelected(true);
+        ListeCommande->scrollToItem(ListeCommande->item(choix));
     } else {
         ListeCommande->clearSelection();
         ListeCommande->setCurrentRow(-1);
