@@ -12,6 +12,7 @@
 #include "link/transfert.h"
 #include "modes/lecturecourbes.h"
 #include "sim/oscillosimule.h"
+#include "sim/transportsim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
         TConfigControle config;
         config.simulateur = true;
         TTvc tvc(config);
+        const auto sim = ActiveSimulateur(tvc);
         tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
         TJournal journal(dossier.filePath(QStringLiteral("journal.txt")));
         TSessionInstrument session(tvc, journal);

@@ -1,6 +1,6 @@
 #include "app/aboutbox.h"
 
-#include "app/glyphes.h"
+#include "display/glyphes.h"
 
 #include "data/dialogues.h"
 #include "instrument/tvc.h"

@@ -1,15 +1,15 @@
 #include "app/formmain.h"
 
 #include "app/aboutbox.h"
-#include "app/emplacement.h"
-#include "app/glyphes.h"
+#include "data/application.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/fichierini.h"
+#include "display/glyphes.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
-#include "modes/bodeform.h"
-#include "modes/multimetreform.h"
-#include "modes/oscilloform.h"
+#include "modes/fenetremode.h"
+#include "modes/tablemodes.h"
 #include "sim/oscillosimule.h"
 
 #include <QApplication>
@@ -50,37 +50,28 @@ QToolButton* GrandBouton(QWidget* parent, const char* nom, const QString& texte,
 
 } // namespace
 
-QString PartieLongue(const QString& hint) {
-    const qsizetype k = hint.indexOf(QChar('|'));
-    return k < 0 ? hint : hint.mid(k + 1);
-}
-
-TFormMain::TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent)
-    : QWidget(parent), tvc_(std::move(tvc)) {
+TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), poste_(poste) {
     FormMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Acquisition avec Ondaxis (oscilloscopes Tektronix)"));
-    if (tvc_) session_ = std::make_unique<TSessionInstrument>(*tvc_, fichierDebug);
 
     auto* principal = new QVBoxLayout(this);
     BoutonPanel = new QWidget(this);
     BoutonPanel->setObjectName(QStringLiteral("BoutonPanel"));
     auto* bandeau = new QHBoxLayout(BoutonPanel);
     bandeau->setContentsMargins(0, 0, 0, 0);
-    MultBtn = GrandBouton(
-        BoutonPanel, "MultBtn", QStringLiteral("Multimètre"), DessineGlyphe(TGlyphe::Multimetre),
-        QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
-    OscBtn = GrandBouton(BoutonPanel, "OscBtn", QStringLiteral("Oscilloscope"),
-                         DessineGlyphe(TGlyphe::Oscilloscope),
-                         QStringLiteral("|Acquisition des courbes de l'oscilloscope"));
-    BodeBtn =
-        GrandBouton(BoutonPanel, "BodeBtn", QStringLiteral("Bode"), DessineGlyphe(TGlyphe::Bode),
-                    QStringLiteral("|Acquisition  en point par point fonction de la fréquence "));
+    for (const TDescriptionMode& d : TableModes()) {
+        QToolButton* b =
+            GrandBouton(BoutonPanel, d.nomBouton, d.titre, DessineGlyphe(d.glyphe), d.hint);
+        boutonsModes_.emplace_back(&d, b);
+        bandeau->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, m = d.mode] { ModeBtnClick(m); });
+    }
     AboutBtn = GrandBouton(BoutonPanel, "AboutBtn", QStringLiteral("A propos..."),
                            style()->standardIcon(QStyle::SP_MessageBoxInformation));
     ExitBtn = GrandBouton(BoutonPanel, "ExitBtn", QStringLiteral("Quitter"),
                           style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QToolButton* b : {MultBtn, OscBtn, BodeBtn, AboutBtn, ExitBtn})
+    for (QToolButton* b : {AboutBtn, ExitBtn})
         bandeau->addWidget(b);
     bandeau->addStretch();
     principal->addWidget(BoutonPanel);
@@ -144,25 +135,13 @@ TFormMain::TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent)
 
     connect(FindBtn, &QPushButton::clicked, this, &TFormMain::FindBtnClick);
     connect(ConnectBtn, &QPushButton::clicked, this, &TFormMain::ConnectBtnClick);
-    connect(OscBtn, &QToolButton::clicked, this, &TFormMain::OscBtnClick);
-    connect(MultBtn, &QToolButton::clicked, this, &TFormMain::MultBtnClick);
-    connect(BodeBtn, &QToolButton::clicked, this, &TFormMain::BodeBtnClick);
     connect(AboutBtn, &QToolButton::clicked, this, &TFormMain::AboutItemClick);
     connect(ExitBtn, &QToolButton::clicked, this, &TFormMain::ExitItemClick);
-    // The simulated scope has no knobs: it follows the generator as after
-    // its AUTOSET button, so the signal stays on screen and measurable.
-    connect(FrequenceEdit, &QDoubleSpinBox::valueChanged, this, [this](double f) {
-        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) {
-            sim->SetFrequence(f);
-            sim->Autoreglage();
-        }
-    });
-    connect(AmplitudeEdit, &QDoubleSpinBox::valueChanged, this, [this](double a) {
-        if (TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr) {
-            sim->SetAmplitude(a);
-            sim->Autoreglage();
-        }
-    });
+    connect(FrequenceEdit, &QDoubleSpinBox::valueChanged, &poste_,
+            &TPosteMesure::FixeFrequenceGenerateur);
+    connect(AmplitudeEdit, &QDoubleSpinBox::valueChanged, &poste_,
+            &TPosteMesure::FixeAmplitudeGenerateur);
+    connect(&poste_, &TPosteMesure::premierPlanDemande, this, &TFormMain::PremierPlan);
 
     FormCreate();
 }
@@ -173,8 +152,6 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::FormCreate() {
-    oscilloPresent = false;
-    AcquisitionEnCours = mNone;
     // Hints: the long part of the hint under the mouse comes as a status tip.
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -185,9 +162,8 @@ void TFormMain::FormCreate() {
         TFichierIni ini(NomFichierIni);
         NomVisa = ini.ReadString(QStringLiteral("General"), QStringLiteral("NomVisa"), NomVisa);
     }
-    fichierDebug.FixeChemin(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
     try {
-        fichierDebug.Recree({QStringLiteral("TekVisa Ondaxis 05/04/2012"), NomVisa});
+        poste_.fichierDebug.Recree({QStringLiteral("TekVisa Ondaxis 05/04/2012"), NomVisa});
     } catch (const std::exception& e) {
         GestionnaireErreur(e); // the window still opens; each exchange will report the log
     }
@@ -206,7 +182,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormActivate() {
-    if (tvc_ || sansControleSignale_) return;
+    if (poste_.Tvc1() || sansControleSignale_) return;
     sansControleSignale_ = true;
     Dialogues().Erreur(QStringLiteral("TekVisa non installé"));
     // Queued: the window may show before the event loop runs, and an exit
@@ -237,13 +213,13 @@ bool TFormMain::eventFilter(QObject* objet, QEvent* event) {
 
 void TFormMain::FindBtnClick() {
     try {
-        tvc_->SearchCriterion(0);
-        const QVariant liste = tvc_->FindList();
+        poste_.Tvc1()->SearchCriterion(0);
+        const QVariant liste = poste_.Tvc1()->FindList();
         TekVisaList->clear();
         TekVisaList->setEditText(QString());
         if (liste.isNull() || !liste.isValid()) {
             TekVisaList->setEditText(NonTrouve);
-            fichierDebug.Ecrit(QStringLiteral("dev vide findbtn"));
+            poste_.fichierDebug.Ecrit(QStringLiteral("dev vide findbtn"));
             return;
         }
         if (liste.metaType().id() == QMetaType::QVariantList ||
@@ -256,17 +232,17 @@ void TFormMain::FindBtnClick() {
                 lignes << elements[i];
                 if (elements[i].contains(QStringLiteral("USB"))) choisi = i;
             }
-            fichierDebug.Ecrit(lignes);
+            poste_.fichierDebug.Ecrit(lignes);
             if (choisi < 0) choisi = 0;
             if (TekVisaList->count() > 0) TekVisaList->setCurrentIndex(choisi);
         } else {
             TekVisaList->setEditText(NonTrouve);
-            fichierDebug.Ecrit(QStringLiteral("dev not array findbtn"));
+            poste_.fichierDebug.Ecrit(QStringLiteral("dev not array findbtn"));
         }
     } catch (const std::exception&) {
         TekVisaList->setEditText(NonTrouve);
         try {
-            fichierDebug.Ecrit(QStringLiteral("except findbtn"));
+            poste_.fichierDebug.Ecrit(QStringLiteral("except findbtn"));
         } catch (const std::exception&) {
         }
     }
@@ -274,94 +250,62 @@ void TFormMain::FindBtnClick() {
 }
 
 void TFormMain::ConnectBtnClick() {
-    oscilloPresent = false;
     try {
-        tvc_->Descriptor(TekVisaList->currentText());
-        IdentiteScope = GetString(QStringLiteral("*IDN?"));
-        if (IdentiteScope.contains(QStringLiteral("TEK")) ||
-            IdentiteScope.contains(QStringLiteral("TDS"))) {
-            oscilloPresent = true;
-            NomScope = ExtraitNomScope(IdentiteScope);
-            setWindowTitle(QStringLiteral("Acquisition avec Tektronix ") + NomScope);
+        Tvc1()->Descriptor(TekVisaList->currentText());
+        const QString identite = GetString(QStringLiteral("*IDN?"));
+        const bool present =
+            identite.contains(QStringLiteral("TEK")) || identite.contains(QStringLiteral("TDS"));
+        poste_.FixeIdentite(identite, present);
+        if (present) {
+            setWindowTitle(QStringLiteral("Acquisition avec Tektronix ") + poste_.NomScope());
         } else {
-            fichierDebug.Ecrit({QStringLiteral("descriptor=") + TekVisaList->currentText(),
-                                QStringLiteral("*IDN=") + IdentiteScope});
+            poste_.fichierDebug.Ecrit({QStringLiteral("descriptor=") + TekVisaList->currentText(),
+                                       QStringLiteral("*IDN=") + identite});
         }
     } catch (const std::exception&) {
         setWindowTitle(QStringLiteral("Oscillo non branché ou non reconnu"));
-        oscilloPresent = false;
+        poste_.FixeIdentite(poste_.IdentiteScope(), false);
     }
     MetAJourGenerateur();
     SetMode(mNone);
 }
 
 void TFormMain::MetAJourGenerateur() {
-    TOscilloSimule* sim = tvc_ ? tvc_->simulateur() : nullptr;
-    const bool surSimulateur =
-        sim && oscilloPresent &&
-        tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
+    const bool surSimulateur = poste_.SurSimulateur();
     if (surSimulateur) {
         const QSignalBlocker b1(FrequenceEdit), b2(AmplitudeEdit);
-        FrequenceEdit->setValue(sim->Frequence());
-        AmplitudeEdit->setValue(sim->Amplitude());
+        FrequenceEdit->setValue(poste_.Simulateur()->Frequence());
+        AmplitudeEdit->setValue(poste_.Simulateur()->Amplitude());
     }
     GenerateurGB->setVisible(surSimulateur);
 }
 
 TFormMode* TFormMain::FenetreMode(Tmode mode) const {
-    switch (mode) {
-    case mOsc:
-        return OscilloForm;
-    case mMult:
-        return MultimetreForm;
-    case mBode:
-        return BodeForm;
-    case mNone:
-        break;
-    }
-    return nullptr;
+    const TDescriptionMode* d = DescriptionMode(mode);
+    return d ? d->fenetre() : nullptr;
 }
 
 void TFormMain::SetMode(Tmode Acq) {
-    if (Acq != mNone && AcquisitionEnCours == mNone) {
-        session_->MiseEnPlace();
+    const Tmode precedent = poste_.AcquisitionEnCours();
+    if (Acq != mNone && precedent == mNone) poste_.Session().MiseEnPlace();
+    const TDescriptionMode* d = DescriptionMode(Acq);
+    if (d && d->entree) d->entree(poste_, precedent);
+    if (d && !d->fenetre()) {
+        TFormMode* w = d->cree(poste_, this);
+        connect(w, &TFormMode::fermee, this, [this] { SetMode(mNone); });
     }
-    if (Acq == mBode && oscilloPresent && AcquisitionEnCours != mBode) {
-        if (GetString(QStringLiteral("DIS:FORM?")).contains(QStringLiteral("XY")))
-            tvc_->WriteString(QStringLiteral("DIS:FORM YT"));
-    }
-    if (Acq == mOsc && !OscilloForm) new TOscilloForm(this);
-    if (Acq == mMult && !MultimetreForm) new TMultimetreForm(this);
-    if (Acq == mBode && !BodeForm) new TBodeForm(this);
-    if (!oscilloPresent) {
-        OscBtn->hide();
-        MultBtn->hide();
-        BodeBtn->hide();
-    } else {
-        OscBtn->setVisible(Acq != mBode);
-        MultBtn->setVisible(Acq == mNone || Acq == mMult);
-        BodeBtn->setVisible(Acq != mOsc);
-    }
-    AcquisitionEnCours = Acq;
+    for (const auto& [mode, bouton] : boutonsModes_)
+        bouton->setVisible(poste_.oscilloPresent() && mode->visible(Acq));
+    poste_.FixeMode(Acq);
     if (TFormMode* w = FenetreMode(Acq)) w->Montre();
 }
 
-void TFormMain::MontreBoutonMode(Tmode mode) {
-    if (AcquisitionEnCours == mode) {
+void TFormMain::ModeBtnClick(Tmode mode) {
+    if (poste_.AcquisitionEnCours() == mode) {
         if (TFormMode* w = FenetreMode(mode)) w->Montre();
     } else {
         SetMode(mode);
     }
-}
-
-void TFormMain::OscBtnClick() {
-    MontreBoutonMode(mOsc);
-}
-void TFormMain::MultBtnClick() {
-    MontreBoutonMode(mMult);
-}
-void TFormMain::BodeBtnClick() {
-    MontreBoutonMode(mBode);
 }
 
 void TFormMain::AboutItemClick() {
@@ -380,49 +324,50 @@ void TFormMain::Restaure() {
     qInfo("ondaxis: fenêtre principale restaurée");
 }
 
+void TFormMain::PremierPlan() {
+    const TDescriptionMode* d = DescriptionMode(poste_.AcquisitionEnCours());
+    if (TFormMode* w = d && d->premierPlanLien ? d->fenetre() : nullptr) {
+        w->Montre();
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    // The other modes bring the main window, not their own.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TFormMain::ApplicationHint(const QString& hint) {
+    const Tmode mode = poste_.AcquisitionEnCours();
+    TFormMode* w = FenetreMode(mode);
     if (!hint.isEmpty()) {
-        switch (AcquisitionEnCours) {
-        case mOsc:
-            if (OscilloForm) OscilloForm->setWindowTitle(hint);
-            break;
-        case mMult:
-            if (MultimetreForm) MultimetreForm->setWindowTitle(hint);
-            break;
-        case mBode:
-            if (BodeForm) BodeForm->AfficheStatut(hint);
-            break;
-        case mNone:
+        if (mode == mNone)
             AidePanel->setText(hint);
-            break;
-        }
-    } else if (AcquisitionEnCours == mOsc) {
-        if (OscilloForm)
-            OscilloForm->setWindowTitle(QStringLiteral("Lecture des courbes : ") + NomScope);
-    } else {
-        AidePanel->setText(IdentiteScope);
+        else if (w)
+            w->AfficheStatut(hint);
+    } else if (!(w && w->AfficheStatutRepos())) {
+        AidePanel->setText(poste_.IdentiteScope());
     }
 }
 
 void TFormMain::ApplicationActivate() {
-    if (!oscilloPresent) return;
-    if (TFormMode* w = (AcquisitionEnCours == mOsc || AcquisitionEnCours == mMult)
-                           ? FenetreMode(AcquisitionEnCours)
-                           : nullptr)
-        w->FormActivate();
+    if (!poste_.oscilloPresent()) return;
+    const TDescriptionMode* d = DescriptionMode(poste_.AcquisitionEnCours());
+    if (TFormMode* w = d && d->suitApplication ? d->fenetre() : nullptr) w->FormActivate();
 }
 
 QString TFormMain::GetString(const QString& commande) {
-    return session_->GetString(commande);
+    return poste_.GetString(commande);
 }
 double TFormMain::GetFloat(const QString& commande) {
-    return session_->GetFloat(commande);
+    return poste_.GetFloat(commande);
 }
 bool TFormMain::active(indiceVoie v) {
-    return session_->active(v);
+    return poste_.active(v);
 }
 
 void TFormMain::LitVoie(indiceVoie aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                         double& maxi, int& nbrePoints, double& xInc) {
-    session_->LitVoie(aVoie, valeur, valeurT, mini, maxi, nbrePoints, xInc);
+    poste_.LitVoie(aVoie, valeur, valeurT, mini, maxi, nbrePoints, xInc);
 }

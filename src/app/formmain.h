@@ -1,16 +1,18 @@
 #pragma once
 // The main window: search, connection and identification of the
-// oscilloscope, the choice of the acquisition mode. It owns the only
-// instrument session and the debug log, and offers the instrument queries
-// to the mode windows.
+// oscilloscope, the choice of the acquisition mode. It works on the
+// measuring station (control, session, log, identity, mode), builds its
+// mode buttons from the table of modes and creates the mode windows.
 
-#include "data/journal.h"
 #include "data/voies.h"
+#include "station/postemesure.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -21,26 +23,18 @@ class QDoubleSpinBox;
 class TTvc;
 class TSessionInstrument;
 class TFormMode;
-
-enum Tmode { mNone, mOsc, mMult, mBode };
+struct TDescriptionMode;
 
 class TFormMain : public QWidget {
     Q_OBJECT
 public:
-    // `tvc` is the instrument control; null when it could not be created,
-    // which the window reports when it is first activated.
-    explicit TFormMain(std::unique_ptr<TTvc> tvc, QWidget* parent = nullptr);
+    // A station without control (it could not be created) is reported
+    // when the window is first activated.
+    explicit TFormMain(TPosteMesure& poste, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    TJournal fichierDebug;
-    QString IdentiteScope;
-    QString NomScope;
-    Tmode AcquisitionEnCours = mNone;
-    bool oscilloPresent = false;
-
-    TTvc* Tvc1() const { return tvc_.get(); }
-    // The instrument session behind the queries; the control must exist.
-    TSessionInstrument& Session() const { return *session_; }
+    TPosteMesure& poste() const { return poste_; }
+    TTvc* Tvc1() const { return poste_.Tvc1(); }
 
     void SetMode(Tmode Acq);
 
@@ -56,9 +50,11 @@ public:
 
     void FindBtnClick();
     void ConnectBtnClick();
-    void OscBtnClick();
-    void MultBtnClick();
-    void BodeBtnClick();
+    // A mode button: enters the mode, or brings its window forward.
+    void ModeBtnClick(Tmode mode);
+    void OscBtnClick() { ModeBtnClick(mOsc); }
+    void MultBtnClick() { ModeBtnClick(mMult); }
+    void BodeBtnClick() { ModeBtnClick(mBode); }
     void AboutItemClick();
     void ExitItemClick();
     void ApplicationHint(const QString& hint);
@@ -74,18 +70,18 @@ private:
     void FormCreate();
     void FormActivate();
     void FormClose();
-    void MontreBoutonMode(Tmode mode);
     TFormMode* FenetreMode(Tmode mode) const;
     void MetAJourGenerateur();
+    // Brings the current mode's window forward when the mode asks for it,
+    // the main window otherwise.
+    void PremierPlan();
 
-    std::unique_ptr<TTvc> tvc_;
-    std::unique_ptr<TSessionInstrument> session_;
+    TPosteMesure& poste_;
     bool sansControleSignale_ = false;
 
     QWidget* BoutonPanel = nullptr;
-    QToolButton* MultBtn = nullptr;
-    QToolButton* OscBtn = nullptr;
-    QToolButton* BodeBtn = nullptr;
+    // One per entry of the table of modes, in its order.
+    std::vector<std::pair<const TDescriptionMode*, QToolButton*>> boutonsModes_;
     QToolButton* AboutBtn = nullptr;
     QToolButton* ExitBtn = nullptr;
     QGroupBox* TekVisaGB = nullptr;
@@ -99,6 +95,3 @@ private:
 };
 
 extern TFormMain* FormMain;
-
-// Long part of a hint "short|long"; a hint without '|' is both.
-QString PartieLongue(const QString& hint);

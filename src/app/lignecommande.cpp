@@ -1,8 +1,8 @@
 #include "app/lignecommande.h"
 
 #include "app/configuration.h"
-#include "app/emplacement.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/fichierdonnees.h"
 #include "data/journal.h"
 #include "data/mesurestds.h"
@@ -13,6 +13,7 @@
 #include "instrument/tvc.h"
 #include "link/transfert.h"
 #include "modes/lecturecourbes.h"
+#include "sim/transportsim.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -171,6 +172,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             config.delaiMs = std::max(1, static_cast<int>(std::lround(s * 1000)));
         }
         TTvc tvc(config);
+        const auto sim = ActiveSimulateur(tvc);
 
         if (p.isSet(liste)) {
             tvc.SearchCriterion(0);

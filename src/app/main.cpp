@@ -2,15 +2,16 @@
 
 #include "app/aboutbox.h"
 #include "app/configuration.h"
-#include "app/emplacement.h"
 #include "app/formmain.h"
-#include "app/glyphes.h"
 #include "app/instanceunique.h"
 #include "app/lignecommande.h"
 #include "data/application.h"
+#include "data/emplacement.h"
 #include "dialogs/constantedlg.h"
+#include "display/glyphes.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
+#include "station/postemesure.h"
 
 #include <QStringList>
 
@@ -41,14 +42,15 @@ int main(int argc, char* argv[]) {
         // The main window reports the missing control when it shows.
     }
     TTvc* controle = tvc.get();
-    TFormMain fenetre(std::move(tvc));
+    TPosteMesure poste(std::move(tvc));
+    TFormMain fenetre(poste);
     QObject::connect(&instance, &TInstanceUnique::restaurationDemandee, &fenetre,
                      &TFormMain::Restaure);
     TAboutBox about(controle, LitHoteMiseAJour(NomFichierIni), &fenetre);
     // Both live for the whole run: what the user typed in the page
     // dialog stays there from one transfer to the next.
     TConstanteDlg constante;
-    TFormDDE dde;
+    TFormDDE dde(poste);
     fenetre.show();
     return app.exec();
 }

@@ -18,3 +18,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     // not passed on to another receiver that would act on it a second time.
     return true;
 }
+
+QString PartieLongue(const QString& hint) {
+    const qsizetype k = hint.indexOf(QChar('|'));
+    return k < 0 ? hint : hint.mid(k + 1);
+}

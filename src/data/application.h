@@ -6,6 +6,7 @@
 // (notify() returns true), so it is not passed on to another receiver.
 
 #include <QApplication>
+#include <QString>
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -14,3 +15,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Long part of a hint "short|long"; a hint without '|' is both. The long
+// part is what the windows show in their status line.
+QString PartieLongue(const QString& hint);

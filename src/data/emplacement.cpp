@@ -1,4 +1,4 @@
-#include "app/emplacement.h"
+#include "data/emplacement.h"
 
 #include <QDir>
 #include <QStandardPaths>

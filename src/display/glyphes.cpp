@@ -1,4 +1,4 @@
-#include "app/glyphes.h"
+#include "display/glyphes.h"
 
 #include <QPainter>
 #include <QPainterPath>

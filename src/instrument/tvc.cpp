@@ -3,9 +3,7 @@
 #include "data/erreurs.h"
 #include "instrument/descripteur.h"
 #include "instrument/transport.h"
-#include "instrument/transportsim.h"
 #include "instrument/transportsocket.h"
-#include "sim/oscillosimule.h"
 
 #include <QRegularExpression>
 
@@ -55,6 +53,37 @@ TTvc::TTvc() : TTvc(TConfigControle{}) {}
 
 TTvc::TTvc(const TConfigControle& config) {
     FixeConfig(config);
+    EnregistreGenre({QStringLiteral("USB"),
+                     [](const TConfigControle& c) {
+                         QStringList l;
+                         for (const TPeripheriqueUsbtmc& p : ListeUsbtmc(c.racineSysfs))
+                             l.append(p.descripteur());
+                         return l;
+                     },
+                     [this](const QString& descripteur,
+                            const TConfigControle& c) -> std::unique_ptr<TTransport> {
+                         const TDescripteur d = AnalyseDescripteur(descripteur);
+                         for (const TPeripheriqueUsbtmc& p : ListeUsbtmc(c.racineSysfs))
+                             if (p.repondA(d.idVendor, d.idProduct, d.serie))
+                                 return std::make_unique<TTransportUsbtmc>(
+                                     c.racineDev + QLatin1Char('/') + p.noeud, c.delaiMs, ouvre_);
+                         throw Erreur(
+                             QStringLiteral("Oscilloscope %1 non trouvé : vérifiez qu'il est "
+                                            "branché en USB et allumé, puis relancez la recherche.")
+                                 .arg(descripteur.trimmed()));
+                     }});
+    EnregistreGenre(
+        {QStringLiteral("TCPIP"),
+         [](const TConfigControle& c) {
+             QStringList l;
+             for (const QString& r : c.ressourcesSocket)
+                 if (!r.trimmed().isEmpty()) l.append(r.trimmed());
+             return l;
+         },
+         [](const QString& descripteur, const TConfigControle& c) -> std::unique_ptr<TTransport> {
+             const TDescripteur d = AnalyseDescripteur(descripteur);
+             return std::make_unique<TTransportSocket>(d.hote, d.port, c.delaiMs);
+         }});
 }
 
 TTvc::~TTvc() = default;
@@ -62,15 +91,25 @@ TTvc::~TTvc() = default;
 void TTvc::FixeConfig(const TConfigControle& config) {
     config_ = config;
     if (config_.delaiMs <= 0) config_.delaiMs = TConfigControle{}.delaiMs;
-    if (config_.simulateur && !sim_) {
-        sim_ = std::make_unique<TOscilloSimule>();
-    } else if (!config_.simulateur && sim_) {
-        if (transportSimule_) {
-            transport_.reset();
-            transportSimule_ = false;
+}
+
+void TTvc::EnregistreGenre(TGenreRessource genre) {
+    for (TGenreRessource& g : genres_)
+        if (g.prefixe.compare(genre.prefixe, Qt::CaseInsensitive) == 0) {
+            g = std::move(genre);
+            return;
         }
-        sim_.reset();
+    genres_.push_back(std::move(genre));
+}
+
+void TTvc::RetireGenre(const QString& prefixe) {
+    if (transport_ && prefixeOuvert_.compare(prefixe, Qt::CaseInsensitive) == 0) {
+        transport_.reset();
+        prefixeOuvert_.clear();
     }
+    std::erase_if(genres_, [&](const TGenreRessource& g) {
+        return g.prefixe.compare(prefixe, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void TTvc::SearchCriterion(int critere) {
@@ -79,39 +118,30 @@ void TTvc::SearchCriterion(int critere) {
 
 QVariant TTvc::FindList() {
     QVariantList liste;
-    for (const TPeripheriqueUsbtmc& p : ListeUsbtmc(config_.racineSysfs))
-        liste.append(p.descripteur());
-    for (const QString& r : config_.ressourcesSocket)
-        if (!r.trimmed().isEmpty()) liste.append(r.trimmed());
-    if (sim_) liste.append(QString::fromLatin1(DescripteurSimulateur));
+    for (const TGenreRessource& g : genres_)
+        for (const QString& r : g.liste(config_))
+            liste.append(r);
     if (liste.isEmpty()) return {};
     return liste;
 }
 
+const TGenreRessource* TTvc::genre(const QString& descripteur) const {
+    const QString d = descripteur.trimmed();
+    for (const TGenreRessource& g : genres_)
+        if (d.startsWith(g.prefixe, Qt::CaseInsensitive)) return &g;
+    return nullptr;
+}
+
 std::unique_ptr<TTransport> TTvc::ouvre(const QString& descripteur) {
+    // The text is checked first: a wrong form says which forms are right.
     const TDescripteur d = AnalyseDescripteur(descripteur);
-    switch (d.genre) {
-    case TDescripteur::dUsb: {
-        for (const TPeripheriqueUsbtmc& p : ListeUsbtmc(config_.racineSysfs))
-            if (p.repondA(d.idVendor, d.idProduct, d.serie))
-                return std::make_unique<TTransportUsbtmc>(
-                    config_.racineDev + QLatin1Char('/') + p.noeud, config_.delaiMs, ouvre_);
-        throw Erreur(QStringLiteral("Oscilloscope %1 non trouvé : vérifiez qu'il est branché en "
-                                    "USB et allumé, puis relancez la recherche.")
-                         .arg(descripteur.trimmed()));
+    if (const TGenreRessource* g = genre(descripteur)) {
+        auto t = g->ouvre(descripteur, config_);
+        prefixeOuvert_ = g->prefixe;
+        return t;
     }
-    case TDescripteur::dSocket:
-        return std::make_unique<TTransportSocket>(d.hote, d.port, config_.delaiMs);
-    case TDescripteur::dSimulateur:
-        if (!sim_) throw Erreur(QStringLiteral("L'oscilloscope simulé n'est pas activé."));
-        if (d.modele != QLatin1String("TDS2012"))
-            throw Erreur(QStringLiteral("Modèle simulé inconnu : %1 (seul TDS2012 est simulé).")
-                             .arg(d.modele));
-        // A new connection reopens a link that the simulator had closed.
-        sim_->RetablitConnexion();
-        transportSimule_ = true;
-        return std::make_unique<TTransportSimule>(*sim_, config_.delaiMs);
-    }
+    if (d.genre == TDescripteur::dSimulateur)
+        throw Erreur(QStringLiteral("L'oscilloscope simulé n'est pas activé."));
     throw Erreur(QStringLiteral("Descripteur d'instrument incorrect : « %1 ».").arg(descripteur));
 }
 
@@ -119,7 +149,7 @@ void TTvc::Descriptor(const QString& descripteur) {
     Garde garde(occupe_);
     descripteur_ = descripteur;
     transport_.reset();
-    transportSimule_ = false;
+    prefixeOuvert_.clear();
     transport_ = ouvre(descripteur);
 }
 

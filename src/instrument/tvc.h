@@ -1,8 +1,9 @@
 #pragma once
 // The instrument control: the operations of the VISA control that the
 // program uses (search, session, write, read, attributes), with a transport
-// chosen by the descriptor: USBTMC through the Linux kernel driver, raw
-// SCPI socket, or the simulated oscilloscope in this process.
+// chosen by the descriptor from a table of kinds of resource: USBTMC
+// through the Linux kernel driver and raw SCPI socket are built in; other
+// kinds (the simulated oscilloscope) are registered by the layers above.
 //
 // Every failure is thrown as Erreur with a French text; every read ends
 // by the time-out. Operations are virtual so that tests can script them.
@@ -13,17 +14,29 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TTransport;
-class TOscilloSimule;
 
 struct TConfigControle {
     QString racineSysfs = QStringLiteral("/sys");
     QString racineDev = QStringLiteral("/dev");
     int delaiMs = 5000;           // time-out of every exchange
     QStringList ressourcesSocket; // TCPIP0::host::port::SOCKET resources to list
-    bool simulateur = false;      // list and serve SIM0::TDS2012::INSTR
+    // The settings ask for the simulated oscilloscope; whoever owns the
+    // simulator registers its kind of resource accordingly.
+    bool simulateur = false;
+};
+
+// One kind of resource: the descriptors that start with `prefixe` (any
+// case), how to list those present, and how to open one.
+struct TGenreRessource {
+    QString prefixe;
+    std::function<QStringList(const TConfigControle&)> liste;
+    std::function<std::unique_ptr<TTransport>(const QString& descripteur, const TConfigControle&)>
+        ouvre;
 };
 
 // The settings value listing socket resources, separated by "," or ";".
@@ -37,16 +50,21 @@ public:
     TTvc(const TTvc&) = delete;
     TTvc& operator=(const TTvc&) = delete;
 
-    // A new configuration applies to the next search and session; turning
-    // the simulator off closes a session open on it.
+    // A new configuration applies to the next search and session.
     void FixeConfig(const TConfigControle& config);
     const TConfigControle& config() const { return config_; }
+
+    // Adds a kind of resource, listed after those already known; one of
+    // the same prefix is replaced. Removing a kind closes a session open
+    // on one of its resources.
+    void EnregistreGenre(TGenreRessource genre);
+    void RetireGenre(const QString& prefixe);
 
     // Kept for the next FindList; every criterion lists all resources.
     virtual void SearchCriterion(int critere);
     // Null when nothing is found; otherwise a QVariantList of descriptor
     // texts (index 0 first): USBTMC devices, socket resources of the
-    // configuration, then the simulator when it is on.
+    // configuration, then those of the registered kinds in their order.
     virtual QVariant FindList();
     // Closes the current session and opens one to this resource.
     virtual void Descriptor(const QString& descripteur);
@@ -58,8 +76,6 @@ public:
     // (of the layer as a whole when no session is open).
     virtual QVariant Get_Attribute(quint32 id);
 
-    // The in-process simulated oscilloscope; null when it is off.
-    TOscilloSimule* simulateur() const { return sim_.get(); }
     // True while an exchange waits for the instrument: the wait lets timers
     // run, and nothing may start another exchange meanwhile.
     bool occupe() const { return occupe_; }
@@ -73,13 +89,14 @@ private:
     class Garde;
     TTransport& transport();
     std::unique_ptr<TTransport> ouvre(const QString& descripteur);
+    const TGenreRessource* genre(const QString& descripteur) const;
 
     TConfigControle config_;
     int critere_ = 0;
     QString descripteur_;
-    std::unique_ptr<TOscilloSimule> sim_;
+    std::vector<TGenreRessource> genres_;
     std::unique_ptr<TTransport> transport_;
-    bool transportSimule_ = false;
+    QString prefixeOuvert_; // kind of the open session
     bool occupe_ = false;
     OuvertureNoeud ouvre_;
 };

@@ -2,7 +2,6 @@
 
 #include "instrument/attente.h"
 
-#include "app/formmain.h"
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "dialogs/constantedlg.h"
@@ -10,7 +9,7 @@
 #include "display/grapheosc.h"
 #include "link/registre.h"
 #include "link/semaphore.h"
-#include "modes/oscilloform.h"
+#include "station/postemesure.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,17 +44,13 @@ QString Programme() {
     return QCoreApplication::applicationFilePath();
 }
 
-QString Identite() {
-    return FormMain ? FormMain->IdentiteScope : QString();
-}
-
 void ChoixNouvellePage() {
     if (ConstanteDlg) ConstanteDlg->SetNewPageIndex(TConstanteDlg::NouvellePage);
 }
 
 } // namespace
 
-TFormDDE::TFormDDE(QWidget* parent) : QWidget(parent) {
+TFormDDE::TFormDDE(TPosteMesure& poste, QWidget* parent) : QWidget(parent), poste_(poste) {
     FormDDE = this;
     setObjectName(QStringLiteral("FormDDE"));
     setWindowTitle(QStringLiteral("Acquisition"));
@@ -97,7 +92,8 @@ TRenseignementsPage TFormDDE::Renseignements() {
 void TFormDDE::EnvoieDonneesOscillo(bool DDE, bool UnePeriode, TgrapheOsc& grapheOsc) {
     const TCurseurAttente attente;
     const TRenseignementsPage page = Renseignements();
-    MetDansPressePapiers(TexteOscillo(grapheOsc, page, Programme(), Identite(), UnePeriode));
+    MetDansPressePapiers(
+        TexteOscillo(grapheOsc, page, Programme(), poste_.IdentiteScope(), UnePeriode));
     if (DDE) Execute(page.NouveauFichier ? eLoad : eAdd);
     ChoixNouvellePage();
 }
@@ -191,15 +187,6 @@ void TFormDDE::PremierPlan(bool nouvellePage) {
     if (ConstanteDlg)
         ConstanteDlg->SetNewPageIndex(nouvellePage ? TConstanteDlg::NouvellePage
                                                    : TConstanteDlg::NouveauFichier);
-    if (!FormMain) return;
-    if (FormMain->AcquisitionEnCours == mOsc && OscilloForm) {
-        OscilloForm->Montre();
-        OscilloForm->setFocus(Qt::ActiveWindowFocusReason);
-        return;
-    }
-    // The other modes bring the main window, not their own.
-    if (FormMain->isMinimized()) FormMain->showNormal();
-    FormMain->raise();
-    FormMain->activateWindow();
-    FormMain->setFocus(Qt::ActiveWindowFocusReason);
+    // The windows decide which of them comes forward.
+    poste_.DemandePremierPlan();
 }

@@ -13,12 +13,15 @@
 
 class Tgraphe;
 class TgrapheOsc;
+class TPosteMesure;
 
 class TFormDDE : public QWidget {
     Q_OBJECT
 public:
-    // Never shown. Locates Kurvanta and opens this program's service.
-    explicit TFormDDE(QWidget* parent = nullptr);
+    // Never shown. Locates Kurvanta and opens this program's service. The
+    // station gives the identity sent with the data and takes the requests
+    // to come to the front.
+    explicit TFormDDE(TPosteMesure& poste, QWidget* parent = nullptr);
     ~TFormDDE() override;
 
     // The client conversation with Kurvanta (its item is "ServeurItem").
@@ -59,7 +62,10 @@ public:
     // What the page information dialog holds now.
     static TRenseignementsPage Renseignements();
 
+    TPosteMesure& poste() const { return poste_; }
+
 private:
+    TPosteMesure& poste_;
     void FormCreate();
     void PremierPlan(bool nouvellePage);
     // The error box for an unknown macro, shown once the macro is

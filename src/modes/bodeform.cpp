@@ -5,7 +5,7 @@
 
 TBodeForm* BodeForm = nullptr;
 
-TBodeForm::TBodeForm(QWidget* proprietaire) : TFormMode(proprietaire) {
+TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(poste, proprietaire) {
     BodeForm = this;
     setObjectName(QStringLiteral("BodeForm"));
     setWindowTitle(QStringLiteral("Diagramme de Bode"));

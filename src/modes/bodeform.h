@@ -5,7 +5,7 @@
 class TBodeForm : public TFormMode {
     Q_OBJECT
 public:
-    explicit TBodeForm(QWidget* proprietaire);
+    TBodeForm(TPosteMesure& poste, QWidget* proprietaire);
     ~TBodeForm() override;
 };
 

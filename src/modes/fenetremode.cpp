@@ -1,10 +1,12 @@
 #include "modes/fenetremode.h"
 
-#include "app/formmain.h"
+#include "data/application.h"
 
 #include <QCloseEvent>
+#include <QStatusTipEvent>
 
-TFormMode::TFormMode(QWidget* proprietaire) : QWidget(proprietaire, Qt::Window) {
+TFormMode::TFormMode(TPosteMesure& poste, QWidget* proprietaire)
+    : QWidget(proprietaire, Qt::Window), poste_(poste) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -17,11 +19,23 @@ void TFormMode::Montre() {
 
 void TFormMode::closeEvent(QCloseEvent* event) {
     FormClose();
-    if (FormMain) FormMain->SetMode(mNone);
+    emit fermee();
     QWidget::closeEvent(event);
 }
 
 void TFormMode::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+bool TFormMode::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip.isEmpty())
+            AfficheStatutRepos();
+        else
+            AfficheStatut(tip);
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -5,7 +5,8 @@
 
 TMultimetreForm* MultimetreForm = nullptr;
 
-TMultimetreForm::TMultimetreForm(QWidget* proprietaire) : TFormMode(proprietaire) {
+TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
+    : TFormMode(poste, proprietaire) {
     MultimetreForm = this;
     setObjectName(QStringLiteral("MultimetreForm"));
     setWindowTitle(QStringLiteral("Multimètre"));

@@ -5,7 +5,7 @@
 class TMultimetreForm : public TFormMode {
     Q_OBJECT
 public:
-    explicit TMultimetreForm(QWidget* proprietaire);
+    TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire);
     ~TMultimetreForm() override;
 };
 

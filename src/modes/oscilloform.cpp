@@ -1,14 +1,15 @@
 #include "modes/oscilloform.h"
 
-#include "app/emplacement.h"
-#include "app/formmain.h"
+#include "data/application.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/erreurs.h"
 #include "dialogs/constantedlg.h"
 #include "display/grapheosc.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
 #include "modes/lecturecourbes.h"
+#include "station/postemesure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,15 +154,15 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------
 
-TOscilloForm::TOscilloForm(QWidget* proprietaire) : TFormMode(proprietaire) {
+TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
+    : TFormMode(poste, proprietaire) {
     OscilloForm = this;
     setObjectName(QStringLiteral("OscilloForm"));
     // System menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Lecture des courbes : ") +
-                   (FormMain ? FormMain->NomScope : QString()));
+    AfficheStatutRepos();
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
@@ -279,6 +280,11 @@ void TOscilloForm::FormActivate() {
     if (!lectureEnCours_) AfficheBoutons(true);
 }
 
+bool TOscilloForm::AfficheStatutRepos() {
+    setWindowTitle(QStringLiteral("Lecture des courbes : ") + poste_.NomScope());
+    return true;
+}
+
 void TOscilloForm::AfficheBoutons(bool visible) {
     for (QToolButton* b : {FileSaveBtn, ClipSaveBtn, RegSaveBtn})
         b->setVisible(visible);
@@ -302,7 +308,7 @@ void TOscilloForm::Statut(const QString& texte) {
 }
 
 void TOscilloForm::Journal(const QString& ligne) {
-    if (FormMain) FormMain->fichierDebug.Ecrit(ligne);
+    poste_.fichierDebug.Ecrit(ligne);
 }
 
 // --- The reading -------------------------------------------------------------
@@ -312,7 +318,7 @@ void TOscilloForm::EnregistreBtnClick() {
     // Another exchange with the instrument is waiting for its reply (a timer
     // of another window): a reading now would fail at once and wipe the
     // curves on screen.
-    if (FormMain && FormMain->Tvc1() && FormMain->Tvc1()->occupe()) return;
+    if (poste_.Tvc1() && poste_.Tvc1()->occupe()) return;
 
     Journal(QStringLiteral("EnregistreBtnClick"));
     lectureEnCours_ = true;
@@ -325,8 +331,8 @@ void TOscilloForm::EnregistreBtnClick() {
 
     bool reussie = true;
     try {
-        if (!FormMain) throw Erreur(QStringLiteral("Fenêtre principale absente"));
-        LitCourbesOscillo(FormMain->Session(), *grapheOsc,
+        if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
+        LitCourbesOscillo(poste_.Session(), *grapheOsc,
                           [this](const QString& texte) { Statut(texte); });
     } catch (...) {
         reussie = false;
@@ -436,7 +442,7 @@ void TOscilloForm::SaveItemClick() {
 
 void TOscilloForm::SaveData(const QString& NomFichier) {
     const TSablier sablier;
-    grapheOsc->SaveData(NomFichier, FormMain ? FormMain->NomScope : QString());
+    grapheOsc->SaveData(NomFichier, poste_.NomScope());
 }
 
 void TOscilloForm::ClipSaveBtnClick() {

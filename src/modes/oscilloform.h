@@ -45,7 +45,7 @@ public:
     // channel is five divisions on each side of zero).
     static constexpr int Divisions = 10;
 
-    explicit TOscilloForm(QWidget* proprietaire);
+    TOscilloForm(TPosteMesure& poste, QWidget* proprietaire);
     ~TOscilloForm() override;
 
     // The curves read from the instrument; created and freed with the window.
@@ -59,6 +59,7 @@ public:
     bool LectureEnCours() const { return lectureEnCours_; }
 
     void FormActivate() override;
+    bool AfficheStatutRepos() override;
 
     // Handlers of the controls.
     void EnregistreBtnClick();

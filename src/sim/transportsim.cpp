@@ -1,7 +1,8 @@
-#include "instrument/transportsim.h"
+#include "sim/transportsim.h"
 
 #include "data/erreurs.h"
 #include "instrument/attente.h"
+#include "instrument/descripteur.h"
 #include "sim/oscillosimule.h"
 
 #include <algorithm>
@@ -45,4 +46,27 @@ QString TTransportSimule::Lit() {
 QVariant TTransportSimule::Attribut(quint32 id) const {
     return AttributCouche(id, QStringLiteral("Ondaxis oscilloscope simulé"),
                           QStringLiteral("SCPI 1999.0 (TDS2012 simulé)"));
+}
+
+TGenreRessource GenreSimulateur(std::shared_ptr<TOscilloSimule> sim) {
+    return {
+        QStringLiteral("SIM"),
+        [](const TConfigControle&) {
+            return QStringList{QString::fromLatin1(DescripteurSimulateur)};
+        },
+        [sim](const QString& descripteur, const TConfigControle& c) -> std::unique_ptr<TTransport> {
+            const TDescripteur d = AnalyseDescripteur(descripteur);
+            if (d.modele != QLatin1String("TDS2012"))
+                throw Erreur(QStringLiteral("Modèle simulé inconnu : %1 (seul TDS2012 est simulé).")
+                                 .arg(d.modele));
+            sim->RetablitConnexion();
+            return std::make_unique<TTransportSimule>(*sim, c.delaiMs);
+        }};
+}
+
+std::shared_ptr<TOscilloSimule> ActiveSimulateur(TTvc& tvc) {
+    if (!tvc.config().simulateur) return nullptr;
+    auto sim = std::make_shared<TOscilloSimule>();
+    tvc.EnregistreGenre(GenreSimulateur(sim));
+    return sim;
 }

@@ -2,17 +2,18 @@
 // settings it keeps and the About box, played with a scripted control and
 // with the simulated oscilloscope.
 #include "app/aboutbox.h"
-#include "app/emplacement.h"
 #include "app/formmain.h"
-#include "app/glyphes.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/fichierini.h"
 #include "data/texte.h"
+#include "display/glyphes.h"
 #include "instrument/session.h"
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
 #include "sim/oscillosimule.h"
+#include "station/postemesure.h"
 #include "support/tvcscript.h"
 
 #include <QComboBox>
@@ -37,7 +38,14 @@ class TestFormMain : public QObject {
     QTemporaryDir dossier_;
     TDialoguesScript dialogues_;
     TTvcScript* tvc_ = nullptr;
+    std::unique_ptr<TPosteMesure> poste_;
     std::unique_ptr<TFormMain> fenetre_;
+
+    void nouvellesFenetres(std::unique_ptr<TTvc> tvc) {
+        fenetre_.reset();
+        poste_ = std::make_unique<TPosteMesure>(std::move(tvc));
+        fenetre_ = std::make_unique<TFormMain>(*poste_);
+    }
 
     template <typename T> T* controle(const char* nom) {
         T* w = fenetre_->findChild<T*>(QString::fromLatin1(nom));
@@ -52,10 +60,9 @@ class TestFormMain : public QObject {
         return l;
     }
     void nouvelleFenetre() {
-        fenetre_.reset();
         auto tvc = std::make_unique<TTvcScript>();
         tvc_ = tvc.get();
-        fenetre_ = std::make_unique<TFormMain>(std::move(tvc));
+        nouvellesFenetres(std::move(tvc));
     }
     void connecte(const QString& identite = Idn) {
         tvc_->liste = QVariantList{QStringLiteral("USB0::0x0699::0x0368::C012345::INSTR")};
@@ -214,12 +221,12 @@ private slots:
         } else {
             connecte(identite);
         }
-        QCOMPARE(fenetre_->oscilloPresent, present);
+        QCOMPARE(poste_->oscilloPresent(), present);
         QCOMPARE(fenetre_->windowTitle(), titre.isEmpty() ? titreAvant : titre);
         const QStringList j = journal();
         QCOMPARE(j.mid(j.size() - lignesFin.size()), lignesFin);
         QCOMPARE(visibles(), present ? QStringLiteral("OMB") : QStringLiteral("---"));
-        QCOMPARE(fenetre_->AcquisitionEnCours, mNone);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
         QVERIFY(tvc_->ecrits.size() <= 1); // only *IDN?, no set-up commands
     }
 
@@ -254,7 +261,7 @@ private slots:
         }
         QCOMPARE(tvc_->ecrits, ecrits);
         QCOMPARE(visibles(), boutons);
-        QCOMPARE(int(fenetre_->AcquisitionEnCours), mode);
+        QCOMPARE(int(poste_->AcquisitionEnCours()), mode);
         QWidget* w = mode == mOsc    ? static_cast<QWidget*>(OscilloForm)
                      : mode == mMult ? static_cast<QWidget*>(MultimetreForm)
                                      : static_cast<QWidget*>(BodeForm);
@@ -275,7 +282,7 @@ private slots:
         QVERIFY(OscilloForm);
         QPointer<QWidget> osc = OscilloForm;
         OscilloForm->close();
-        QCOMPARE(fenetre_->AcquisitionEnCours, mNone);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
         QCOMPARE(visibles(), QStringLiteral("OMB"));
         QTRY_VERIFY(osc.isNull());
         QVERIFY(!OscilloForm);
@@ -290,7 +297,7 @@ private slots:
         connecte();
         QTest::mouseClick(controle<QToolButton>("MultBtn"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>("ConnectBtn"), Qt::LeftButton);
-        QCOMPARE(fenetre_->AcquisitionEnCours, mNone);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
         QVERIFY(MultimetreForm && MultimetreForm->isVisible());
         tvc_->ecrits.clear();
         QTest::mouseClick(controle<QToolButton>("OscBtn"), Qt::LeftButton);
@@ -301,7 +308,7 @@ private slots:
         connecte();
         tvc_->echecEcriture = true;
         QVERIFY_THROWS_EXCEPTION(Erreur, fenetre_->SetMode(mOsc));
-        QCOMPARE(fenetre_->AcquisitionEnCours, mNone);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
         QVERIFY(!OscilloForm);
     }
 
@@ -436,31 +443,29 @@ private slots:
     }
 
     void sansControle() {
-        fenetre_.reset();
-        fenetre_ = std::make_unique<TFormMain>(nullptr);
+        nouvellesFenetres(nullptr);
         fenetre_->show();
         QCOMPARE(dialogues_.erreurs, QStringList{QStringLiteral("TekVisa non installé")});
         QTRY_COMPARE(dialogues_.sorties, QList<int>{1});
     }
 
     void simulateur() {
-        fenetre_.reset();
         TConfigControle config;
         config.simulateur = true;
         config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
-        fenetre_ = std::make_unique<TFormMain>(std::make_unique<TTvc>(config));
+        nouvellesFenetres(std::make_unique<TTvc>(config));
         QTest::mouseClick(controle<QPushButton>("FindBtn"), Qt::LeftButton);
         QVERIFY(
             controle<QComboBox>("TekVisaList")->currentText().startsWith(QStringLiteral("SIM0::")));
         QTest::mouseClick(controle<QPushButton>("ConnectBtn"), Qt::LeftButton);
-        QVERIFY(fenetre_->oscilloPresent);
+        QVERIFY(poste_->oscilloPresent());
         QVERIFY(
             fenetre_->windowTitle().startsWith(QStringLiteral("Acquisition avec Tektronix TDS")));
         QCOMPARE(visibles(), QStringLiteral("OMB"));
         auto* gen = controle<QGroupBox>("GenerateurGB");
         QVERIFY(gen->isVisibleTo(fenetre_.get()));
         controle<QDoubleSpinBox>("FrequenceEdit")->setValue(2500);
-        QCOMPARE(fenetre_->Tvc1()->simulateur()->Frequence(), 2500.0);
+        QCOMPARE(poste_->Simulateur()->Frequence(), 2500.0);
         if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES")) {
             fenetre_->show();
             fenetre_->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") +

@@ -3,7 +3,7 @@
 //
 // After a change of the drawing, ONDAXIS_ECRIT_ICONES=1 writes the files anew.
 
-#include "app/glyphes.h"
+#include "display/glyphes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -51,11 +51,17 @@ QStringList litTout(const TFichierIni& ini) {
     return r;
 }
 
-// The bytes of a file written back unchanged: each line ended by CR LF.
-QByteArray reecrit(const QByteArray& octets) {
+// The bytes of a file written back unchanged: the byte order marks in
+// front as they were, then each line ended by CR LF.
+QByteArray reecrit(QByteArray octets) {
+    const QByteArray marque("\xEF\xBB\xBF");
+    QByteArray r;
+    while (octets.startsWith(marque)) {
+        r += marque;
+        octets.remove(0, marque.size());
+    }
     QList<QByteArray> lignes = octets.split('\n');
     if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-    QByteArray r;
     for (QByteArray& l : lignes) {
         if (l.endsWith('\r')) l.chop(1);
         r += l + "\r\n";

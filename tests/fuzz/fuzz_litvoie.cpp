@@ -10,9 +10,9 @@
 
 #include "commun.h"
 
-#include "../instrument/scripte.h"
 #include "data/nombres.h"
 #include "instrument/session.h"
+#include "support/tvcscript.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Lecture {
     int nbrePoints = -1;
 };
 
-void lit(TTvcScripte& tvc, TJournal& journal, Lecture& l) {
+void lit(TTvcScript& tvc, TJournal& journal, Lecture& l) {
     TSessionInstrument session(tvc, journal);
     l.nbrePoints = 0; // left as it is when the count is not read
     try {
@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     const qsizetype fin1 = texte.indexOf(QChar('\n'));
     const qsizetype fin2 = fin1 < 0 ? -1 : texte.indexOf(QChar('\n'), fin1 + 1);
 
-    static TTvcScripte tvc; // no search, no session: only the script
+    static TTvcScript tvc; // no search, no session: only the script
     tvc.reponses.clear();
-    tvc.envoyees.clear();
+    tvc.ecrits.clear();
     tvc.reponses[QStringLiteral("CH1:SCA?")] = texte.left(fin1 < 0 ? texte.size() : fin1);
     if (fin1 >= 0)
         tvc.reponses[QStringLiteral("WFMPre:CH1?")] =

@@ -2,13 +2,13 @@
 // a separate process on a loopback port, and the control reads it as it
 // would read an instrument on the network, faults included.
 
-#include "support/fauxscope.h"
 #include "instrument/limitereponse.h"
 #include "instrument/session.h"
 #include "instrument/transport.h"
 #include "instrument/transportsocket.h"
-#include "scripte.h"
 #include "sim/oscillosimule.h"
+#include "support/fauxscope.h"
+#include "support/tvcscript.h"
 
 #include <QProcess>
 #include <QRegularExpression>

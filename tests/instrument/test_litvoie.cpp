@@ -4,7 +4,7 @@
 
 #include "data/nombres.h"
 #include "instrument/session.h"
-#include "scripte.h"
+#include "support/tvcscript.h"
 
 #include <QTest>
 
@@ -59,7 +59,7 @@ private slots:
     // Trigger at 1250, 1 ms a sample, scale 0.04, zero 0.5, offset 0.
     void lectureComplete() {
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH1:SCA?"] = "5.0E-1";
         tvc.reponses["CURVe?"] = courbe(2500);
         tvc.reponses["WFMPre:CH1?"] = preambule("1.0E-3", "1250", "4.0E-2", "5.0E-1", "0", "2500");
@@ -79,8 +79,7 @@ private slots:
         QCOMPARE(l.valeur[2499], (2499 % 200 - 100) * 0.04 + 0.5);
         QCOMPARE(l.valeur[2500], sentinelle);
         QCOMPARE(l.valeurT[2500], sentinelle);
-        QCOMPARE(tvc.envoyees,
-                 (QStringList{"CH1:SCA?", "DATA:SOURCE CH1", "CURVe?", "WFMPre:CH1?"}));
+        QCOMPARE(tvc.ecrits, (QStringList{"CH1:SCA?", "DATA:SOURCE CH1", "CURVe?", "WFMPre:CH1?"}));
         const QStringList attendu{"lecture de CH1",
                                   "Command:#CH1:SCA?#",
                                   "Réponse:#5.0E-1#",
@@ -134,7 +133,7 @@ private slots:
         QFETCH(int, temps);
         QFETCH(QStringList, finJournal);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH2:SCA?"] = "1.0E0";
         tvc.reponses["CURVe?"] = courbe(items);
         tvc.reponses["WFMPre:CH2?"] = preambule("1.0E-3", "0", "4.0E-2", "0", "0", annonces);
@@ -157,7 +156,7 @@ private slots:
     // 2500 announced, 2499 sent: the time of entry 2499 is written, not its value.
     void courbeCourte() {
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH2:SCA?"] = "1.0E0";
         tvc.reponses["CURVe?"] = courbe(2499);
         tvc.reponses["WFMPre:CH2?"] = preambule("1.0E-3", "1250", "4.0E-2", "0.5", "0", "2500");
@@ -202,7 +201,7 @@ private slots:
         QFETCH(bool, xincLigne);
         QFETCH(int, remplis);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH1:SCA?"] = "1.0E0";
         if (!courbe.isNull()) tvc.reponses["CURVe?"] = courbe;
         tvc.reponses["WFMPre:CH1?"] = preambule;
@@ -241,7 +240,7 @@ private slots:
         QFETCH(QString, derniereLigne);
         QFETCH(bool, xIncLu);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH1:SCA?"] = "2.0E-1";
         tvc.reponses["CURVe?"] = courbe(2500);
         if (!preambule.isNull()) tvc.reponses["WFMPre:CH1?"] = preambule;
@@ -267,7 +266,7 @@ private slots:
     // A failed scale query: the range is unknown, the samples are read.
     void echelleSansReponse() {
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CURVe?"] = courbe(100);
         tvc.reponses["WFMPre:CH1?"] = preambule("1.0E-3", "0", "4.0E-2", "0.5", "0", "100");
         TSessionInstrument session(tvc, j.journal);
@@ -305,7 +304,7 @@ private slots:
         const QStringList mV = DecoupeReponse(lireFixture("curve-mV.txt"), ',');
         QCOMPARE(mV.size(), 2500);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["CH1:SCA?"] = "3.0E-2";
         tvc.reponses["CURVe?"] = lireFixture("curve.txt").trimmed();
         tvc.reponses["WFMPre:CH1?"] = reponse;
@@ -326,12 +325,12 @@ private slots:
     }
 
     void journalImpossible() {
-        TTvcScripte tvc;
+        TTvcScript tvc;
         TJournal journal("/nonexistent-folder/Ondaxis.txt");
         TSessionInstrument session(tvc, journal);
         Lecture l;
         QVERIFY_THROWS_EXCEPTION(EFileError, l.lit(session, 1));
-        QVERIFY(tvc.envoyees.isEmpty());
+        QVERIFY(tvc.ecrits.isEmpty());
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "data/nombres.h"
 #include "instrument/session.h"
-#include "scripte.h"
+#include "support/tvcscript.h"
 
 #include <QTest>
 
@@ -37,7 +37,7 @@ private slots:
         QFETCH(QString, attendu);
         QFETCH(QStringList, lignes);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         if (repond) tvc.reponses["*IDN?"] = "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
         if (refusee) tvc.refusees.insert("*IDN?");
         if (echecSysteme) tvc.echecsSysteme.insert("*IDN?");
@@ -48,7 +48,7 @@ private slots:
 
     void getStringReponseVide() {
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["DIS:FORM?"] = "";
         TSessionInstrument session(tvc, j.journal);
         QCOMPARE(session.GetString("DIS:FORM?"), QString());
@@ -56,7 +56,7 @@ private slots:
     }
 
     void journalImpossible() {
-        TTvcScripte tvc;
+        TTvcScript tvc;
         tvc.reponses["*IDN?"] = "TEK";
         TJournal journal("/nonexistent-folder/Ondaxis.txt");
         TSessionInstrument session(tvc, journal);
@@ -90,7 +90,7 @@ private slots:
         QFETCH(double, valeur);
         FixeSeparateurDecimal(separateur.at(0));
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         if (repond) tvc.reponses["CH1:SCA?"] = reponse;
         TSessionInstrument session(tvc, j.journal);
         const double v = session.GetFloat("CH1:SCA?");
@@ -117,11 +117,11 @@ private slots:
         QFETCH(QString, reponse);
         QFETCH(bool, affichee);
         TJournalTest j;
-        TTvcScripte tvc;
+        TTvcScript tvc;
         if (repond) tvc.reponses["SEL:CH2?"] = reponse;
         TSessionInstrument session(tvc, j.journal);
         QCOMPARE(session.active(2), affichee);
-        QCOMPARE(tvc.envoyees, QStringList{"SEL:CH2?"});
+        QCOMPARE(tvc.ecrits, QStringList{"SEL:CH2?"});
     }
 };
 

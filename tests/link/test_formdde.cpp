@@ -2,9 +2,9 @@
 // stand-in analysis program in another process: transfers to the clipboard
 // and the orders that follow them, the start of the analysis program, its
 // failures, and the macros that it sends to this program's service.
-#include "app/emplacement.h"
 #include "app/formmain.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/nombres.h"
 #include "dialogs/constantedlg.h"
 #include "display/graphe.h"
@@ -15,6 +15,7 @@
 #include "link/registre.h"
 #include "link/semaphore.h"
 #include "modes/oscilloform.h"
+#include "station/postemesure.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -112,6 +113,7 @@ class TestFormDDE : public QObject {
 
     QTemporaryDir dossier_;
     TDialoguesScript dialogues_;
+    std::unique_ptr<TPosteMesure> poste_;
     std::unique_ptr<TFormMain> main_;
     std::unique_ptr<TConstanteDlg> dlg_;
     std::unique_ptr<TFormDDE> dde_;
@@ -191,11 +193,12 @@ private slots:
         cle.write("[Software\\Kurvanta\\Kurvanta]\nPath=" + Factice.toUtf8() + "\n");
         cle.close();
 
-        main_ = std::make_unique<TFormMain>(std::make_unique<TTvc>(TConfigControle{}));
-        main_->IdentiteScope = Identite;
+        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(TConfigControle{}));
+        poste_->FixeIdentite(Identite, false);
+        main_ = std::make_unique<TFormMain>(*poste_);
         main_->show();
         dlg_ = std::make_unique<TConstanteDlg>();
-        dde_ = std::make_unique<TFormDDE>();
+        dde_ = std::make_unique<TFormDDE>(*poste_);
         autre_ = std::make_unique<QWidget>();
         autre_->setObjectName(QStringLiteral("Autre"));
         QCOMPARE(FormDDE, dde_.get());
@@ -211,7 +214,7 @@ private slots:
              {dlg_->NomConstEdit, dlg_->UniteConstEdit, dlg_->ValeurConstEdit, dlg_->EditComm})
             e->clear();
         dlg_->SetNewPageIndex(TConstanteDlg::NouveauFichier);
-        main_->AcquisitionEnCours = mNone;
+        poste_->FixeMode(mNone);
         lancements_.clear();
         dde_->ClientDDE.Lanceur = [this](const QString& chemin) {
             lancements_ << chemin;
@@ -225,6 +228,7 @@ private slots:
         dde_.reset();
         dlg_.reset();
         main_.reset();
+        poste_.reset();
     }
 
     void formulaire() {
@@ -233,7 +237,7 @@ private slots:
         QCOMPARE(TFormDDE::NomService(), QStringLiteral("link_test_formdde"));
         QVERIFY(dde_->ServeurDDE.EnService());
         // The path named by Kurvanta's key, read when the form was created.
-        TFormDDE sansCle; // a second form cannot take the service; it still works
+        TFormDDE sansCle(*poste_); // a second form cannot take the service; it still works
         QCOMPARE(sansCle.ClientDDE.ServiceApplication, Factice);
         QVERIFY(!sansCle.ServeurDDE.EnService());
         QVERIFY(dde_->ServeurDDE.EnService());
@@ -473,9 +477,9 @@ private slots:
         QFETCH(int, apres);
         QFETCH(QString, erreur);
         QFETCH(QString, fenetre);
-        if (!OscilloForm) new TOscilloForm(main_.get());
+        if (!OscilloForm) new TOscilloForm(*poste_, main_.get());
         OscilloForm->hide();
-        main_->AcquisitionEnCours = static_cast<Tmode>(mode);
+        poste_->FixeMode(static_cast<Tmode>(mode));
         dlg_->SetNewPageIndex(avant);
         activeAutre();
 

@@ -2,9 +2,9 @@
 // command line: a channel that delivers no samples is a failed reading.
 
 #include "display/grapheosc.h"
-#include "instrument/scripte.h"
 #include "instrument/session.h"
 #include "modes/lecturecourbes.h"
+#include "support/tvcscript.h"
 
 #include <QTest>
 
@@ -37,7 +37,7 @@ QString courbe(int n) {
 class TestLectureCourbes : public QObject {
     Q_OBJECT
 
-    TTvcScripte tvc_;
+    TTvcScript tvc_;
     TJournalTest log_;
 
     void scripte(const QString& preambuleCH1) {
@@ -51,7 +51,7 @@ class TestLectureCourbes : public QObject {
     }
 
 private slots:
-    void init() { tvc_.envoyees.clear(); }
+    void init() { tvc_.ecrits.clear(); }
 
     void lectureComplete() {
         scripte(preambule(QStringLiteral("2500")));
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!graphe.voie[1]->Active);
         QVERIFY(!graphe.voie[2]->Active);
         QCOMPARE(graphe.NbrePoints, 0);
-        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("WFMPre:CH2?")));
+        QVERIFY(!tvc_.ecrits.contains(QStringLiteral("WFMPre:CH2?")));
     }
 
     // With one channel asked for, the other one is neither asked nor read.
@@ -106,8 +106,8 @@ private slots:
         QVERIFY(!graphe.voie[1]->Active);
         QVERIFY(graphe.voie[2]->Active);
         QCOMPARE(graphe.NbrePoints, 2500);
-        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("SEL:CH1?")));
-        QVERIFY(!tvc_.envoyees.contains(QStringLiteral("WFMPre:CH1?")));
+        QVERIFY(!tvc_.ecrits.contains(QStringLiteral("SEL:CH1?")));
+        QVERIFY(!tvc_.ecrits.contains(QStringLiteral("WFMPre:CH1?")));
     }
 };
 

@@ -1,17 +1,18 @@
 // The oscilloscope window, offscreen, on the simulated oscilloscope: the
 // reading and its states, reading errors, the space bar, names and
 // comments, the save, the copy and the send, the size rules, the picture.
-#include "app/emplacement.h"
-#include "app/formmain.h"
 #include "data/dialogues.h"
+#include "data/emplacement.h"
 #include "data/nombres.h"
 #include "data/texte.h"
 #include "dialogs/constantedlg.h"
 #include "display/grapheosc.h"
+#include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
 #include "modes/oscilloform.h"
 #include "sim/oscillosimule.h"
+#include "station/postemesure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,9 +62,27 @@ class TestOscilloForm : public QObject {
 
     QTemporaryDir dossier_;
     TDialoguesScript dialogues_;
-    std::unique_ptr<TFormMain> principale_;
+    std::unique_ptr<TPosteMesure> poste_;
+    // The page dialog and the link, for the transfers only.
     std::unique_ptr<TConstanteDlg> constante_;
     std::unique_ptr<TFormDDE> dde_;
+
+    // The window of the mode entered on the station, as the main window
+    // enters it: session set-up, then the window shown.
+    void entre() {
+        poste_->Session().MiseEnPlace();
+        auto* w = new TOscilloForm(*poste_, nullptr);
+        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
+        poste_->FixeMode(mOsc);
+        w->Montre();
+    }
+    void lien() {
+        constante_ = std::make_unique<TConstanteDlg>();
+        dde_ = std::make_unique<TFormDDE>(*poste_);
+        dde_->ClientDDE.Lanceur = [](const QString&) { return false; };
+        dde_->DelaiLancementMs = 0;
+        dde_->DelaiNouvelEssaiMs = 0;
+    }
 
     TOscilloForm* fenetre() {
         if (!OscilloForm) qFatal("fenêtre de l'oscilloscope absente");
@@ -74,7 +93,7 @@ class TestOscilloForm : public QObject {
         if (!w) qFatal("contrôle %s absent", nom);
         return w;
     }
-    TOscilloSimule& sim() { return *principale_->Tvc1()->simulateur(); }
+    TOscilloSimule& sim() { return *poste_->Simulateur(); }
     TgrapheOsc& graphe() { return *fenetre()->grapheOsc; }
     QString statut() { return controle<QStatusBar>("StatusBar1")->currentMessage(); }
 
@@ -133,25 +152,20 @@ private slots:
         config.simulateur = true;
         config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
         config.delaiMs = 800;
-        principale_ = std::make_unique<TFormMain>(std::make_unique<TTvc>(config));
-        constante_ = std::make_unique<TConstanteDlg>();
-        dde_ = std::make_unique<TFormDDE>();
-        dde_->ClientDDE.Lanceur = [](const QString&) { return false; };
-        dde_->DelaiLancementMs = 0;
-        dde_->DelaiNouvelEssaiMs = 0;
-        QTest::mouseClick(principale_->findChild<QPushButton*>(QStringLiteral("FindBtn")),
-                          Qt::LeftButton);
-        QTest::mouseClick(principale_->findChild<QPushButton*>(QStringLiteral("ConnectBtn")),
-                          Qt::LeftButton);
-        QVERIFY(principale_->oscilloPresent);
-        principale_->SetMode(mOsc);
+        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
+        poste_->fichierDebug.Recree({QStringLiteral("essai")}); // each test its own log
+        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
+        QVERIFY(poste_->oscilloPresent());
+        entre();
         QVERIFY(OscilloForm);
         QVERIFY(fenetre()->isVisible());
     }
     void cleanup() {
+        delete OscilloForm;
         dde_.reset();
         constante_.reset();
-        principale_.reset();
+        poste_.reset();
         QVERIFY(!OscilloForm);
         FixeDialogues(nullptr);
     }
@@ -194,7 +208,7 @@ private slots:
         QStatusTipEvent sortie{QString()};
         QApplication::sendEvent(b, &sortie);
         QCOMPARE(fenetre()->windowTitle(),
-                 QStringLiteral("Lecture des courbes : ") + principale_->NomScope);
+                 QStringLiteral("Lecture des courbes : ") + poste_->NomScope());
     }
 
     void etatInitial() {
@@ -385,7 +399,7 @@ private slots:
         QCOMPARE(statut(), QStringLiteral("Lecture terminée"));
         QVERIFY(controle<QLineEdit>("EditCommA")->text().isEmpty());
         QVERIFY(fenetre()->isVisible());
-        QCOMPARE(principale_->AcquisitionEnCours, mOsc);
+        QCOMPARE(poste_->AcquisitionEnCours(), mOsc);
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -511,7 +525,7 @@ private slots:
             QCOMPARE(l.size(), 9 + 3 * c + n);
             if (n > 0) QCOMPARE(l.value(9 + 3 * c), premiere.join(QChar(' ')) + QChar(' '));
         } else {
-            QCOMPARE(l.value(0), principale_->NomScope);
+            QCOMPARE(l.value(0), poste_->NomScope());
             QCOMPARE(l.value(1), noms.join(QChar('\t')) + QChar('\t'));
             QCOMPARE(l.value(3), signifs.join(QChar('\t')) + QChar('\t'));
             QCOMPARE(l.size(), 4 + n);
@@ -541,6 +555,7 @@ private slots:
     }
     void copier() {
         QFETCH(bool, unCycle);
+        lien();
         affiche(false, true);
         lit();
         controle<QCheckBox>("XYBtn")->setChecked(unCycle);
@@ -563,6 +578,7 @@ private slots:
     }
     void versKurvanta() {
         QFETCH(bool, ok);
+        lien();
         lit();
         QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
         bool montre = false;
@@ -616,11 +632,11 @@ private slots:
         controle<QLineEdit>("EditNomA")->setText(QStringLiteral("U"));
         lit();
         QTest::mouseClick(controle<QToolButton>("ExitBtn"), Qt::LeftButton);
-        QCOMPARE(principale_->AcquisitionEnCours, mNone);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!OscilloForm);
         // The next entry creates a new window with its defaults.
-        principale_->SetMode(mOsc);
+        entre();
         QVERIFY(OscilloForm);
         QCOMPARE(controle<QLineEdit>("EditNomA")->text(), QStringLiteral("V1"));
         QCOMPARE(graphe().NbrePoints, 0);

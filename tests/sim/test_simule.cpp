@@ -4,8 +4,9 @@
 
 #include "instrument/session.h"
 #include "instrument/transport.h"
-#include "scripte.h"
 #include "sim/oscillosimule.h"
+#include "sim/transportsim.h"
+#include "support/tvcscript.h"
 
 #include <QTest>
 
@@ -35,7 +36,8 @@ private slots:
         TConfigControle config = configSimulee(sysfs_.path());
         config.ressourcesSocket = QStringList{"TCPIP0::127.0.0.1::4000::SOCKET"};
         TTvc tvc(config);
-        QVERIFY(tvc.simulateur() != nullptr);
+        const auto simulateur = ActiveSimulateur(tvc);
+        QVERIFY(simulateur != nullptr);
         QCOMPARE(tvc.FindList().toList(),
                  (QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET", "SIM0::TDS2012::INSTR"}));
 
@@ -45,21 +47,29 @@ private slots:
                  "Ondaxis oscilloscope simulé");
 
         // Switched off: the session on it ends, it is no longer listed or served.
-        config.simulateur = false;
-        tvc.FixeConfig(config);
-        QVERIFY(tvc.simulateur() == nullptr);
+        tvc.RetireGenre(QStringLiteral("sim"));
         QVERIFY(!tvc.ouvert());
         QCOMPARE(tvc.FindList().toList(), QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET"});
         try {
             tvc.Descriptor("SIM0::TDS2012::INSTR");
             QFAIL("simulateur éteint joint");
         } catch (const Erreur& e) {
-            QVERIFY2(e.texte().contains("pas activé"), qPrintable(e.texte()));
+            QCOMPARE(e.texte(), "L'oscilloscope simulé n'est pas activé.");
         }
+    }
+
+    // Settings that do not ask for it: no simulator, nothing listed.
+    void nonDemande() {
+        TConfigControle config = configSimulee(sysfs_.path());
+        config.simulateur = false;
+        TTvc tvc(config);
+        QVERIFY(ActiveSimulateur(tvc) == nullptr);
+        QVERIFY(tvc.FindList().isNull());
     }
 
     void modeleInconnu() {
         TTvc tvc(configSimulee(sysfs_.path()));
+        const auto simulateur = ActiveSimulateur(tvc);
         QVERIFY_THROWS_EXCEPTION(Erreur, tvc.Descriptor("SIM0::TDS3054::INSTR"));
     }
 
@@ -67,7 +77,8 @@ private slots:
     // values at the sample times, within half a digitizer level.
     void lectureDesDeuxVoies() {
         TTvc tvc(configSimulee(sysfs_.path()));
-        TOscilloSimule& sim = *tvc.simulateur();
+        const auto simulateur = ActiveSimulateur(tvc);
+        TOscilloSimule& sim = *simulateur;
         sim.SetAmplitude(2.0);
         sim.SetFrequence(1000.0);
         sim.SetBruit(0.0);
@@ -120,7 +131,8 @@ private slots:
         QFETCH(int, delaiMs);
         QFETCH(bool, repond);
         TTvc tvc(configSimulee(sysfs_.path()));
-        TOscilloSimule& sim = *tvc.simulateur();
+        const auto simulateur = ActiveSimulateur(tvc);
+        TOscilloSimule& sim = *simulateur;
         TJournalTest j;
         TSessionInstrument session(tvc, j.journal);
         tvc.Descriptor("SIM0::TDS2012::INSTR");

@@ -1,0 +1,85 @@
+#pragma once
+// Test helpers: an instrument control that plays a script, and the debug
+// log read back.
+//
+// The control answers the search with `liste`, each command with its entry
+// in `reponses` (a command without one times out), and records every
+// command written. Failures on demand: the search, the session, every
+// write, the write of a command in `refusees`, the read after a command in
+// `echecsSysteme` with a system error of the platform (a helper thread that
+// cannot start), an attribute absent from `attributs`.
+
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "data/texte.h"
+#include "instrument/tvc.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <system_error>
+
+class TTvcScript : public TTvc {
+public:
+    QVariant liste; // what FindList answers
+    bool echecRecherche = false;
+    bool echecDescriptor = false;
+    bool echecEcriture = false;
+    QHash<QString, QString> reponses; // command -> reply
+    QSet<QString> refusees;
+    QSet<QString> echecsSysteme;
+    QStringList ecrits;
+    QString descripteur;
+    QHash<quint32, QVariant> attributs;
+    int lecturesAttributs = 0;
+
+    void SearchCriterion(int) override {
+        if (echecRecherche) throw Erreur(QStringLiteral("recherche impossible"));
+    }
+    QVariant FindList() override { return liste; }
+    void Descriptor(const QString& d) override {
+        if (echecDescriptor) throw Erreur(QStringLiteral("ressource absente"));
+        descripteur = d;
+    }
+    QString Descriptor() const override { return descripteur; }
+    void WriteString(const QString& c) override {
+        if (echecEcriture) throw Erreur(QStringLiteral("écriture impossible"));
+        ecrits << c;
+        dernier_ = c;
+        if (refusees.contains(c)) throw Erreur(QStringLiteral("écriture refusée"));
+    }
+    QString ReadString() override {
+        if (echecsSysteme.contains(dernier_))
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        const auto it = reponses.constFind(dernier_);
+        if (it == reponses.constEnd()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
+        return *it;
+    }
+    QVariant Get_Attribute(quint32 id) override {
+        ++lecturesAttributs;
+        const auto it = attributs.constFind(id);
+        if (it == attributs.constEnd()) throw Erreur(QStringLiteral("attribut illisible"));
+        return *it;
+    }
+
+private:
+    QString dernier_;
+};
+
+// A debug log in a temporary folder.
+struct TJournalTest {
+    QTemporaryDir dossier;
+    TJournal journal{dossier.filePath(QStringLiteral("Ondaxis.txt"))};
+
+    QStringList lignes() const {
+        QFile f(journal.chemin());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QString texte = DepuisWindows1252(f.readAll());
+        if (texte.endsWith(QLatin1String("\r\n"))) texte.chop(2);
+        return texte.isEmpty() ? QStringList{} : texte.split(QLatin1String("\r\n"));
+    }
+};
