@@ -6,6 +6,7 @@
 #include "app/instanceunique.h"
 #include "app/lignecommande.h"
 #include "data/application.h"
+#include "data/catalogue.h"
 #include "data/emplacement.h"
 #include "dialogs/constantedlg.h"
 #include "display/glyphes.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
 
     TInstanceUnique instance;
     if (!instance.Premiere()) return 0;
+    // A fresh settings file gets the descriptions of the scope's measurements.
+    InstalleCatalogueDefaut(NomFichierIni);
 
     std::unique_ptr<TTvc> tvc;
     try {
