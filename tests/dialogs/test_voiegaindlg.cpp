@@ -402,6 +402,23 @@ private slots:
         QCOMPARE(G().couleur, quint32(0x00FF00));
     }
 
+    // A colour that is not in the box (a settings file edited by hand) gets
+    // an entry of its own and survives OK.
+    void couleurPersonnalisee() {
+        ouvre(true, 0.1, 10, 0x123456);
+        auto* couleur = controle<TBoiteCouleur>("CouleurGain");
+        QCOMPARE(couleur->currentText(), TBoiteCouleur::NomPersonnalisee());
+        QCOMPARE(couleur->Couleur(), quint32(0x123456));
+        const int entrees = couleur->count();
+        Clique(controle<QPushButton>("ActiveBtn"));
+        QCOMPARE(G().couleur, quint32(0x123456));
+        // Another colour of its own replaces that entry.
+        ouvre(true, 0.1, 10, 0x654321);
+        QCOMPARE(couleur->count(), entrees);
+        QCOMPARE(couleur->Couleur(), quint32(0x654321));
+        QCOMPARE(couleur->findText(TBoiteCouleur::NomPersonnalisee()), entrees - 1);
+    }
+
     // Cancel keeps the steps already made and nothing else.
     void annuler() {
         ouvre(true, 0.1, 10, 255);
