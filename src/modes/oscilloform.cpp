@@ -51,34 +51,6 @@ constexpr int MargeDroiteComm = 12;
 constexpr int HautLabel = 16;
 constexpr int HautEdit = 34;
 
-// The folder of the last save, for the next save dialog of this run.
-QString& dernierRepertoire() {
-    static QString r;
-    return r;
-}
-
-// The hourglass for the time of a file write, whatever ends it.
-class TSablier {
-public:
-    TSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TSablier() { QApplication::restoreOverrideCursor(); }
-    TSablier(const TSablier&) = delete;
-    TSablier& operator=(const TSablier&) = delete;
-};
-
-QToolButton* BoutonPlat(QWidget* parent, const char* nom, const QString& texte,
-                        const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setText(texte);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFixedHeight(30);
-    b->setMinimumWidth(80);
-    b->setStatusTip(PartieLongue(hint));
-    return b;
-}
-
 QLineEdit* EditVoie(QGroupBox* groupe, const char* nom, const QString& texte, int tag) {
     auto* e = new QLineEdit(texte, groupe);
     e->setObjectName(QString::fromLatin1(nom));
@@ -142,15 +114,6 @@ void DessineGraticule(QPainter& p, const QRect& zone, int divisions) {
 } // namespace
 
 // ---------------------------------------------------------------------------
-
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPaintBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (Dessine) Dessine(p, rect());
-}
 
 // ---------------------------------------------------------------------------
 
@@ -423,18 +386,12 @@ void TOscilloForm::EditCommChange(QLineEdit* edit) {
 
 void TOscilloForm::SaveItemClick() {
     if (lectureEnCours_) return;
-    TQuestionFichier question;
-    question.titre = QStringLiteral("Sauvegarde des données");
-    question.filtres = {QStringLiteral("Kurvanta (*.kv3)"),
-                        QStringLiteral("Tableur ASCII (*.txt)")};
-    question.indexFiltre = 0;
-    question.extensionDefaut = QStringLiteral("kv3");
-    question.repertoire = dernierRepertoire().isEmpty() ? RepertoireDonnees : dernierRepertoire();
+    const TQuestionFichier question = QuestionSauvegarde();
     const TReponseFichier reponse = Dialogues().DemandeFichier(this, question);
     if (!reponse.accepte || reponse.chemin.isEmpty()) return;
     try {
         SaveData(reponse.chemin);
-        dernierRepertoire() = QFileInfo(reponse.chemin).absolutePath();
+        RetientRepertoire(reponse.chemin);
     } catch (const std::exception& e) {
         GestionnaireErreur(e);
     }

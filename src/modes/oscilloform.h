@@ -5,8 +5,8 @@
 // save them to a file, copy them to the clipboard or send them to Kurvanta.
 
 #include "modes/fenetremode.h"
+#include "modes/outilsmode.h"
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -21,18 +21,6 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TgrapheOsc;
-
-// The paint area of the curves: Qt paints a widget only from its paint
-// event, which hands a painter opened on the area to `Dessine`.
-class TPaintBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaintBox(QWidget* parent);
-    std::function<void(QPainter&, const QRect&)> Dessine;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class TOscilloForm : public TFormMode {
     Q_OBJECT
