@@ -4,14 +4,18 @@
 #include "data/dialogues.h"
 #include "data/emplacement.h"
 #include "data/fichierdonnees.h"
+#include "data/fichierini.h"
 #include "data/journal.h"
 #include "data/mesurestds.h"
 #include "data/nombres.h"
 #include "data/texte.h"
+#include "display/graphe.h"
 #include "display/grapheosc.h"
+#include "instrument/attente.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/transfert.h"
+#include "modes/cyclemultimetre.h"
 #include "modes/lecturecourbes.h"
 #include "sim/transportsim.h"
 
@@ -48,6 +52,9 @@ const char* const Aide =
     "  --mesure TYPE           affiche une mesure immédiate : FREQ, PERI, MEAN, CME, PK2,\n"
     "                          CRM, RMS, MINI, MAXI, RIS, FALL, PWI, NWI (formes courtes\n"
     "                          ou longues, FREQUENCY, PK2PK...)\n"
+    "  --serie FICHIER         enregistre une série de points comme le multimètre, avec\n"
+    "                          les voies des réglages (sections Voie0..Voie2), et l'écrit\n"
+    "                          dans FICHIER (.kv3, texte tabulé, - : la sortie standard)\n"
     "\n"
     "Options :\n"
     "  --ressource R           l'oscilloscope (par exemple USB0::0x0699::0x0368::C012345::INSTR,\n"
@@ -55,8 +62,10 @@ const char* const Aide =
     "  --voie N                voie de la mesure : 1 ou 2 (1 par défaut) ; avec --lire,\n"
     "                          seule cette voie est lue (sinon les voies affichées)\n"
     "  --une-periode           avec --lire : une seule période du signal\n"
-    "  --format kv3|tab        avec --lire : fichier Kurvanta ou texte tabulé, quelle que\n"
-    "                          soit l'extension (texte tabulé par défaut pour -)\n"
+    "  --format kv3|tab        avec --lire ou --serie : fichier Kurvanta ou texte tabulé,\n"
+    "                          quelle que soit l'extension (texte tabulé par défaut pour -)\n"
+    "  --points N              avec --serie : nombre de points à enregistrer (1 à 5000)\n"
+    "  --intervalle S          avec --serie : secondes entre deux mesures (3 par défaut)\n"
     "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR\n"
     "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
     "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
@@ -77,6 +86,71 @@ void GardeUnePeriode(TgrapheOsc& graphe) {
         for (int i = 0; i < n; ++i)
             voie->valeur[i] = voie->valeur[cycle.premier + i];
     graphe.NbrePoints = n;
+}
+
+// The bytes to `cible`, or to the standard output for "-".
+void EcritResultat(const QString& cible, const QByteArray& octets, FILE* sortie) {
+    if (cible != QLatin1String("-")) {
+        EcritFichierAtomique(cible, octets);
+        return;
+    }
+    if (std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), sortie) !=
+            static_cast<size_t>(octets.size()) ||
+        std::fflush(sortie) != 0)
+        throw Erreur(QStringLiteral("Écriture sur la sortie standard impossible."));
+}
+
+// Cycles in a row without a whole point after which a series gives up.
+constexpr int CyclesSansPointMaxi = 10;
+
+// A series of `nbPoints` points measured as the multimeter window does,
+// with the channels of the settings file, one cycle every `intervalleMs`,
+// written to `cible`. A cycle without a number on every channel is logged
+// and not recorded; after too many in a row the series stops, and the
+// points already recorded are written before the error is reported.
+void Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int intervalleMs,
+           bool kurvanta, const QString& cible, FILE* sortie, FILE* erreurs) {
+    Tgraphe g;
+    LitConfigMultimetre(TFichierIni(NomFichierIni), g);
+    g.DerniereVoie = -1;
+    OrdonneVoies(g);
+    const auto ecrit = [&] {
+        g.tri();
+        EcritResultat(cible,
+                      TexteDonneesPoints(kurvanta,
+                                         {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
+                                         g.DerniereVoie, g.NbrePoints),
+                      sortie);
+    };
+    session.MiseEnPlace();
+    int echecs = 0;
+    bool premier = true;
+    while (g.NbrePoints < nbPoints) {
+        if (!premier) AttendSansSaisie(intervalleMs);
+        premier = false;
+        const TCycleMultimetre cycle = Mesure(session, g);
+        g.AffichePointCourant(false);
+        if (g.PointCourantOK) {
+            g.EnregistrePointCourant();
+            echecs = 0;
+            continue;
+        }
+        QStringList texte;
+        for (indiceVoie i = 0; i <= g.DerniereVoie; ++i)
+            texte << cycle.etiquettes[static_cast<size_t>(i)];
+        const QString ligne =
+            QStringLiteral("Mesure sans point : ") + texte.join(QStringLiteral(", "));
+        log.Ecrit(ligne);
+        Ecrit(erreurs, QStringLiteral("ondaxis : ") + ligne);
+        if (++echecs < CyclesSansPointMaxi) continue;
+        if (g.NbrePoints > 0) ecrit();
+        throw Erreur(QStringLiteral("Aucun point complet en %1 mesures de suite : la série "
+                                    "s'arrête après %2 point(s)%3.")
+                         .arg(CyclesSansPointMaxi)
+                         .arg(g.NbrePoints)
+                         .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString()));
+    }
+    ecrit();
 }
 
 } // namespace
@@ -106,10 +180,13 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption delai(QStringLiteral("delai"), {}, QStringLiteral("S"));
     const QCommandLineOption journal(QStringLiteral("journal"), {}, QStringLiteral("FICHIER"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption serie(QStringLiteral("serie"), {}, QStringLiteral("FICHIER"));
+    const QCommandLineOption points(QStringLiteral("points"), {}, QStringLiteral("N"));
+    const QCommandLineOption intervalle(QStringLiteral("intervalle"), {}, QStringLiteral("S"));
     const QCommandLineOption aide(
         QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
-    p.addOptions({liste, identite, lire, unePeriode, mesure, voie, ressource, simulateur, delai,
-                  journal, format, aide});
+    p.addOptions({liste, identite, lire, unePeriode, mesure, serie, points, intervalle, voie,
+                  ressource, simulateur, delai, journal, format, aide});
 
     TDialoguesScript muet; // nothing may open a box here
     muet.imprime = true;
@@ -133,15 +210,42 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             throw EUsage(
                 QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
         const int nbActions = int(p.isSet(liste)) + int(p.isSet(identite)) + int(p.isSet(lire)) +
-                              int(p.isSet(mesure));
+                              int(p.isSet(mesure)) + int(p.isSet(serie));
         if (nbActions != 1)
             throw EUsage(
-                QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire "
-                               "ou --mesure (voir --help)."));
+                QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire, "
+                               "--mesure ou --serie (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
             throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
-        if (p.isSet(format) && !p.isSet(lire))
-            throw EUsage(QStringLiteral("--format ne s'emploie qu'avec --lire."));
+        if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie))
+            throw EUsage(QStringLiteral("--format ne s'emploie qu'avec --lire ou --serie."));
+        if ((p.isSet(points) || p.isSet(intervalle)) && !p.isSet(serie))
+            throw EUsage(
+                QStringLiteral("--points et --intervalle ne s'emploient qu'avec --serie."));
+        if (p.isSet(serie) && !p.isSet(points))
+            throw EUsage(QStringLiteral("Indiquez le nombre de points avec --points."));
+        int nbPoints = 0;
+        if (p.isSet(points)) {
+            bool entier = false;
+            nbPoints = p.value(points).trimmed().toInt(&entier);
+            if (!entier || nbPoints < 1 || nbPoints > PointsMaxiMultimetre)
+                throw EUsage(QStringLiteral("Nombre de points incorrect : %1 (de 1 à %2).")
+                                 .arg(p.value(points))
+                                 .arg(PointsMaxiMultimetre));
+        }
+        int intervalleMs = 3000;
+        if (p.isSet(intervalle)) {
+            double s = -1;
+            try {
+                s = LitNombre(p.value(intervalle));
+            } catch (const EConvertError&) {
+            }
+            if (!(s >= 0 && s <= 86400))
+                throw EUsage(QStringLiteral("Intervalle incorrect : %1 (en secondes, de 0 à "
+                                            "86400).")
+                                 .arg(p.value(intervalle)));
+            intervalleMs = static_cast<int>(std::lround(s * 1000));
+        }
         if (p.isSet(voie) && !p.isSet(lire) && !p.isSet(mesure))
             throw EUsage(QStringLiteral("--voie ne s'emploie qu'avec --mesure ou --lire."));
         const QString formatDemande = p.value(format).trimmed().toLower();
@@ -245,6 +349,15 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             return 0;
         }
 
+        if (p.isSet(serie)) {
+            const QString cible = p.value(serie);
+            Serie(session, log, nbPoints, intervalleMs,
+                  p.isSet(format) ? formatDemande == QLatin1String("kv3")
+                                  : cible != QLatin1String("-") && EstFichierKurvanta(cible),
+                  cible, sortie, erreurs);
+            return 0;
+        }
+
         // --lire
         const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
         if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
@@ -260,20 +373,13 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             throw Erreur(QStringLiteral("L'oscilloscope n'a envoyé aucune courbe."));
         if (p.isSet(unePeriode)) GardeUnePeriode(graphe);
         const QString cible = p.value(lire);
-        const bool versSortie = cible == QLatin1String("-");
-        const bool kurvanta = p.isSet(format) ? formatDemande == QLatin1String("kv3")
-                                              : !versSortie && EstFichierKurvanta(cible);
+        const bool kurvanta = p.isSet(format)
+                                  ? formatDemande == QLatin1String("kv3")
+                                  : cible != QLatin1String("-") && EstFichierKurvanta(cible);
         const QByteArray octets = TexteDonneesOsc(
             kurvanta, {graphe.voie[0].get(), graphe.voie[1].get(), graphe.voie[2].get()},
             graphe.NbrePoints, nomScope);
-        if (versSortie) {
-            if (std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), sortie) !=
-                    static_cast<size_t>(octets.size()) ||
-                std::fflush(sortie) != 0)
-                throw Erreur(QStringLiteral("Écriture sur la sortie standard impossible."));
-        } else {
-            EcritFichierAtomique(cible, octets);
-        }
+        EcritResultat(cible, octets, sortie);
         return 0;
     } catch (const EUsage& e) {
         Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());

@@ -110,19 +110,22 @@ QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& col
     return r;
 }
 
-void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
-                    int derniereVoie, int nbrePoints) {
-    const bool kurvanta = EstFichierKurvanta(nomFichier);
+QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
+                              int derniereVoie, int nbrePoints) {
     const int derniere = std::clamp(derniereVoie, 0, NbreVoies - 1);
     QList<TColonneDonnees> colonnes;
     for (int k = 0; k <= derniere; ++k) {
         const Tvoie& v = *voies[static_cast<size_t>(k)];
         colonnes.append({v.Nom, v.Unite, kurvanta ? v.Commentaire : v.Signif, &v.valeur});
     }
-    const QByteArray octets = kurvanta
-                                  ? TexteFichierKurvanta(colonnes, nbrePoints, true)
-                                  : TexteTableau(QStringLiteral("Ondaxi"), colonnes, nbrePoints);
-    EcritFichierAtomique(nomFichier, octets);
+    return kurvanta ? TexteFichierKurvanta(colonnes, nbrePoints, true)
+                    : TexteTableau(QStringLiteral("Ondaxi"), colonnes, nbrePoints);
+}
+
+void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
+                    int derniereVoie, int nbrePoints) {
+    EcritFichierAtomique(nomFichier, TexteDonneesPoints(EstFichierKurvanta(nomFichier), voies,
+                                                        derniereVoie, nbrePoints));
 }
 
 QByteArray TexteDonneesOsc(bool kurvanta, const std::array<const TvoieOsc*, NbreVoies>& voies,
@@ -139,6 +142,6 @@ QByteArray TexteDonneesOsc(bool kurvanta, const std::array<const TvoieOsc*, Nbre
 
 void SaveDataOsc(const QString& nomFichier, const std::array<const TvoieOsc*, NbreVoies>& voies,
                  int nbrePoints, const QString& nomScope) {
-    EcritFichierAtomique(nomFichier, TexteDonneesOsc(EstFichierKurvanta(nomFichier), voies,
-                                                     nbrePoints, nomScope));
+    EcritFichierAtomique(
+        nomFichier, TexteDonneesOsc(EstFichierKurvanta(nomFichier), voies, nbrePoints, nomScope));
 }

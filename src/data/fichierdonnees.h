@@ -46,6 +46,9 @@ QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& col
 // In the .KV3 file the meanings are the channels' comments and the values
 // use the locale separator; the tab text starts with "Ondaxi" and gives the
 // channels' meanings. Throws EFileError; an old file is left whole.
+// The bytes SaveDataPoints writes, as a .KV3 file or as a tab text.
+QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
+                              int derniereVoie, int nbrePoints);
 void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
                     int derniereVoie, int nbrePoints);
 

@@ -45,7 +45,10 @@ Tgraphe::Tgraphe() {
         voie[static_cast<size_t>(k)] = std::move(v);
     }
     voie[0]->AxeLog = true;
-    CouleurFond = QGuiApplication::palette().color(QPalette::Window);
+    // Without a window system (the command line) there is no palette to ask.
+    CouleurFond = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                      ? QGuiApplication::palette().color(QPalette::Window)
+                      : QColor(Qt::white);
 }
 
 Tgraphe::~Tgraphe() = default;

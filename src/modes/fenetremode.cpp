@@ -25,7 +25,11 @@ void TFormMode::closeEvent(QCloseEvent* event) {
 
 void TFormMode::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow())
+        FormActivate();
+    else
+        FormDeactivate();
 }
 
 bool TFormMode::event(QEvent* event) {

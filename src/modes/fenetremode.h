@@ -18,6 +18,8 @@ public:
     // The window becomes active (also run when the application is
     // reactivated while this mode is current, for the modes that ask it).
     virtual void FormActivate() {}
+    // The window is no longer the active one.
+    virtual void FormDeactivate() {}
     // Where the main window routes the long hints in this mode.
     virtual void AfficheStatut(const QString& texte) { setWindowTitle(texte); }
     // What the window shows when no hint is given; false when it has

@@ -1,12 +1,99 @@
 #pragma once
+// The window of the multimeter mode: every 3 s, while it is active, it asks
+// the oscilloscope for one abscissa and one or two ordinate quantities
+// (automatic measurements), shows them in its side panel and as a cursor
+// cross on the graph, and records the current point on a click or the
+// space bar. The series can be saved, copied, sent to Kurvanta or added to
+// its current page.
 
 #include "modes/fenetremode.h"
+#include "modes/outilsmode.h"
+
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QPainter;
+class QTimer;
+class QToolButton;
+class Tgraphe;
 
 class TMultimetreForm : public TFormMode {
     Q_OBJECT
 public:
+    // Interval of the measurement cycles.
+    static constexpr int IntervalleMs = 3000;
+
+    // Throws Erreur (and no window is left) when the settings file gives no
+    // measurement description.
     TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire);
     ~TMultimetreForm() override;
+
+    // The recorded series and the current point; created and freed with
+    // the window.
+    std::unique_ptr<Tgraphe> GrapheMult;
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+
+    // Handlers of the controls.
+    void TimerTimer();
+    void EnregistreBtnClick();
+    void UndoBtnClick();
+    void ResetDataBtnClick();
+    void SaveItemClick();
+    void ClipSaveBtnClick();
+    void RegSaveBtnClick();
+    void AddDataBtnClick();
+    void VoieFreqClick();
+    // The measurement channel dialog on ordinate slot `tag` (1 or 2).
+    void VoieAnaClick(int tag);
+    void ExitBtnClick();
+
+    // One measurement cycle; skipped while another exchange with the
+    // instrument waits.
+    void Mesure();
+    void AfficheBoutons();
+    void AfficheVoies();
+    // True while a cycle waits for the instrument.
+    bool CycleEnCours() const { return cycleEnCours_; }
+
+protected:
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void OscilloPaint(QPainter& painter, const QRect& zone);
+    bool FormKeyPress(QKeyEvent* event);
+    void LitConfig();
+    void EcritConfig();
+
+    bool cycleEnCours_ = false;
+    bool pointMesure_ = false; // a cycle has given a current point to draw
+
+    QFrame* BoutonsPanel = nullptr;
+    QToolButton* FileSaveBtn = nullptr;
+    QToolButton* ClipSaveBtn = nullptr;
+    QToolButton* RegSaveBtn = nullptr;
+    QToolButton* AddDataBtn = nullptr;
+    QToolButton* ResetDataBtn = nullptr;
+    QToolButton* UndoBtn = nullptr;
+    QToolButton* EnregistreBtn = nullptr;
+    QToolButton* ExitBtn = nullptr;
+    TPaintBox* Oscillo = nullptr;
+    QFrame* PanelValeur = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* PanelErreurLecture = nullptr;
+    QTimer* Timer = nullptr;
 };
 
 // The window of this mode while it exists.

@@ -425,6 +425,102 @@ private slots:
         QCOMPARE(lignes(nom), QStringList{QStringLiteral("ancien")});
     }
 
+    // A series of points, as the multimeter records them, on the simulator
+    // in the program and on tds-sim, to a file or the standard output.
+    void serie_data() {
+        QTest::addColumn<bool>("tdsSim");
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<int>("n");
+        QTest::newRow("simulateur, kv3") << false << "serie.kv3" << 3;
+        QTest::newRow("simulateur, texte") << false << "serie.txt" << 2;
+        QTest::newRow("tds-sim, sortie standard") << true << "-" << 2;
+    }
+    void serie() {
+        QFETCH(bool, tdsSim);
+        QFETCH(QString, cible);
+        QFETCH(int, n);
+        const QString fichier = cible == QLatin1String("-") ? cible : chemin(cible);
+        QStringList arguments{"--serie",          fichier,        "--points",
+                              QString::number(n), "--intervalle", "0"};
+        arguments << (tdsSim ? QStringList{"--ressource", ressource_}
+                             : QStringList{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR"});
+        const TResultat r = lance(arguments);
+        QCOMPARE(r.erreurs, QString());
+        QCOMPARE(r.code, 0);
+        QStringList l;
+        if (cible == QLatin1String("-")) {
+            l = DepuisWindows1252(r.octets).split(QStringLiteral("\r\n"));
+            l.removeLast();
+        } else {
+            l = lignes(fichier);
+        }
+        if (cible.endsWith(QLatin1String(".kv3"))) {
+            QCOMPARE(l.value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+            QCOMPARE(l.value(1), QStringLiteral("£3 NOM VAR"));
+            QCOMPARE(l.mid(2, 3), (QStringList{"f", "Ve", "Vs"}));
+            QCOMPARE(l.value(17), QStringLiteral("&%1 VALEUR VAR").arg(n));
+            QCOMPARE(l.size(), 18 + n);
+        } else {
+            QCOMPARE(l.value(0), QStringLiteral("Ondaxi"));
+            QCOMPARE(l.value(1), QStringLiteral("f\tVe\tVs\t"));
+            QCOMPARE(l.size(), 4 + n);
+            // The simulator's generator: 1 kHz.
+            QCOMPARE(l.value(4).split(QChar('\t')).value(0).left(3), QStringLiteral("100"));
+        }
+    }
+
+    // A measurement the scope never answers: each cycle is logged and
+    // skipped; after ten in a row the series stops, writing nothing.
+    void serieSansMesure() {
+        demarreServeur({QStringLiteral("--panne"),
+                        QStringLiteral("retenue,commande=MEASU:IMM:VAL?,voie=2,fois=toujours")});
+        const TResultat r = lance({"--ressource", ressource_, "--serie", chemin("vide.txt"),
+                                   "--points", "2", "--intervalle", "0", "--delai", "0.1"});
+        QCOMPARE(r.code, 1);
+        const QStringList l = r.erreurs.split(QChar('\n'));
+        QCOMPARE(l.size(), 12);
+        QVERIFY2(l.value(0).startsWith(QStringLiteral("ondaxis : Mesure sans point : f=1")),
+                 qPrintable(l.value(0)));
+        QVERIFY2(l.value(0).endsWith(QStringLiteral(", Vs=erreur")), qPrintable(l.value(0)));
+        QCOMPARE(l.value(10), QStringLiteral("ondaxis : Aucun point complet en 10 mesures de "
+                                             "suite : la série s'arrête après 0 point(s)."));
+        QVERIFY(!QFileInfo::exists(chemin("vide.txt")));
+    }
+
+    void serieFichierImpossible() {
+        const TResultat r = lance({"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--serie",
+                                   chemin("absent/serie.txt"), "--points", "1"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.erreurs.startsWith(QStringLiteral("ondaxis : ")), qPrintable(r.erreurs));
+        QVERIFY2(r.erreurs.contains(QStringLiteral("absent/serie.txt")), qPrintable(r.erreurs));
+    }
+
+    void usageSerie_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList base{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--serie",
+                               "-"};
+        QTest::newRow("sans nombre de points")
+            << base << "Indiquez le nombre de points avec --points.";
+        QTest::newRow("0 point") << base + QStringList{"--points", "0"}
+                                 << "Nombre de points incorrect : 0 (de 1 à 5000).";
+        QTest::newRow("5001 points") << base + QStringList{"--points", "5001"}
+                                     << "Nombre de points incorrect : 5001 (de 1 à 5000).";
+        QTest::newRow("intervalle negatif")
+            << base + QStringList{"--points", "1", "--intervalle", "-1"}
+            << "Intervalle incorrect : -1 (en secondes, de 0 à 86400).";
+        QTest::newRow("points sans serie")
+            << QStringList{"--liste", "--points", "3"}
+            << "--points et --intervalle ne s'emploient qu'avec --serie.";
+    }
+    void usageSerie() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const TResultat r = lance(arguments);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : ") + message + QChar('\n'));
+    }
+
     void usage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("deux actions") << QStringList{"--liste", "--identite"};
@@ -456,8 +552,9 @@ private slots:
         const TResultat r = lance({option});
         QCOMPARE(r.code, 0);
         QVERIFY(r.sortie.startsWith(QStringLiteral("Usage : ondaxis")));
-        for (const char* mot : {"--liste", "--identite", "--lire", "--une-periode", "--mesure",
-                                "--voie", "--simulateur", "--delai", "--ressource"})
+        for (const char* mot :
+             {"--liste", "--identite", "--lire", "--une-periode", "--mesure", "--serie", "--points",
+              "--intervalle", "--voie", "--simulateur", "--delai", "--ressource"})
             QVERIFY2(r.sortie.contains(QLatin1String(mot)), mot);
     }
 };

@@ -1,0 +1,390 @@
+// The multimeter window, offscreen, on the simulated oscilloscope: the
+// cycle's queries and values, recording, undo and reset, errors, range
+// growth, the channel exchange, the series limit, the save and the
+// settings. The cycle is driven directly, never by waiting for the timer.
+#include "data/catalogue.h"
+#include "data/dialogues.h"
+#include "data/emplacement.h"
+#include "data/fichierini.h"
+#include "data/nombres.h"
+#include "data/texte.h"
+#include "dialogs/voiesdlg.h"
+#include "dialogs/voiexdlg.h"
+#include "display/graphe.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "modes/cyclemultimetre.h"
+#include "modes/multimetreform.h"
+#include "sim/oscillosimule.h"
+#include "station/postemesure.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+class TestMultimetreForm : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+    TDialoguesScript dialogues_;
+    std::unique_ptr<TPosteMesure> poste_;
+
+    TMultimetreForm* fenetre() {
+        if (!MultimetreForm) qFatal("fenêtre du multimètre absente");
+        return MultimetreForm;
+    }
+    template <typename T> T* controle(const char* nom) {
+        T* w = fenetre()->findChild<T*>(QString::fromLatin1(nom));
+        if (!w) qFatal("contrôle %s absent", nom);
+        return w;
+    }
+    TOscilloSimule& sim() { return *poste_->Simulateur(); }
+    Tgraphe& graphe() { return *fenetre()->GrapheMult; }
+    QString label(const char* nom) { return controle<QLabel>(nom)->text(); }
+    QString titre(const char* nom) { return controle<QGroupBox>(nom)->title(); }
+    bool actif(const char* nom) { return controle<QWidget>(nom)->isEnabled(); }
+    bool visible(const char* nom) { return controle<QWidget>(nom)->isVisibleTo(fenetre()); }
+
+    // The commands of the debug log since it was created.
+    QStringList commandes() const {
+        QFile f(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList r;
+        for (const QString& l : DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n")))
+            if (l.startsWith(QLatin1String("Command:#"))) r << l.mid(9).chopped(1);
+        return r;
+    }
+    // Adds sections after the catalogue written at start; `seul`: the
+    // file holds only them.
+    void ecritIni(const QByteArray& texte, bool seul = false) {
+        QFile f(NomFichierIni);
+        QVERIFY(f.open(seul ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
+        f.write(texte);
+    }
+    void entre() {
+        poste_->Session().MiseEnPlace();
+        auto* w = new TMultimetreForm(*poste_, nullptr);
+        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
+        poste_->FixeMode(mMult);
+        w->Montre();
+    }
+    void mesure() { fenetre()->Mesure(); }
+
+private slots:
+    void init() {
+        FixeDialogues(&dialogues_);
+        dialogues_ = TDialoguesScript();
+        RepertoireDonnees = dossier_.path() + QChar('/');
+        NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
+        QFile::remove(NomFichierIni);
+        InstalleCatalogueDefaut(NomFichierIni);
+        FixeSeparateurDecimal(QChar('.'));
+        TConfigControle config;
+        config.simulateur = true;
+        config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
+        config.delaiMs = 300;
+        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
+        poste_->fichierDebug.Recree({QStringLiteral("essai")});
+        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
+        sim().SetBruit(0.0);
+    }
+    void cleanup() {
+        delete MultimetreForm;
+        // The channel dialogs live on after the window, as in the program;
+        // each test reads its own settings file.
+        delete VoiesDlg;
+        delete VoieXDlg;
+        poste_.reset();
+        QVERIFY(!MultimetreForm);
+        FixeDialogues(nullptr);
+    }
+
+    // A first run without settings: the scales, then f on CH1, then the two
+    // RMS voltages, in this order; the panels of the defaults.
+    void premierCycle() {
+        entre();
+        QCOMPARE(titre("GroupBox1"), QStringLiteral("CH1 100 Hz..10 kHz"));
+        QCOMPARE(titre("GroupBox2"), QStringLiteral("CH1 Tension efficace 5 V"));
+        QCOMPARE(titre("GroupBox3"), QStringLiteral("CH2 Tension efficace 5 V"));
+        QCOMPARE(label("Label2"), QStringLiteral("Ve"));
+        QVERIFY(!actif("EnregistreBtn"));
+        QVERIFY(controle<QTimer>("Timer")->isActive());
+        QCOMPARE(controle<QTimer>("Timer")->interval(), 3000);
+        const qsizetype avant = commandes().size();
+        mesure();
+        QCOMPARE(commandes().mid(avant), (QStringList{"HOR:SCA?", "CH1:SCA?", "CH2:SCA?",
+                                                      "MEASU:IMM:SOU CH1; TYP FREQ; VAL?",
+                                                      "MEASU:IMM:SOU CH1; TYP CRMS; VAL?",
+                                                      "MEASU:IMM:SOU CH2; TYP CRMS; VAL?"}));
+        QVERIFY(actif("EnregistreBtn"));
+        QVERIFY(!controle<QWidget>("PanelErreurLecture")->isVisible());
+    }
+
+    // The simulator's RC low-pass at its cut-off: f read as 1 kHz, CH2's
+    // RMS voltage 1/sqrt(2) of CH1's.
+    void valeursDuSimulateur() {
+        sim().SetCoupure(1000);
+        sim().SetFrequence(1000);
+        sim().Autoreglage();
+        entre();
+        mesure();
+        const Tgraphe& g = graphe();
+        QVERIFY2(std::fabs(g.voie[0]->valeurCourante - 1000) < 1,
+                 qPrintable(QString::number(g.voie[0]->valeurCourante)));
+        const double rapport = g.voie[2]->valeurCourante / g.voie[1]->valeurCourante;
+        QVERIFY2(std::fabs(rapport - 1 / std::sqrt(2.0)) < 0.02,
+                 qPrintable(QString::number(rapport)));
+        QVERIFY(label("Label1").startsWith(QStringLiteral("f=1")));
+        QVERIFY(label("Label2").startsWith(QStringLiteral("Ve=")));
+    }
+
+    // Recording by the button and by the space bar, undo, reset with its
+    // question; the buttons that show with the points.
+    void enregistrement() {
+        entre();
+        mesure();
+        QTest::mouseClick(controle<QToolButton>("EnregistreBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(visible("UndoBtn") && visible("ResetDataBtn") && visible("AddDataBtn"));
+        QVERIFY(!visible("FileSaveBtn"));
+        QTest::keyClick(controle<QToolButton>("ExitBtn"), Qt::Key_Space);
+        QTest::keyClick(fenetre(), Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(visible("FileSaveBtn") && visible("ClipSaveBtn") && visible("RegSaveBtn"));
+        QTest::mouseClick(controle<QToolButton>("UndoBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 2);
+        QVERIFY(!visible("FileSaveBtn"));
+        dialogues_.reponsesConfirme = {false, true};
+        QTest::mouseClick(controle<QToolButton>("ResetDataBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 2);
+        QTest::mouseClick(controle<QToolButton>("ResetDataBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(dialogues_.confirmations, (QStringList{"Suppression des données courantes",
+                                                        "Suppression des données courantes"}));
+        QVERIFY(!visible("UndoBtn"));
+        // Undo at 0 stays at 0.
+        fenetre()->UndoBtnClick();
+        QCOMPARE(graphe().NbrePoints, 0);
+    }
+
+    // Without a number on every channel, nothing can be recorded and the
+    // space reaches the focused control.
+    void erreurs_data() {
+        QTest::addColumn<bool>("retenue");
+        QTest::newRow("réponse retenue") << true;
+        QTest::newRow("mesure impossible 9.9E37") << false;
+    }
+    void erreurs() {
+        QFETCH(bool, retenue);
+        entre();
+        mesure();
+        QVERIFY(actif("EnregistreBtn"));
+        if (retenue) {
+            TPanne p;
+            p.type = tpReponseRetenue;
+            p.commande = QStringLiteral("MEASU:IMM:VAL?");
+            p.voie = 2;
+            p.fois = TPanne::Toujours;
+            sim().AjoutePanne(p);
+        } else {
+            sim().SetVoieAffichee(2, false); // a channel off measures nothing
+        }
+        mesure();
+        QCOMPARE(label("Label3"), QStringLiteral("Vs=erreur"));
+        QVERIFY(std::isnan(graphe().voie[2]->valeurCourante));
+        QCOMPARE(graphe().voie[2]->incertitudeCourante, 0.0);
+        QVERIFY(!actif("EnregistreBtn"));
+        QTest::keyClick(fenetre(), Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 0);
+    }
+
+    // Range growth of the abscissa (12345 Hz: 10 kHz -> 20 kHz) and its
+    // floor (55 Hz: 100 Hz -> 50 Hz), captions rebuilt.
+    void croissance_data() {
+        QTest::addColumn<double>("frequence");
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("12345 Hz") << 12345.0 << 100.0 << 20000.0 << "CH1 100 Hz..20 kHz";
+        QTest::newRow("55 Hz") << 55.0 << 50.0 << 10000.0 << "CH1 50 Hz..10 kHz";
+        QTest::newRow("dans la plage") << 5000.0 << 100.0 << 10000.0 << "CH1 100 Hz..10 kHz";
+    }
+    void croissance() {
+        QFETCH(double, frequence);
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        QFETCH(QString, titre);
+        sim().SetFrequence(frequence);
+        sim().Autoreglage();
+        entre();
+        mesure();
+        QCOMPARE(graphe().voie[0]->mini, mini);
+        QCOMPARE(graphe().voie[0]->maxi, maxi);
+        QCOMPARE(this->titre("GroupBox1"), titre);
+    }
+
+    // Only the second ordinate active: it is measured as the first one and
+    // its panel keeps its colour; the other panel is grey and empty.
+    void echangeDesVoies() {
+        ecritIni("[Voie1]\r\nActive=0\r\n[Voie2]\r\nActive=1\r\n");
+        entre();
+        const Tgraphe& g = graphe();
+        QCOMPARE(g.DerniereVoie, 1);
+        QCOMPARE(g.voie[1]->Nom, QStringLiteral("Vs"));
+        QCOMPARE(g.voie[1]->GBvoie, controle<QGroupBox>("GroupBox3"));
+        QCOMPARE(titre("GroupBox2"), QString());
+        QVERIFY(!controle<QLabel>("Label2")->isVisibleTo(fenetre()));
+        QCOMPARE(controle<QGroupBox>("GroupBox2")->palette().color(QPalette::Window),
+                 QColor(128, 128, 128));
+        QCOMPARE(controle<QGroupBox>("GroupBox3")->palette().color(QPalette::Window),
+                 CouleurVersQColor(32768));
+        const qsizetype avant = commandes().size();
+        mesure();
+        QCOMPARE(commandes().mid(avant).last(),
+                 QStringLiteral("MEASU:IMM:SOU CH2; TYP CRMS; VAL?"));
+        QCOMPARE(commandes().size() - avant, 5);
+    }
+
+    // The series limit: at 5000 points recording stops and the timer too.
+    void limiteDesPoints_data() {
+        QTest::addColumn<int>("avant");
+        QTest::addColumn<bool>("enregistrable");
+        QTest::newRow("4999 points") << 4999 << true;
+        QTest::newRow("5000 points") << 5000 << false;
+    }
+    void limiteDesPoints() {
+        QFETCH(int, avant);
+        QFETCH(bool, enregistrable);
+        entre();
+        mesure();
+        graphe().NbrePoints = avant;
+        fenetre()->AfficheBoutons();
+        QCOMPARE(actif("EnregistreBtn"), enregistrable);
+        QCOMPARE(controle<QTimer>("Timer")->isActive(), enregistrable);
+        fenetre()->EnregistreBtnClick();
+        QCOMPARE(graphe().NbrePoints, 5000);
+        QVERIFY(!actif("EnregistreBtn"));
+        QVERIFY(!controle<QTimer>("Timer")->isActive());
+        fenetre()->FormActivate();
+        QVERIFY(!controle<QTimer>("Timer")->isActive());
+    }
+
+    // The timer runs only while the window is active.
+    void minuterie() {
+        entre();
+        fenetre()->FormDeactivate();
+        QVERIFY(!controle<QTimer>("Timer")->isActive());
+        fenetre()->FormActivate();
+        QVERIFY(controle<QTimer>("Timer")->isActive());
+    }
+
+    // A saved series reads back point for point; closing asks "Sauvegarde".
+    void sauvegardeEtFermeture() {
+        entre();
+        for (double f : {200.0, 500.0, 2000.0}) {
+            sim().SetFrequence(f);
+            sim().Autoreglage();
+            mesure();
+            fenetre()->EnregistreBtnClick();
+        }
+        const QString nom = dossier_.filePath(QStringLiteral("serie.txt"));
+        dialogues_.reponsesFichier << TReponseFichier{true, nom, 1};
+        QTest::mouseClick(controle<QToolButton>("FileSaveBtn"), Qt::LeftButton);
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lignes = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lignes.value(1), QStringLiteral("f\tVe\tVs\t"));
+        for (int k = 0; k < 3; ++k) {
+            const QStringList l = lignes.value(4 + k).split(QChar('\t'));
+            QCOMPARE(l.value(0), NombreToStrPoint(graphe().voie[0]->valeur[k]));
+        }
+        QVERIFY(controle<QTimer>("Timer")->isActive());
+        dialogues_.reponsesConfirme = {false};
+        fenetre()->close();
+        QCOMPARE(dialogues_.confirmations, QStringList{"Sauvegarde"});
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
+    }
+
+    // Settings read with their corrections and written back, decimals with
+    // the user's comma.
+    void reglages() {
+        FixeSeparateurDecimal(QChar(','));
+        ecritIni("[Voie0]\r\nMini=0\r\nMaxi=1\r\nNuméro=3\r\n"
+                 "[Voie1]\r\nMaxi=0\r\nPositive=0\r\nIncertitude=3\r\n"
+                 "[Voie2]\r\nMaxi=2,5\r\n[MODE]\r\nLogX=0\r\n");
+        entre();
+        const Tgraphe& g = graphe();
+        QCOMPARE(g.voie[0]->mini, 1.0);
+        QCOMPARE(g.voie[0]->maxi, 10.0);
+        QCOMPARE(g.voie[0]->NumVoie, 1);
+        QVERIFY(!g.voie[0]->AxeLog);
+        QCOMPARE(g.voie[1]->maxi, 0.001);
+        QCOMPARE(g.voie[1]->mini, -0.001);
+        QCOMPARE(g.voie[1]->CalculIncertitude, ciTension);
+        QCOMPARE(g.voie[2]->maxi, 2.5);
+        QCOMPARE(g.voie[2]->CalculIncertitude, ciNone);
+        delete MultimetreForm;
+        const TFichierIni ini(NomFichierIni);
+        QCOMPARE(ini.ReadString("Voie2", "Maxi", {}), QStringLiteral("2,5"));
+        QCOMPARE(ini.ReadString("Voie0", "Mini", {}), QStringLiteral("1"));
+        QCOMPARE(ini.ReadString("Voie1", "Active", {}), QStringLiteral("1"));
+        QCOMPARE(ini.ReadString("MODE", "LogX", {}), QStringLiteral("0"));
+        // The description catalogue stays.
+        QVERIFY(VerifieCatalogue(NomFichierIni).isEmpty());
+    }
+
+    // The abscissa's flag of an older file, stored under "Measure", is kept.
+    void ancienDrapeauLogX_data() {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<bool>("log");
+        QTest::newRow("aucun") << QByteArray() << true;
+        QTest::newRow("ancienne section") << QByteArray("[Measure]\r\nLogX=0\r\n") << false;
+        QTest::newRow("les deux, MODE l'emporte")
+            << QByteArray("[Measure]\r\nLogX=0\r\n[MODE]\r\nLogX=1\r\n") << true;
+    }
+    void ancienDrapeauLogX() {
+        QFETCH(QByteArray, texte);
+        QFETCH(bool, log);
+        ecritIni(texte);
+        entre();
+        QCOMPARE(graphe().voie[0]->AxeLog, log);
+    }
+
+    // A settings file without any description: the mode refuses to open.
+    void sansCatalogue() {
+        ecritIni("[General]\r\nNomVisa=x\r\n", true);
+        QVERIFY_THROWS_EXCEPTION(Erreur, entre());
+        QVERIFY(!MultimetreForm);
+    }
+
+    // The window after a few points on a log axis (looked at by hand:
+    // ONDAXIS_CAPTURES=folder).
+    void image() {
+        entre();
+        for (double f : {150.0, 400.0, 1000.0, 2500.0, 6000.0}) {
+            sim().SetFrequence(f);
+            sim().Autoreglage();
+            mesure();
+            fenetre()->EnregistreBtnClick();
+        }
+        sim().SetFrequence(3500);
+        sim().Autoreglage();
+        mesure();
+        fenetre()->resize(1000, 600);
+        const QImage image = fenetre()->grab().toImage();
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
+            image.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/multimetre.png");
+        QVERIFY(!image.isNull());
+        QCOMPARE(graphe().NbrePoints, 5);
+    }
+};
+
+QTEST_MAIN(TestMultimetreForm)
+#include "test_multimetreform.moc"
