@@ -276,6 +276,42 @@ private slots:
         QVERIFY(!controle<QTimer>("Timer")->isActive());
     }
 
+    // A cycle waiting for the instrument lets the window repaint; a second
+    // one started meanwhile (the timer firing again) is skipped.
+    void cyclesSansChevauchement() {
+        entre();
+        TPanne retard;
+        retard.type = tpDelai;
+        retard.commande = QStringLiteral("HOR:SCA?");
+        retard.delaiMs = 250;
+        sim().AjoutePanne(retard);
+        struct TCompteur : QObject {
+            int peintures = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++peintures;
+                return false;
+            }
+        } compteur;
+        controle<QWidget>("Oscillo")->installEventFilter(&compteur);
+        bool pendant = false;
+        qsizetype commandesPendant = -1;
+        QTimer::singleShot(50, this, [&] {
+            pendant = fenetre()->CycleEnCours();
+            controle<QWidget>("Oscillo")->update();
+            QTest::qWait(30);
+            const qsizetype avant = commandes().size();
+            fenetre()->TimerTimer();
+            commandesPendant = commandes().size() - avant;
+        });
+        const qsizetype avant = commandes().size();
+        mesure();
+        QVERIFY(pendant);
+        QCOMPARE(commandesPendant, 0);
+        QVERIFY(compteur.peintures > 0);
+        QCOMPARE(commandes().size() - avant, 6);
+        QVERIFY(!fenetre()->CycleEnCours());
+    }
+
     // The timer runs only while the window is active.
     void minuterie() {
         entre();
