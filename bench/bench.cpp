@@ -10,6 +10,7 @@
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/transfert.h"
+#include "modes/cyclemultimetre.h"
 #include "modes/lecturecourbes.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Median time of `fois` runs, in microseconds.
@@ -39,6 +42,31 @@ double Mesure(int fois, const std::function<void()>& travail) {
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// Medians of `travail` and `reference` run in alternation, and the median
+// of the ratios of each pair.
+struct TPaire {
+    double us = 0, reference = 0, rapport = 0;
+};
+TPaire MesurePaires(int fois, const std::function<void()>& travail,
+                    const std::function<void()>& reference) {
+    QList<double> a, b, r;
+    for (int i = 0; i < fois; ++i) {
+        QElapsedTimer chrono;
+        chrono.start();
+        travail();
+        const double ta = chrono.nsecsElapsed() / 1000.0;
+        chrono.restart();
+        reference();
+        const double tb = chrono.nsecsElapsed() / 1000.0;
+        a << ta;
+        b << tb;
+        r << ta / tb;
+    }
+    for (QList<double>* l : {&a, &b, &r})
+        std::sort(l->begin(), l->end());
+    return {a[fois / 2], b[fois / 2], r[fois / 2]};
 }
 
 void Affiche(const char* quoi, double us, double reference) {
@@ -94,6 +122,68 @@ int main(int argc, char* argv[]) {
         Affiche("lecture d'une voie (simulateur, journal)", lecture, brut);
         const double deux = Mesure(10, [&] { LitCourbesOscillo(session, g); });
         Affiche("lecture des deux voies", deux, 2 * brut);
+    }
+
+    // One multimeter cycle against the simulator, beside the bare cost of
+    // its six queries (same doubles); then the memory over a 5000-point run.
+    {
+        TConfigControle config;
+        config.simulateur = true;
+        TTvc tvc(config);
+        const auto sim = ActiveSimulateur(tvc);
+        sim->SetBruit(0.0);
+        tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        TJournal journal(dossier.filePath(QStringLiteral("journal-mult.txt")));
+        TSessionInstrument session(tvc, journal);
+        session.MiseEnPlace();
+        Tgraphe g;
+        g.DerniereVoie = -1;
+        OrdonneVoies(g); // both ordinates, as the window sets them
+        const QStringList requetes{QStringLiteral("HOR:SCA?"), QStringLiteral("CH1:SCA?"),
+                                   QStringLiteral("CH2:SCA?"), RequeteMesure(*g.voie[0]),
+                                   RequeteMesure(*g.voie[1]),  RequeteMesure(*g.voie[2])};
+        std::array<double, 6> nus{};
+        const auto brut = [&] {
+            for (int k = 0; k < 6; ++k) {
+                tvc.WriteString(requetes[k]);
+                nus[size_t(k)] = LitNombrePoint(tvc.ReadString());
+            }
+        };
+        brut();
+        Mesure(session, g);
+        for (int k = 0; k < 3; ++k)
+            if (g.voie[size_t(k)]->valeurCourante != nus[size_t(3 + k)])
+                std::puts("cycle : valeurs différentes de la référence");
+        const TPaire paire = MesurePaires(
+            51, [&] { Mesure(session, g); }, brut);
+        std::printf("%-48s %10.0f us   (requêtes seules : %8.0f us, rapport médian %.2f)\n",
+                    "cycle du multimètre (simulateur, journal)", paire.us, paire.reference,
+                    paire.rapport);
+
+        rusage avant{};
+        getrusage(RUSAGE_SELF, &avant);
+        g.NbrePoints = 0;
+        QElapsedTimer chrono;
+        chrono.start();
+        while (g.NbrePoints < PointsMaxiMultimetre) {
+            Mesure(session, g);
+            g.AffichePointCourant(false);
+            if (g.PointCourantOK) g.EnregistrePointCourant();
+        }
+        rusage apres{};
+        getrusage(RUSAGE_SELF, &apres);
+        std::printf("%-48s %10.0f ms   (mémoire maximale : %ld -> %ld Kio)\n",
+                    "série de 5000 points du multimètre", chrono.nsecsElapsed() / 1e6,
+                    avant.ru_maxrss, apres.ru_maxrss);
+        QImage image(1000, 600, QImage::Format_RGB32);
+        const double dessin = Mesure(10, [&] {
+            QPainter p(&image);
+            g.Canvas.painter = &p;
+            g.DrawG(image.rect());
+            g.AffichePointCourant(true);
+            g.Canvas.painter = nullptr;
+        });
+        Affiche("dessin d'une série de 5000 points 1000 x 600", dessin, 0);
     }
 
     // Drawing two curves.
