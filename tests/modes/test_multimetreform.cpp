@@ -403,6 +403,10 @@ private slots:
     // The window after a few points on a log axis (looked at by hand:
     // ONDAXIS_CAPTURES=folder).
     void image() {
+        // Uncertainties from the scales, as the catalogue's voltage and
+        // frequency entries give them.
+        ecritIni("[Voie0]\r\nIncertitude=1\r\n[Voie1]\r\nIncertitude=4\r\n"
+                 "[Voie2]\r\nIncertitude=4\r\n");
         entre();
         for (double f : {150.0, 400.0, 1000.0, 2500.0, 6000.0}) {
             sim().SetFrequence(f);
@@ -419,6 +423,8 @@ private slots:
             image.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/multimetre.png");
         QVERIFY(!image.isNull());
         QCOMPARE(graphe().NbrePoints, 5);
+        for (int k = 0; k < 5; ++k)
+            QVERIFY(graphe().voie[1]->incertitude[k] > 0);
     }
 };
 
