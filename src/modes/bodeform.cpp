@@ -1,19 +1,720 @@
 #include "modes/bodeform.h"
 
+#include "data/application.h"
+#include "data/dialogues.h"
+#include "data/emplacement.h"
+#include "data/erreurs.h"
+#include "data/fichierini.h"
+#include "data/nombres.h"
+#include "dialogs/constantedlg.h"
+#include "dialogs/grouperadio.h"
+#include "dialogs/voiegaindlg.h"
+#include "dialogs/voiephasedlg.h"
+#include "dialogs/voiexdlg.h"
+#include "display/graphe.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "link/formdde.h"
+#include "station/postemesure.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <numbers>
+
 TBodeForm* BodeForm = nullptr;
+
+namespace {
+
+const QString Section = QStringLiteral("Bode");
+// The phase channel's name in files and transfers, and on screen.
+const QChar SymbolePhase(0x2026);
+const QChar SymbolePhaseEcran(0x03C6);
+const QChar SymbolePi(0x2039);
+const QChar SymbolePiEcran(0x03C0);
+
+const QString AideFrequence =
+    QStringLiteral("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
+const QString AideGrandeur =
+    QStringLiteral("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
+
+// A quarter turn in the unit of AngleDegre.
+double QuartDeTourExact() {
+    return AngleDegre ? 90.0 : std::numbers::pi / 2;
+}
+
+// Whole quarter turns of `borne`, towards zero. In radians a bound within
+// 0.1 % of a whole number of quarter turns counts as that number, so that
+// the 1.57 steps of the phase dialog (a little under pi/2) are kept.
+double QuartsDeTour(double borne) {
+    const double q = borne / QuartDeTourExact();
+    if (AngleDegre) return std::trunc(q);
+    return std::trunc(q * (1 + 1e-3));
+}
+
+// Swaps a channel's name for the time of a drawing.
+class NomProvisoire {
+public:
+    NomProvisoire(Tvoie& v, const QString& nom) : v_(v), garde_(v.Nom) { v_.Nom = nom; }
+    ~NomProvisoire() { v_.Nom = garde_; }
+    NomProvisoire(const NomProvisoire&) = delete;
+    NomProvisoire& operator=(const NomProvisoire&) = delete;
+
+private:
+    Tvoie& v_;
+    QString garde_;
+};
+
+QGroupBox* Panneau(QWidget* parent, const char* nom, const QString& titre, quint32 couleur, int tag,
+                   const QString& aide, QLabel*& label, const char* nomLabel) {
+    auto* g = new QGroupBox(titre, parent);
+    g->setObjectName(QString::fromLatin1(nom));
+    g->setProperty("tag", tag);
+    g->setCursor(Qt::PointingHandCursor);
+    g->setStatusTip(PartieLongue(aide));
+    QPalette pg = g->palette();
+    pg.setColor(QPalette::WindowText, CouleurVersQColor(couleur));
+    g->setPalette(pg);
+    QFont fg = g->font();
+    fg.setBold(true);
+    g->setFont(fg);
+
+    label = new QLabel(g);
+    label->setObjectName(QString::fromLatin1(nomLabel));
+    label->setProperty("tag", tag);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStatusTip(PartieLongue(aide));
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(44);
+    QFont fl = label->font();
+    fl.setBold(true);
+    fl.setPointSize(18);
+    label->setFont(fl);
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(8, 6, 8, 8);
+    l->addWidget(label);
+    return g;
+}
+
+// A label's colours: bold white on the channel's colour.
+void CouleurLabel(QLabel* label, quint32 couleur) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, CouleurVersQColor(couleur));
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+}
+
+void CouleurGroupe(QGroupBox* groupe, quint32 couleur) {
+    QPalette p = groupe->palette();
+    p.setColor(QPalette::WindowText, CouleurVersQColor(couleur));
+    groupe->setPalette(p);
+}
+
+} // namespace
 
 TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(poste, proprietaire) {
     BodeForm = this;
     setObjectName(QStringLiteral("BodeForm"));
     setWindowTitle(QStringLiteral("Diagramme de Bode"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("Diagramme de Bode"), this));
-    resize(720, 480);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* barre = new QHBoxLayout(ToolBar1);
+    barre->setContentsMargins(3, 3, 3, 3);
+    barre->setSpacing(2);
+    const auto bouton = [&](const char* nom, const char* texte, const char* hint,
+                            QStyle::StandardPixmap image) {
+        QToolButton* b =
+            BoutonPlat(ToolBar1, nom, QString::fromUtf8(texte), QString::fromUtf8(hint));
+        b->setIcon(style()->standardIcon(image));
+        barre->addWidget(b);
+        return b;
+    };
+    EnregistreBtn = bouton("EnregistreBtn", "Enregistre",
+                           "Enregistre|Clic ou barre d'espace : enregistre la valeur courante ",
+                           QStyle::SP_DialogApplyButton);
+    UndoBtn = bouton("UndoBtn", "Défaire", "|Suppression de la dernière acquisition",
+                     QStyle::SP_ArrowBack);
+    ResetDataBtn =
+        bouton("ResetDataBtn", "R à Z", "|Remise à zéro de l'acquisition", QStyle::SP_TrashIcon);
+    AddDataBtn =
+        bouton("AddDataBtn", "Ajout", "|Ajoute les données dans la page courante de Kurvanta",
+               QStyle::SP_FileDialogNewFolder);
+    RegSaveBtn = bouton("RegSaveBtn", "Kurvanta", "|Envoi des données courantes vers Kurvanta",
+                        QStyle::SP_ArrowRight);
+    ExitBtn = bouton("ExitBtn", "Quitter", "|Fin du mode diagramme de Bode",
+                     QStyle::SP_DialogCloseButton);
+    barre->addStretch();
+    principal->addWidget(ToolBar1);
+
+    auto* milieu = new QHBoxLayout;
+    milieu->setContentsMargins(0, 0, 0, 0);
+    milieu->setSpacing(0);
+    Oscillo = new TPaintBox(this);
+    Oscillo->setObjectName(QStringLiteral("Oscillo"));
+    Oscillo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Oscillo->setMinimumSize(16, 16);
+    milieu->addWidget(Oscillo, 1);
+
+    PanelValeur = new QFrame(this);
+    PanelValeur->setObjectName(QStringLiteral("PanelValeur"));
+    PanelValeur->setFixedWidth(LargeurPanneau);
+    auto* panneau = new QVBoxLayout(PanelValeur);
+    panneau->setContentsMargins(6, 6, 6, 6);
+    GroupBox1 = Panneau(PanelValeur, "GroupBox1", QStringLiteral("Fréquence"), CouleurDefaut[0], 0,
+                        AideFrequence, LabelFreq, "LabelFreq");
+    GroupBox2 = Panneau(PanelValeur, "GroupBox2", QStringLiteral("Gain"), CouleurDefaut[1], 1,
+                        AideGrandeur, LabelGain, "LabelGain");
+    PhaseGB = Panneau(PanelValeur, "PhaseGB", QStringLiteral("Phase"), CouleurDefaut[2], 2,
+                      AideGrandeur, LabelPhase, "LabelPhase");
+    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Voie de référence"),
+                                 {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
+    for (QWidget* w : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
+                       static_cast<QWidget*>(PhaseGB), static_cast<QWidget*>(NumVoieRG)})
+        panneau->addWidget(w);
+    panneau->addStretch();
+    milieu->addWidget(PanelValeur);
+    principal->addLayout(milieu, 1);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    principal->addWidget(StatusBar);
+
+    connect(EnregistreBtn, &QToolButton::clicked, this, &TBodeForm::EnregistreBtnClick);
+    connect(UndoBtn, &QToolButton::clicked, this, &TBodeForm::UndoBtnClick);
+    connect(ResetDataBtn, &QToolButton::clicked, this, &TBodeForm::ResetDataBtnClick);
+    connect(AddDataBtn, &QToolButton::clicked, this, &TBodeForm::AddDataBtnClick);
+    connect(RegSaveBtn, &QToolButton::clicked, this, &TBodeForm::RegSaveBtnClick);
+    connect(ExitBtn, &QToolButton::clicked, this, &TBodeForm::ExitBtnClick);
+
+    FormCreate();
+
+    // The window sees the keys before its controls (the space bar records
+    // from any control) and the clicks on its panels.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    resize(1000, 600);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TBodeForm::~TBodeForm() {
+    // FormDestroy.
+    EcritConfig();
     if (BodeForm == this) BodeForm = nullptr;
+}
+
+void TBodeForm::FormCreate() {
+    Graphe = std::make_unique<Tgraphe>();
+    Oscillo->Dessine = [this](QPainter& p, const QRect& zone) { OscilloPaint(p, zone); };
+    for (auto& v : Graphe->voie)
+        v->incertitude.fill(0);
+    InitVoies();
+    LitConfig();
+    for (auto& b : VoieOsc)
+        b = std::make_unique<bode::TvoieOsc>();
+    AfficheBoutons();
+}
+
+void TBodeForm::InitVoies() {
+    Tvoie& f = *Graphe->voie[0];
+    Tvoie& g = *Graphe->voie[1];
+    Tvoie& p = *Graphe->voie[2];
+    const auto commun = [](Tvoie& v, QLabel* label, QGroupBox* groupe) {
+        v.Command.clear();
+        v.Active = true;
+        v.AxeLog = false;
+        v.AxedB = false;
+        v.LabelVoie = label;
+        v.GBvoie = groupe;
+    };
+    commun(f, LabelFreq, GroupBox1);
+    f.Nom = QStringLiteral("f");
+    f.Unite = QStringLiteral("Hz");
+    f.Signif = QStringLiteral("fréquence");
+    f.Positive = true;
+    f.mini = 100;
+    f.maxi = 10000;
+    f.AxeLog = true;
+
+    commun(g, LabelGain, GroupBox2);
+    g.Nom = QStringLiteral("G");
+    g.Unite.clear();
+    g.Signif = QStringLiteral("gain");
+    g.Positive = true;
+    g.mini = 0.1;
+    g.maxi = 10;
+    g.AxedB = true;
+
+    commun(p, LabelPhase, PhaseGB);
+    p.Nom = QString(SymbolePhase);
+    p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
+    p.Signif = QStringLiteral("phase");
+    p.Positive = false;
+    p.mini = -180;
+    p.maxi = 180;
+
+    Graphe->avecAxeY = true;
+    Graphe->DerniereVoie = 2;
+    for (int k = 0; k < NbreVoies; ++k) {
+        const Tvoie& v = *Graphe->voie[static_cast<size_t>(k)];
+        CouleurLabel(v.LabelVoie, v.couleur);
+    }
+}
+
+// --- Settings --------------------------------------------------------------------
+
+void TBodeForm::LitConfig() {
+    try {
+        const TFichierIni ini(NomFichierIni);
+        if (ConstanteDlg) {
+            ConstanteDlg->NomConstEdit->setText(
+                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Nom"), QString()));
+            ConstanteDlg->UniteConstEdit->setText(
+                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Unite"), QString()));
+        }
+        Tvoie& f = *Graphe->voie[0];
+        Tvoie& g = *Graphe->voie[1];
+        Tvoie& p = *Graphe->voie[2];
+
+        f.maxi = ini.ReadFloat(Section, QStringLiteral("MaxiF"), f.maxi);
+        f.mini = ini.ReadFloat(Section, QStringLiteral("MiniF"), f.mini);
+        if (!(f.mini > 1)) f.mini = 1;
+        if (!(f.maxi > f.mini)) f.maxi = 10 * f.mini;
+        f.AxeLog = ini.ReadBool(Section, QStringLiteral("LogX"), true);
+
+        g.maxi = ini.ReadFloat(Section, QStringLiteral("MaxiGain"), g.maxi);
+        g.mini = ini.ReadFloat(Section, QStringLiteral("MiniGain"), g.mini);
+        if (!(g.mini >= 0)) g.mini = 0;
+        if (!(g.maxi > g.mini)) g.maxi = g.mini + 1;
+        g.couleur = static_cast<quint32>(
+            ini.ReadInteger(Section, QStringLiteral("CouleurG"), static_cast<int>(g.couleur)));
+        g.AxedB = ini.ReadBool(Section, QStringLiteral("LogY"), true);
+        if (g.AxedB && g.mini < 1e-5) g.mini = 0.01;
+
+        p.couleur = static_cast<quint32>(
+            ini.ReadInteger(Section, QStringLiteral("CouleurP"), static_cast<int>(p.couleur)));
+        AngleDegre = ini.ReadBool(Section, QStringLiteral("Degre"), true);
+        p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
+        p.maxi = ini.ReadFloat(Section, QStringLiteral("MaxiPhase"), p.maxi);
+        p.mini = ini.ReadFloat(Section, QStringLiteral("MiniPhase"), p.mini);
+        if (!(p.maxi > p.mini)) p.maxi = p.mini + QuartDeTourExact();
+        p.Active = ini.ReadBool(Section, QStringLiteral("PhaseActive"), true);
+
+        // A reference other than CH1 or CH2 cannot be used: CH1.
+        const int ref = ini.ReadInteger(Section, QStringLiteral("Ref"), 1);
+        voieRef = (ref == 1 || ref == 2) ? ref : 1;
+    } catch (const Erreur&) {
+        // An unreadable file leaves the defaults.
+    }
+    NumVoieRG->SetItemIndex(voieRef - 1);
+    for (int k = 0; k < NbreVoies; ++k) {
+        const Tvoie& v = *Graphe->voie[static_cast<size_t>(k)];
+        CouleurLabel(v.LabelVoie, v.couleur);
+    }
+    CouleurGroupe(GroupBox2, Graphe->voie[1]->couleur);
+    CouleurGroupe(PhaseGB, Graphe->voie[2]->couleur);
+    AffichePhaseActive();
+}
+
+void TBodeForm::AffichePhaseActive() {
+    if (Graphe->voie[2]->Active) {
+        Graphe->DerniereVoie = 2;
+        PhaseGB->setTitle(QStringLiteral("Phase"));
+    } else {
+        Graphe->DerniereVoie = 1;
+        LabelPhase->clear();
+        PhaseGB->setTitle(QStringLiteral("Phase désactivée"));
+    }
+}
+
+void TBodeForm::EcritConfig() {
+    try {
+        TFichierIni ini(NomFichierIni);
+        const Tvoie& f = *Graphe->voie[0];
+        const Tvoie& g = *Graphe->voie[1];
+        const Tvoie& p = *Graphe->voie[2];
+        ini.WriteFloat(Section, QStringLiteral("MaxiF"), f.maxi);
+        ini.WriteFloat(Section, QStringLiteral("MiniF"), f.mini);
+        ini.WriteBool(Section, QStringLiteral("LogX"), f.AxeLog);
+        ini.WriteFloat(Section, QStringLiteral("MaxiGain"), g.maxi);
+        ini.WriteFloat(Section, QStringLiteral("MiniGain"), g.mini);
+        ini.WriteInteger(Section, QStringLiteral("couleurG"), static_cast<int>(g.couleur));
+        ini.WriteBool(Section, QStringLiteral("logY"), g.AxedB);
+        ini.WriteInteger(Section, QStringLiteral("couleurP"), static_cast<int>(p.couleur));
+        ini.WriteBool(Section, QStringLiteral("Degre"), AngleDegre);
+        ini.WriteFloat(Section, QStringLiteral("MaxiPhase"), p.maxi);
+        ini.WriteFloat(Section, QStringLiteral("MiniPhase"), p.mini);
+        ini.WriteBool(Section, QStringLiteral("PhaseActive"), p.Active);
+        ini.WriteInteger(Section, QStringLiteral("Ref"), voieRef);
+        ini.UpdateFile();
+    } catch (...) {
+        // A settings file that cannot be written is not reported.
+    }
+}
+
+// --- Buttons and texts -------------------------------------------------------------
+
+void TBodeForm::AfficheBoutons() {
+    const int n = Graphe->NbrePoints;
+    EnregistreBtn->setEnabled(n < MaxiPoints);
+    UndoBtn->setVisible(n > 0);
+    ResetDataBtn->setVisible(n > 0);
+    AddDataBtn->setVisible(n > 1);
+    RegSaveBtn->setVisible(n > 3);
+}
+
+void TBodeForm::AfficheStatut(const QString& texte) {
+    Statut(texte);
+}
+
+void TBodeForm::Statut(const QString& texte) {
+    StatusBar->showMessage(texte);
+}
+
+void TBodeForm::Journal(const QString& ligne) {
+    poste_.fichierDebug.Ecrit(ligne);
+}
+
+QString TBodeForm::TexteEcran(const QString& texte) {
+    QString r = texte;
+    r.replace(SymbolePhase, SymbolePhaseEcran);
+    r.replace(SymbolePi, SymbolePiEcran);
+    return r;
+}
+
+QString TBodeForm::TexteValeur(const Tvoie& v) {
+    // A missing value reads "erreur" whatever the axis.
+    if (std::isnan(v.valeurCourante)) return TexteEcran(v.Nom) + QStringLiteral("=erreur");
+    return TexteEcran(v.AffVoltmetre());
+}
+
+// --- Recording ---------------------------------------------------------------------
+
+void TBodeForm::EnregistreBtnClick() {
+    if (lectureEnCours_) return;
+    // Another exchange with the instrument is waiting for its reply: a
+    // reading now would break it.
+    if (poste_.Tvc1() && poste_.Tvc1()->occupe()) return;
+    if (Graphe->NbrePoints >= MaxiPoints) return;
+
+    lectureEnCours_ = true;
+    try {
+        voieRef = NumVoieRG->ItemIndex() + 1;
+        Journal(QStringLiteral("Bode : Lecture Courbes"));
+        if (!LectureCourbes()) {
+            lectureEnCours_ = false;
+            return;
+        }
+        bool gammeModifiee = false;
+        if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[static_cast<size_t>(voieRef)], incX,
+                                *Graphe, NbrePointsPeriode, gammeModifiee, poste_.fichierDebug)) {
+            lectureEnCours_ = false;
+            return;
+        }
+        Journal(QStringLiteral("Bode : calculGainPhase"));
+        if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, *Graphe,
+                                   gammeModifiee)) {
+            lectureEnCours_ = false;
+            return;
+        }
+
+        // The label texts first: a value that cannot be shown records nothing.
+        const int derniere = Graphe->DerniereVoie;
+        QStringList textes;
+        for (int j = 0; j <= derniere; ++j)
+            textes << TexteValeur(*Graphe->voie[static_cast<size_t>(j)]);
+        const int n = Graphe->NbrePoints;
+        for (int j = 0; j <= derniere; ++j) {
+            Tvoie& v = *Graphe->voie[static_cast<size_t>(j)];
+            v.LabelVoie->setText(textes[j]);
+            v.valeur[n] = v.valeurCourante;
+            v.valeurAff = v.valeurCourante;
+            v.incertitude[n] = 0;
+        }
+        // A new range redraws every point; otherwise the new point is added
+        // as a square.
+        if (gammeModifiee) premierCarre_ = n + 1;
+        Graphe->NbrePoints = n + 1;
+        NonSauve = true;
+        AfficheBoutons();
+        Oscillo->update();
+    } catch (const std::exception& e) {
+        lectureEnCours_ = false;
+        AfficheBoutons();
+        GestionnaireErreur(e);
+        return;
+    }
+    lectureEnCours_ = false;
+}
+
+bool TBodeForm::LectureCourbes() {
+    const TSablier sablier;
+    AfficheBoutons();
+    if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
+    const bool deux = poste_.active(1) && poste_.active(2);
+    if (!deux) {
+        Informe(QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
+        return false;
+    }
+    LitCourbe(1);
+    LitCourbe(2);
+    return true;
+}
+
+void TBodeForm::LitCourbe(int n) {
+    Statut(QStringLiteral("lecture de CH%1 : attendre").arg(n));
+    double mini = 0, maxi = 0; // not used here
+    poste_.LitVoie(n, VoieOsc[static_cast<size_t>(n)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
+                   NbrePointsOsc, incX);
+    Statut(QStringLiteral("lecture de CH%1 terminée").arg(n));
+}
+
+// --- Other buttons -------------------------------------------------------------------
+
+void TBodeForm::UndoBtnClick() {
+    if (lectureEnCours_) return;
+    if (Graphe->NbrePoints > 0) --Graphe->NbrePoints;
+    Redessine();
+    AfficheBoutons();
+}
+
+void TBodeForm::ResetDataBtnClick() {
+    if (lectureEnCours_) return;
+    if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
+    Graphe->NbrePoints = 0;
+    Redessine();
+    AfficheBoutons();
+}
+
+void TBodeForm::AddDataBtnClick() {
+    if (lectureEnCours_) return;
+    if (!FormDDE) {
+        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        return;
+    }
+    try {
+        FormDDE->AjouteDonneesMultimetre(*Graphe);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+    // The points are sorted now.
+    Redessine();
+}
+
+void TBodeForm::RegSaveBtnClick() {
+    if (lectureEnCours_) return;
+    if (!FormDDE || !ConstanteDlg) {
+        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        return;
+    }
+    if (ConstanteDlg->exec() != QDialog::Accepted) return;
+    try {
+        FormDDE->EnvoieDonneesMultimetre(true, true, *Graphe,
+                                         QStringLiteral("Diagramme de Bode avec ") +
+                                             poste_.IdentiteScope());
+        NonSauve = false;
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+    // Sorted, the phase unwrapped.
+    Redessine();
+}
+
+TBodeForm::TSauvegarde TBodeForm::SaveItemClick() {
+    const TReponseFichier reponse = Dialogues().DemandeFichier(this, QuestionSauvegarde());
+    if (!reponse.accepte || reponse.chemin.isEmpty()) return TSauvegarde::Annulee;
+    try {
+        {
+            const TSablier sablier;
+            Graphe->SaveData(reponse.chemin);
+        }
+        NonSauve = false;
+        RetientRepertoire(reponse.chemin);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+        return TSauvegarde::Echouee;
+    }
+    // Sorted by frequency now.
+    Redessine();
+    return TSauvegarde::Faite;
+}
+
+void TBodeForm::ExitBtnClick() {
+    close();
+}
+
+// --- Axis dialogs -------------------------------------------------------------------
+
+void TBodeForm::VoieFreqClick() {
+    if (lectureEnCours_) return;
+    if (!VoieXDlg) new TVoieXDlg(this);
+    TVoieXDlg* dlg = VoieXDlg;
+    dlg->voieLue = Graphe->voie[0].get();
+    const int resultat = dlg->exec();
+    // The dialog may outlive this window: it keeps no pointer into it.
+    if (VoieXDlg == dlg) dlg->voieLue = nullptr;
+    // The arrows changed the range already, even on Cancel.
+    Redessine();
+    if (resultat != QDialog::Accepted) return;
+    CouleurLabel(LabelFreq, Graphe->voie[0]->couleur);
+    AfficheBoutons();
+}
+
+void TBodeForm::GainClick() {
+    if (lectureEnCours_) return;
+    if (!VoieGainDlg) new TVoieGainDlg(*Graphe, this);
+    const int resultat = VoieGainDlg->exec();
+    Redessine();
+    if (resultat != QDialog::Accepted) return;
+    CouleurLabel(LabelGain, Graphe->voie[1]->couleur);
+    CouleurGroupe(GroupBox2, Graphe->voie[1]->couleur);
+    AfficheBoutons();
+}
+
+void TBodeForm::PhaseClick() {
+    if (lectureEnCours_) return;
+    if (!VoiePhaseDlg) new TVoiePhaseDlg(*Graphe, this);
+    const int resultat = VoiePhaseDlg->exec();
+    Tvoie& p = *Graphe->voie[2];
+    // A unit change is made at once, even on Cancel.
+    p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
+    Redessine();
+    if (resultat != QDialog::Accepted) return;
+    CouleurLabel(LabelPhase, p.couleur);
+    CouleurGroupe(PhaseGB, p.couleur);
+    AffichePhaseActive();
+    AfficheBoutons();
+}
+
+void TBodeForm::PanneauClick(QObject* objet) {
+    if (objet == GroupBox1 || objet == LabelFreq)
+        VoieFreqClick();
+    else if (objet == GroupBox2 || objet == LabelGain)
+        GainClick();
+    else if (objet == PhaseGB || objet == LabelPhase)
+        PhaseClick();
+}
+
+// --- Drawing ----------------------------------------------------------------------------
+
+void TBodeForm::Redessine() {
+    premierCarre_ = Graphe->NbrePoints;
+    Oscillo->update();
+}
+
+void TBodeForm::ArrondiPhase() {
+    Tvoie& p = *Graphe->voie[2];
+    const double q = QuartDeTourExact();
+    if (!std::isfinite(p.mini)) p.mini = -2 * q;
+    if (!std::isfinite(p.maxi)) p.maxi = 2 * q;
+    p.mini = q * QuartsDeTour(p.mini);
+    p.maxi = q * QuartsDeTour(p.maxi);
+    if (p.maxi > 2 * q) p.maxi = 2 * q;
+    if (p.mini < -2 * q) p.mini = -2 * q;
+    if (p.maxi == p.mini) p.maxi = p.mini + q;
+}
+
+void TBodeForm::OscilloPaint(QPainter& painter, const QRect& zone) {
+    if (Graphe->voie[2]->Active) ArrondiPhase();
+    Graphe->Canvas.painter = &painter;
+    Graphe->Canvas.ClipRect = zone;
+    {
+        const NomProvisoire nom(*Graphe->voie[2], TexteEcran(Graphe->voie[2]->Nom));
+        Graphe->DrawG(zone);
+    }
+    // The points recorded since the last full drawing: plain squares.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    const int d = Graphe->dimPoint;
+    const Tvoie& f = *Graphe->voie[0];
+    const int derniere = Graphe->DerniereVoie;
+    for (int i = std::max(premierCarre_, 0); i < Graphe->NbrePoints; ++i) {
+        if (std::isnan(f.valeur[i])) continue;
+        const int x = f.GrandeurToEcran(f.valeur[i]);
+        for (int j = 1; j <= derniere; ++j) {
+            const Tvoie& v = *Graphe->voie[static_cast<size_t>(j)];
+            if (std::isnan(v.valeur[i])) continue;
+            const int y = v.GrandeurToEcran(v.valeur[i]);
+            painter.setBrush(CouleurVersQColor(v.couleur));
+            painter.drawRect(QRect(x - d, y - d, 2 * d, 2 * d));
+        }
+    }
+    painter.restore();
+    Graphe->Canvas.painter = nullptr;
+}
+
+// --- Keys, clicks, closing -----------------------------------------------------------------
+
+bool TBodeForm::FormKeyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!EnregistreBtn->isEnabled()) return false;
+    // A space held down records once; its repeats are swallowed.
+    if (!event->isAutoRepeat()) EnregistreBtnClick();
+    event->accept();
+    return true;
+}
+
+void TBodeForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyPress(event)) TFormMode::keyPressEvent(event);
+}
+
+bool TBodeForm::eventFilter(QObject* objet, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (FormKeyPress(static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            (objet == GroupBox1 || objet == LabelFreq || objet == GroupBox2 || objet == LabelGain ||
+             objet == PhaseGB || objet == LabelPhase)) {
+            PanneauClick(objet);
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+        if (objet == Oscillo) premierCarre_ = Graphe->NbrePoints;
+        break;
+    default:
+        break;
+    }
+    return TFormMode::eventFilter(objet, event);
+}
+
+void TBodeForm::closeEvent(QCloseEvent* event) {
+    // The reading writes into this window's buffers and graph: it ends first.
+    if (lectureEnCours_) {
+        event->ignore();
+        return;
+    }
+    // FormClose: unsaved points are offered a save; a save that fails keeps
+    // the window open with its points.
+    if (Graphe->NbrePoints > 0 && NonSauve && Confirme(QStringLiteral("Sauvegarde")) &&
+        SaveItemClick() == TSauvegarde::Echouee) {
+        event->ignore();
+        return;
+    }
+    TFormMode::closeEvent(event);
 }

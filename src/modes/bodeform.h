@@ -1,12 +1,142 @@
 #pragma once
+// The window of the Bode mode: a Bode diagram built point by point. Each
+// click on "Enregistre" (or the space bar) reads the curves of CH1 and CH2,
+// finds the signal's period on the reference channel, computes frequency,
+// gain and phase, and adds one point to the graph of gain (in decibels by
+// default) and phase against a logarithmic frequency axis. The series can be
+// sent to Kurvanta, added to its current page, or saved when the window
+// closes. The axes are set by clicking the three panels on the right.
+//
+// On screen the phase is named φ; the channel keeps its name "…" (the
+// character that Kurvanta's own font draws as φ) for files and transfers.
 
+#include "analysis/gainphase.h"
 #include "modes/fenetremode.h"
+#include "modes/outilsmode.h"
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QPainter;
+class QStatusBar;
+class QToolButton;
+class TGroupeRadio;
+class Tgraphe;
+class Tvoie;
 
 class TBodeForm : public TFormMode {
     Q_OBJECT
 public:
+    // The series holds at most this many points.
+    static constexpr int MaxiPoints = 5000;
+    static constexpr int LargeurPanneau = 360;
+
     TBodeForm(TPosteMesure& poste, QWidget* proprietaire);
     ~TBodeForm() override;
+
+    // Samples per curve and sample interval (s) of the last transfer.
+    int NbrePointsOsc = 0;
+    double incX = 0;
+    // Samples per period found on the reference curve.
+    int NbrePointsPeriode = 0;
+    // 0: sample times, 1: CH1, 2: CH2.
+    std::array<std::unique_ptr<bode::TvoieOsc>, NbreVoies> VoieOsc;
+    // Reference channel (1 or 2): from the settings, then from NumVoieRG at
+    // each recording.
+    int voieRef = 1;
+    // Points were recorded since the last save or transfer with "Kurvanta".
+    bool NonSauve = false;
+    // Slot 0 frequency (Hz), 1 gain (plain ratio), 2 phase.
+    std::unique_ptr<Tgraphe> Graphe;
+
+    // True from the click on "Enregistre" until the point is recorded or
+    // refused.
+    bool LectureEnCours() const { return lectureEnCours_; }
+
+    // The hints of the window go to its status line.
+    void AfficheStatut(const QString& texte) override;
+
+    // Handlers of the controls.
+    void EnregistreBtnClick();
+    void UndoBtnClick();
+    void ResetDataBtnClick();
+    void AddDataBtnClick();
+    void RegSaveBtnClick();
+    void VoieFreqClick();
+    void GainClick();
+    void PhaseClick();
+    void ExitBtnClick();
+    // The save question and the file write (a failure is reported).
+    enum class TSauvegarde { Faite, Annulee, Echouee };
+    TSauvegarde SaveItemClick();
+
+    // Buttons offered for the number of points recorded.
+    void AfficheBoutons();
+    // Brings the phase range to whole quarter turns within one half turn
+    // on each side (done at every paint while the phase is measured).
+    void ArrondiPhase();
+    // Section "Bode" of the settings file (and the page dialog's parameter
+    // name and unit from section "Constante").
+    void LitConfig();
+    void EcritConfig();
+
+    // A text of the graph as shown on screen: the phase symbol "…" as φ and
+    // "‹" (π in Kurvanta's font) as π.
+    static QString TexteEcran(const QString& texte);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void InitVoies();
+    // The settings' view of the phase channel on the panel and the graph.
+    void AffichePhaseActive();
+    void OscilloPaint(QPainter& painter, const QRect& zone);
+    // Reads both curves; false (with its message) when a channel is not
+    // displayed. A failed transfer is passed on.
+    bool LectureCourbes();
+    void LitCourbe(int n);
+    // The label text of a channel's current value, as shown.
+    static QString TexteValeur(const Tvoie& v);
+    // Space bar: true when the key was taken.
+    bool FormKeyPress(QKeyEvent* event);
+    // The whole graph is drawn again (the marks of the points recorded so
+    // far as from a full drawing).
+    void Redessine();
+    void Journal(const QString& ligne);
+    void Statut(const QString& texte);
+    // A click on a panel of the right-hand side.
+    void PanneauClick(QObject* objet);
+
+    bool lectureEnCours_ = false;
+    // Points from this index on were recorded since the last full drawing:
+    // they show as plain squares.
+    int premierCarre_ = 0;
+
+    QFrame* ToolBar1 = nullptr;
+    QToolButton* EnregistreBtn = nullptr;
+    QToolButton* UndoBtn = nullptr;
+    QToolButton* ResetDataBtn = nullptr;
+    QToolButton* AddDataBtn = nullptr;
+    QToolButton* RegSaveBtn = nullptr;
+    QToolButton* ExitBtn = nullptr;
+    TPaintBox* Oscillo = nullptr;
+    QFrame* PanelValeur = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LabelFreq = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* LabelGain = nullptr;
+    QGroupBox* PhaseGB = nullptr;
+    QLabel* LabelPhase = nullptr;
+    TGroupeRadio* NumVoieRG = nullptr;
+    QStatusBar* StatusBar = nullptr;
 };
 
 // The window of this mode while it exists.

@@ -1,0 +1,1216 @@
+// The Bode window, offscreen, on the simulated oscilloscope (CH2 is CH1
+// through an RC low-pass of cut-off 1 kHz): points against the theory with
+// either reference, the recording's refusals and failures, the buttons and
+// their thresholds, the transfers and the closing question, the settings
+// with their corrections, the phase axis snapping, the axis dialogs and
+// the picture.
+#include "data/dialogues.h"
+#include "data/emplacement.h"
+#include "data/fichierini.h"
+#include "data/nombres.h"
+#include "data/texte.h"
+#include "dialogs/boitecouleur.h"
+#include "dialogs/constantedlg.h"
+#include "dialogs/grouperadio.h"
+#include "dialogs/voiegaindlg.h"
+#include "dialogs/voiephasedlg.h"
+#include "dialogs/voiexdlg.h"
+#include "display/graphe.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "link/formdde.h"
+#include "modes/bodeform.h"
+#include "sim/oscillosimule.h"
+#include "station/postemesure.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Coupure = 1000; // the simulator's RC low-pass
+const double Pi = std::numbers::pi;
+
+// Counts the paint events of a widget, and those that came during a
+// reading of the Bode window.
+class CompteurPeinture : public QObject {
+public:
+    int peintures = 0;
+    int pendantLecture = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++peintures;
+            if (BodeForm && BodeForm->LectureEnCours()) ++pendantLecture;
+        }
+        return false;
+    }
+};
+
+// One settings line "Cle=valeur" per entry, section "Bode".
+using Reglages = QList<std::pair<QString, QString>>;
+
+} // namespace
+
+class TestBodeForm : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dossier_;
+    TDialoguesScript dialogues_;
+    std::unique_ptr<TPosteMesure> poste_;
+    // The page dialog and the link, for the transfers only.
+    std::unique_ptr<TConstanteDlg> constante_;
+    std::unique_ptr<TFormDDE> dde_;
+
+    // The window of the mode entered on the station, as the main window
+    // enters it: session set-up, then the window shown.
+    void entre() {
+        poste_->Session().MiseEnPlace();
+        auto* w = new TBodeForm(*poste_, nullptr);
+        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
+        poste_->FixeMode(mBode);
+        w->Montre();
+    }
+    // A new window on the settings file as it is now.
+    void rentre() {
+        if (BodeForm) {
+            // Its settings would replace those just written.
+            qFatal("fenêtre de Bode encore ouverte");
+        }
+        entre();
+    }
+    void lien() {
+        constante_ = std::make_unique<TConstanteDlg>();
+        dde_ = std::make_unique<TFormDDE>(*poste_);
+        dde_->ClientDDE.Lanceur = [](const QString&) { return false; };
+        dde_->DelaiLancementMs = 0;
+        dde_->DelaiNouvelEssaiMs = 0;
+    }
+
+    TBodeForm* fenetre() {
+        if (!BodeForm) qFatal("fenêtre de Bode absente");
+        return BodeForm;
+    }
+    template <typename T> T* controle(const char* nom) {
+        T* w = fenetre()->findChild<T*>(QString::fromLatin1(nom));
+        if (!w) qFatal("contrôle %s absent", nom);
+        return w;
+    }
+    TOscilloSimule& sim() { return *poste_->Simulateur(); }
+    Tgraphe& graphe() { return *fenetre()->Graphe; }
+    Tvoie& voie(int k) { return *graphe().voie[size_t(k)]; }
+    QString statut() { return controle<QStatusBar>("StatusBar")->currentMessage(); }
+    bool visible(const char* nom) { return controle<QWidget>(nom)->isVisibleTo(fenetre()); }
+    bool actif(const char* nom) { return controle<QWidget>(nom)->isEnabled(); }
+
+    void generateur(double f) {
+        sim().SetFrequence(f);
+        sim().Autoreglage();
+    }
+    void choisitReference(int n) { controle<TGroupeRadio>("NumVoieRG")->Bouton(n - 1)->click(); }
+    void enregistre() { QTest::mouseClick(controle<QToolButton>("EnregistreBtn"), Qt::LeftButton); }
+    // Records `n` points at 1 kHz.
+    void enregistrePoints(int n) {
+        for (int i = 0; i < n; ++i)
+            enregistre();
+        QCOMPARE(graphe().NbrePoints, n);
+    }
+
+    QStringList journal() const {
+        QFile f(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l;
+    }
+    static QStringList lignesFichier(const QString& chemin) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l;
+    }
+    // The window goes first: it writes its settings when it goes.
+    void ecritReglages(const Reglages& r) {
+        delete BodeForm;
+        QFile::remove(NomFichierIni);
+        TFichierIni ini(NomFichierIni);
+        for (const auto& [cle, valeur] : r)
+            ini.WriteString(QStringLiteral("Bode"), cle, valeur);
+        QVERIFY(ini.UpdateFile());
+    }
+    // The lines of section "Bode" of the settings file, without the header.
+    static QStringList sectionBode() {
+        const QStringList l = lignesFichier(NomFichierIni);
+        QStringList r;
+        bool dans = false;
+        for (const QString& ligne : l) {
+            if (ligne.startsWith(QChar('['))) {
+                dans = ligne.compare(QStringLiteral("[Bode]"), Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            if (dans && !ligne.isEmpty()) r << ligne;
+        }
+        return r;
+    }
+    static QString valeurBode(const QString& cle) {
+        return TFichierIni(NomFichierIni).ReadString(QStringLiteral("Bode"), cle, QString());
+    }
+    // Paints the graph once, as the screen would.
+    void peint() { controle<QWidget>("Oscillo")->grab(); }
+
+private slots:
+    void init() {
+        FixeDialogues(&dialogues_);
+        dialogues_ = TDialoguesScript();
+        RepertoireDonnees = dossier_.path() + QChar('/');
+        NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
+        QFile::remove(NomFichierIni);
+        NomVisa.clear();
+        FixeSeparateurDecimal(QChar('.'));
+        AngleDegre = true;
+        TConfigControle config;
+        config.simulateur = true;
+        config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
+        config.delaiMs = 800;
+        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
+        poste_->fichierDebug.Recree({QStringLiteral("essai")}); // each test its own log
+        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
+        QVERIFY(poste_->oscilloPresent());
+        QCOMPARE(sim().Coupure(), Coupure);
+        generateur(1000);
+        entre();
+        QVERIFY(BodeForm);
+        QVERIFY(fenetre()->isVisible());
+    }
+    void cleanup() {
+        delete BodeForm;
+        dde_.reset();
+        constante_.reset();
+        poste_.reset();
+        QVERIFY(!BodeForm);
+        QVERIFY(!VoieGainDlg);
+        QVERIFY(!VoiePhaseDlg);
+        QVERIFY(!QApplication::overrideCursor());
+        FixeDialogues(nullptr);
+        FixeSeparateurDecimal(QChar('.'));
+        AngleDegre = true;
+    }
+
+    // --- Controls ---------------------------------------------------------------
+
+    void boutons_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("aide");
+        QTest::newRow("EnregistreBtn") << "EnregistreBtn"
+                                       << "Enregistre"
+                                       << "Clic ou barre d'espace : enregistre la valeur courante ";
+        QTest::newRow("UndoBtn") << "UndoBtn"
+                                 << "Défaire"
+                                 << "Suppression de la dernière acquisition";
+        QTest::newRow("ResetDataBtn") << "ResetDataBtn"
+                                      << "R à Z"
+                                      << "Remise à zéro de l'acquisition";
+        QTest::newRow("AddDataBtn") << "AddDataBtn"
+                                    << "Ajout"
+                                    << "Ajoute les données dans la page courante de Kurvanta";
+        QTest::newRow("RegSaveBtn") << "RegSaveBtn"
+                                    << "Kurvanta"
+                                    << "Envoi des données courantes vers Kurvanta";
+        QTest::newRow("ExitBtn") << "ExitBtn"
+                                 << "Quitter"
+                                 << "Fin du mode diagramme de Bode";
+    }
+    void boutons() {
+        QFETCH(QString, nom);
+        QFETCH(QString, texte);
+        QFETCH(QString, aide);
+        auto* b = controle<QToolButton>(nom.toLatin1().constData());
+        QCOMPARE(b->text(), texte);
+        QCOMPARE(b->statusTip(), aide);
+        QVERIFY(b->toolTip().isEmpty());
+        QVERIFY(!b->icon().isNull());
+        QCOMPARE(b->parentWidget()->objectName(), QStringLiteral("ToolBar1"));
+        // The long hint under the mouse goes to the status line.
+        QStatusTipEvent survol(b->statusTip());
+        QApplication::sendEvent(b, &survol);
+        QCOMPARE(statut(), aide);
+    }
+
+    void panneaux_data() {
+        QTest::addColumn<QString>("groupe");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("aide");
+        QTest::addColumn<QColor>("couleur");
+        QTest::newRow("fréquence")
+            << "GroupBox1"
+            << "LabelFreq"
+            << "Fréquence"
+            << "cliquer pour modifier les options liées à la fréquence" << QColor(Qt::black);
+        QTest::newRow("gain") << "GroupBox2"
+                              << "LabelGain"
+                              << "Gain"
+                              << "cliquer pour modifier la grandeur à mesurer" << QColor(255, 0, 0);
+        QTest::newRow("phase") << "PhaseGB"
+                               << "LabelPhase"
+                               << "Phase"
+                               << "cliquer pour modifier la grandeur à mesurer"
+                               << QColor(0, 128, 0);
+    }
+    void panneaux() {
+        QFETCH(QString, groupe);
+        QFETCH(QString, label);
+        QFETCH(QString, titre);
+        QFETCH(QString, aide);
+        QFETCH(QColor, couleur);
+        auto* g = controle<QGroupBox>(groupe.toLatin1().constData());
+        auto* l = controle<QLabel>(label.toLatin1().constData());
+        QCOMPARE(g->title(), titre);
+        QCOMPARE(g->parentWidget()->objectName(), QStringLiteral("PanelValeur"));
+        QCOMPARE(l->parentWidget(), static_cast<QWidget*>(g));
+        for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(l)}) {
+            QCOMPARE(w->statusTip(), aide);
+            QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(g->palette().color(QPalette::WindowText), couleur);
+        // Bold white on the channel's colour.
+        QVERIFY(l->font().bold());
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(l->palette().color(QPalette::Window), couleur);
+        QCOMPARE(controle<QWidget>("PanelValeur")->width(), TBodeForm::LargeurPanneau);
+    }
+
+    // A first run without settings.
+    void etatInitial() {
+        QVERIFY(fenetre()->windowState() & Qt::WindowMaximized);
+        auto* rg = controle<TGroupeRadio>("NumVoieRG");
+        QCOMPARE(rg->title(), QStringLiteral("Voie de référence"));
+        QCOMPARE(rg->Count(), 2);
+        QCOMPARE(rg->Bouton(0)->text(), QStringLiteral("CH1"));
+        QCOMPARE(rg->Bouton(1)->text(), QStringLiteral("CH2"));
+        QCOMPARE(rg->ItemIndex(), 0);
+        QCOMPARE(fenetre()->voieRef, 1);
+        QCOMPARE(graphe().NbrePoints, 0);
+        QVERIFY(graphe().avecAxeY);
+        QCOMPARE(graphe().DerniereVoie, 2);
+        QVERIFY(!fenetre()->NonSauve);
+
+        struct Attendu {
+            const char* nom;
+            const char* unite;
+            const char* signif;
+            bool positive;
+            double mini, maxi;
+            bool log, dB;
+            quint32 couleur;
+        };
+        const Attendu attendus[3] = {
+            {"f", "Hz", "fréquence", true, 100, 10000, true, false, 0},
+            {"G", "", "gain", true, 0.1, 10, false, true, 255},
+            {"\u2026", "°", "phase", false, -180, 180, false, false, 32768},
+        };
+        for (int k = 0; k < 3; ++k) {
+            const Attendu& a = attendus[k];
+            const Tvoie& v = voie(k);
+            QCOMPARE(v.Nom, QString::fromUtf8(a.nom));
+            QCOMPARE(v.Unite, QString::fromUtf8(a.unite));
+            QCOMPARE(v.Signif, QString::fromUtf8(a.signif));
+            QCOMPARE(v.Positive, a.positive);
+            QCOMPARE(v.mini, a.mini);
+            QCOMPARE(v.maxi, a.maxi);
+            QCOMPARE(v.AxeLog, a.log);
+            QCOMPARE(v.AxedB, a.dB);
+            QCOMPARE(v.couleur, a.couleur);
+            QVERIFY(v.Command.isEmpty());
+            QVERIFY(v.Active);
+            QCOMPARE(v.incertitude[0], 0.0);
+            QCOMPARE(v.incertitude[5000], 0.0);
+        }
+        QCOMPARE(voie(0).LabelVoie, controle<QLabel>("LabelFreq"));
+        QCOMPARE(voie(1).LabelVoie, controle<QLabel>("LabelGain"));
+        QCOMPARE(voie(2).LabelVoie, controle<QLabel>("LabelPhase"));
+        QVERIFY(actif("EnregistreBtn"));
+        for (const char* b : {"UndoBtn", "ResetDataBtn", "AddDataBtn", "RegSaveBtn"})
+            QVERIFY2(!visible(b), b);
+        QVERIFY(visible("ExitBtn"));
+    }
+
+    // --- Recording against the theory -----------------------------------------------
+
+    void theorie_data() {
+        QTest::addColumn<double>("f");
+        QTest::addColumn<int>("ref");
+        for (int ref : {1, 2})
+            // The last two do not fill the record with whole samples per
+            // period.
+            for (double f : {100.0, 1000.0, 10000.0, 1500.0, 3300.0})
+                QTest::addRow("%g Hz, CH%d référence", f, ref) << f << ref;
+    }
+    void theorie() {
+        QFETCH(double, f);
+        QFETCH(int, ref);
+        generateur(f);
+        choisitReference(ref);
+        const int lignesAvant = static_cast<int>(journal().size());
+        enregistre();
+        QVERIFY(dialogues_.informations.isEmpty());
+        QVERIFY(dialogues_.erreurs.isEmpty());
+        QCOMPARE(graphe().NbrePoints, 1);
+        QCOMPARE(fenetre()->voieRef, ref);
+        QVERIFY(fenetre()->NonSauve);
+
+        // CH2 / CH1 of the RC low-pass; with CH2 as reference, the inverse.
+        const double x = f / Coupure;
+        const double gainTheorie = std::pow(1 / std::sqrt(1 + x * x), ref == 1 ? 1 : -1);
+        const double phaseTheorie = (ref == 1 ? -1 : 1) * std::atan(x) * 180 / Pi;
+        const double fLue = voie(0).valeur[0];
+        const double gain = voie(1).valeur[0];
+        const double phase = voie(2).valeur[0];
+        const double erreurGain = std::abs(gain / gainTheorie - 1);
+        const double erreurPhase = std::abs(phase - phaseTheorie);
+        qInfo("f=%g Hz CH%d: f lue %.6g Hz, gain %.6g (théorie %.6g, écart %.4f %%), phase %.4f° "
+              "(théorie %.4f°, écart %.4f°)",
+              f, ref, fLue, gain, gainTheorie, 100 * erreurGain, phase, phaseTheorie, erreurPhase);
+        QVERIFY(std::abs(fLue / f - 1) < 0.01);
+        QVERIFY2(erreurGain < 0.01, qPrintable(QString::number(erreurGain)));
+        QVERIFY2(erreurPhase < 1, qPrintable(QString::number(erreurPhase)));
+
+        // The labels show the point, the phase named φ; the channel keeps "…".
+        QVERIFY(controle<QLabel>("LabelFreq")->text().startsWith(QStringLiteral("f=")));
+        QCOMPARE(controle<QLabel>("LabelGain")->text(),
+                 QStringLiteral("G=") + FormatPrefixeChiffres(QString(), 20 * std::log10(gain), 4) +
+                     QStringLiteral("dB"));
+        QCOMPARE(controle<QLabel>("LabelPhase")->text(),
+                 QStringLiteral("φ=") +
+                     FormatPrefixeChiffres(QStringLiteral("°"), phase, 4, false));
+        QCOMPARE(voie(2).Nom, QStringLiteral("\u2026"));
+        QCOMPARE(voie(0).valeurAff, fLue);
+        QCOMPARE(statut(), QStringLiteral("lecture de CH2 terminée"));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // The window's lines of the log around the analysis.
+        QStringList bode;
+        for (const QString& l : journal().mid(lignesAvant))
+            if (l.startsWith(QStringLiteral("Bode : "))) bode << l;
+        QCOMPARE(bode.value(0), QStringLiteral("Bode : Lecture Courbes"));
+        QCOMPARE(bode.value(1), QStringLiteral("Bode : litFrequence"));
+        QCOMPARE(bode.value(2), QStringLiteral("Bode : NScreen=2500"));
+        QCOMPARE(bode.value(6), QStringLiteral("Bode : calculGainPhase"));
+        QCOMPARE(bode.size(), 7);
+    }
+
+    // With the phase not measured a point holds frequency and gain, and the
+    // period search takes 20 periods (refused with the phase).
+    void sansPhase_data() {
+        QTest::addColumn<bool>("phase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("avec la phase")
+            << true << "Impossible de déterminer la phase avec précision : plus de dix périodes";
+        QTest::newRow("sans la phase") << false << "";
+    }
+    void sansPhase() {
+        QFETCH(bool, phase);
+        QFETCH(QString, message);
+        ecritReglages(
+            {{"PhaseActive", phase ? "1" : "0"}, {"MiniPhase", "-100"}, {"MaxiPhase", "100"}});
+        rentre();
+        QCOMPARE(graphe().DerniereVoie, phase ? 2 : 1);
+        QCOMPARE(controle<QGroupBox>("PhaseGB")->title(),
+                 phase ? QStringLiteral("Phase") : QStringLiteral("Phase désactivée"));
+        // 20 periods over the 10 divisions.
+        sim().SetSecondesParDivision(2e-3);
+        voie(2).valeur[0] = 1234;
+        enregistre();
+        if (phase) {
+            QCOMPARE(dialogues_.informations, QStringList{message});
+            QCOMPARE(graphe().NbrePoints, 0);
+        } else {
+            QVERIFY(dialogues_.informations.isEmpty());
+            QCOMPARE(graphe().NbrePoints, 1);
+            QVERIFY(std::abs(voie(0).valeur[0] / 1000 - 1) < 0.01);
+            QVERIFY(std::abs(voie(1).valeur[0] * std::sqrt(2) - 1) < 0.01);
+            QCOMPARE(voie(2).valeur[0], 1234.0);
+            QVERIFY(controle<QLabel>("LabelPhase")->text().isEmpty());
+        }
+        // Without the phase its range is not snapped.
+        peint();
+        QCOMPARE(voie(2).mini, phase ? -90.0 : -100.0);
+        QCOMPARE(voie(2).maxi, phase ? 90.0 : 100.0);
+    }
+
+    void periodeRefusee_data() {
+        QTest::addColumn<double>("secondesDiv");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1 période") << 1e-4
+                                   << "Impossible de déterminer la phase : moins de deux "
+                                      "périodes";
+        QTest::newRow("25 périodes")
+            << 2.5e-3 << "Impossible de déterminer la phase avec précision : plus de dix périodes";
+    }
+    void periodeRefusee() {
+        QFETCH(double, secondesDiv);
+        QFETCH(QString, message);
+        enregistre();
+        sim().SetSecondesParDivision(secondesDiv);
+        enregistre();
+        QCOMPARE(dialogues_.informations, QStringList{message});
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void deuxVoies_data() {
+        QTest::addColumn<bool>("ch1");
+        QTest::addColumn<bool>("ch2");
+        QTest::addColumn<bool>("ch2Demandee");
+        QTest::newRow("CH1 éteinte") << false << true << false;
+        QTest::newRow("CH2 éteinte") << true << false << true;
+        QTest::newRow("les deux éteintes") << false << false << false;
+    }
+    void deuxVoies() {
+        QFETCH(bool, ch1);
+        QFETCH(bool, ch2);
+        QFETCH(bool, ch2Demandee);
+        enregistre();
+        sim().SetVoieAffichee(1, ch1);
+        sim().SetVoieAffichee(2, ch2);
+        const int lignesAvant = static_cast<int>(journal().size());
+        enregistre();
+        QCOMPARE(
+            dialogues_.informations,
+            QStringList{QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase")});
+        QCOMPARE(graphe().NbrePoints, 1);
+        const QStringList nouvelles = journal().mid(lignesAvant);
+        QCOMPARE(nouvelles.value(0), QStringLiteral("Bode : Lecture Courbes"));
+        QVERIFY(nouvelles.contains(QStringLiteral("Command:#SEL:CH1?#")));
+        QCOMPARE(nouvelles.contains(QStringLiteral("Command:#SEL:CH2?#")), ch2Demandee);
+        // Nothing is read.
+        QVERIFY(!nouvelles.contains(QStringLiteral("Command:#CURVe?#")));
+        QVERIFY(!nouvelles.contains(QStringLiteral("Bode : litFrequence")));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!fenetre()->LectureEnCours());
+    }
+
+    // A transfer that fails before the preamble is taken: the general error
+    // handler shows it, nothing is recorded, the window stays usable.
+    void erreurAvantPreambule_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<int>("longueur");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("préambule CH2 court")
+            << int(tpPreambuleCourt) << "WFMPre:CH2?" << 3
+            << "Lecture de CH2 impossible : préambule de la courbe incomplet (3 éléments).";
+        QTest::newRow("préambule CH1 retenu")
+            << int(tpReponseRetenue) << "WFMPre:CH1?" << -1
+            << "Lecture de CH1 impossible : l'oscilloscope n'a pas envoyé le préambule de la "
+               "courbe.";
+    }
+    void erreurAvantPreambule() {
+        QFETCH(int, type);
+        QFETCH(QString, commande);
+        QFETCH(int, longueur);
+        QFETCH(QString, erreur);
+        enregistre();
+        TPanne panne;
+        panne.type = static_cast<TTypePanne>(type);
+        panne.commande = commande;
+        panne.longueur = longueur;
+        sim().AjoutePanne(panne);
+        enregistre();
+        QCOMPARE(dialogues_.erreurs, QStringList{erreur});
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!fenetre()->LectureEnCours());
+        QCOMPARE(journal().count(QStringLiteral("Bode : calculGainPhase")), 1);
+        sim().EffacePannes();
+        enregistre();
+        QCOMPARE(graphe().NbrePoints, 2);
+        QCOMPARE(dialogues_.erreurs.size(), 1);
+    }
+
+    // A curve cut after the preamble: the read ends normally and the point
+    // is computed from what the buffers hold (here the first 1500 samples
+    // are new, more than the period and its quarter that the sums use).
+    void erreurApresPreambule() {
+        generateur(300);
+        enregistre();
+        const VecteurOsc ch2Avant = fenetre()->VoieOsc[2]->Valeur;
+        generateur(1000);
+        TPanne panne;
+        panne.type = tpReponseCoupee;
+        panne.commande = QStringLiteral("CURVe?");
+        panne.voie = 2;
+        panne.longueur = 1500;
+        sim().AjoutePanne(panne);
+        enregistre();
+        QVERIFY(dialogues_.erreurs.isEmpty());
+        QVERIFY(dialogues_.informations.isEmpty());
+        QCOMPARE(graphe().NbrePoints, 2);
+        QVERIFY(std::abs(voie(0).valeur[1] / 1000 - 1) < 0.01);
+        QVERIFY(std::abs(voie(1).valeur[1] * std::sqrt(2) - 1) < 0.01);
+        QVERIFY(std::abs(voie(2).valeur[1] + 45) < 1);
+        // Past the cut, CH2's buffer still holds the 300 Hz reading.
+        const bode::TvoieOsc& ch2 = *fenetre()->VoieOsc[2];
+        QVERIFY(ch2.Valeur[1499] != ch2Avant[1499]);
+        for (int i = 1500; i < 2500; i += 50)
+            QCOMPARE(ch2.Valeur[i], ch2Avant[i]);
+    }
+
+    // A slow reply: the window repaints, and nothing starts a second reading
+    // or closes the window before the point is recorded.
+    void lectureLongue() {
+        TPanne panne;
+        panne.type = tpDelai;
+        panne.commande = QStringLiteral("CURVe?");
+        panne.voie = 1;
+        panne.delaiMs = 300;
+        sim().AjoutePanne(panne);
+        auto* zone = controle<QWidget>("Oscillo");
+        CompteurPeinture compteur;
+        zone->installEventFilter(&compteur);
+        QStringList constats;
+        bool vu = false;
+        QTimer::singleShot(100, this, [&] {
+            vu = true;
+            if (!fenetre()->LectureEnCours()) constats << "pas en lecture";
+            if (statut() != QStringLiteral("lecture de CH1 : attendre")) constats << statut();
+            if (!QApplication::overrideCursor() ||
+                QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+                constats << "pas de sablier";
+            QTest::mouseClick(controle<QToolButton>("EnregistreBtn"), Qt::LeftButton);
+            QTest::keyClick(controle<QWidget>("NumVoieRG1"), Qt::Key_Space);
+            fenetre()->close();
+            zone->update();
+        });
+        enregistre();
+        QVERIFY(vu);
+        QVERIFY2(constats.isEmpty(), qPrintable(constats.join(", ")));
+        QVERIFY(compteur.pendantLecture > 0);
+        QCOMPARE(journal().count(QStringLiteral("Bode : Lecture Courbes")), 1);
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(fenetre()->isVisible());
+        QCOMPARE(poste_->AcquisitionEnCours(), mBode);
+        QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 0);
+    }
+
+    // An exchange of someone else waits for its reply: no reading starts.
+    void instrumentOccupe() {
+        TPanne panne;
+        panne.type = tpDelai;
+        panne.commande = QStringLiteral("*IDN?");
+        panne.delaiMs = 200;
+        sim().AjoutePanne(panne);
+        bool occupe = false;
+        QTimer::singleShot(50, this, [&] {
+            occupe = poste_->Tvc1()->occupe();
+            fenetre()->EnregistreBtnClick();
+        });
+        QVERIFY(!poste_->GetString(QStringLiteral("*IDN?")).isEmpty());
+        QVERIFY(occupe);
+        QVERIFY(!journal().contains(QStringLiteral("Bode : Lecture Courbes")));
+        QCOMPARE(graphe().NbrePoints, 0);
+        enregistre();
+        QCOMPARE(graphe().NbrePoints, 1);
+    }
+
+    // --- Keys and buttons ------------------------------------------------------------
+
+    void barreEspace_data() {
+        QTest::addColumn<QString>("cible");
+        QTest::newRow("fenêtre") << "BodeForm";
+        QTest::newRow("bouton CH2") << "NumVoieRG1";
+        QTest::newRow("bouton Quitter") << "ExitBtn";
+        QTest::newRow("zone du graphe") << "Oscillo";
+    }
+    void barreEspace() {
+        QFETCH(QString, cible);
+        QWidget* w = cible == QLatin1String("BodeForm")
+                         ? fenetre()
+                         : controle<QWidget>(cible.toLatin1().constData());
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 1);
+        // The key is consumed: the radio button is not chosen, the window
+        // not closed.
+        QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 0);
+        QVERIFY(BodeForm && fenetre()->isVisible());
+        // A space held down records once.
+        QKeyEvent repetition(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                             true);
+        QApplication::sendEvent(w, &repetition);
+        QCOMPARE(graphe().NbrePoints, 1);
+    }
+
+    void seuilsBoutons() {
+        for (int n = 0; n <= 4; ++n) {
+            if (n > 0) enregistre();
+            QCOMPARE(graphe().NbrePoints, n);
+            QCOMPARE(visible("UndoBtn"), n > 0);
+            QCOMPARE(visible("ResetDataBtn"), n > 0);
+            QCOMPARE(visible("AddDataBtn"), n >= 2);
+            QCOMPARE(visible("RegSaveBtn"), n >= 4);
+            QVERIFY(actif("EnregistreBtn"));
+        }
+    }
+
+    void pleine_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("4999") << 4999 << true;
+        QTest::newRow("5000") << 5000 << false;
+    }
+    void pleine() {
+        QFETCH(int, points);
+        QFETCH(bool, accepte);
+        graphe().NbrePoints = points;
+        fenetre()->AfficheBoutons();
+        QCOMPARE(actif("EnregistreBtn"), accepte);
+        // One recording at most: the series is full after it.
+        QTest::keyClick(fenetre(), Qt::Key_Space);
+        fenetre()->EnregistreBtnClick();
+        QCOMPARE(graphe().NbrePoints, TBodeForm::MaxiPoints);
+        QVERIFY(!actif("EnregistreBtn"));
+        QCOMPARE(journal().count(QStringLiteral("Bode : Lecture Courbes")), accepte ? 1 : 0);
+    }
+
+    void defaireEtRaz() {
+        for (double f : {100.0, 1000.0, 10000.0}) {
+            generateur(f);
+            enregistre();
+        }
+        const double f1 = voie(0).valeur[1];
+        fenetre()->NonSauve = false;
+        QTest::mouseClick(controle<QToolButton>("UndoBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 2);
+        QCOMPARE(voie(0).valeur[1], f1);
+        QVERIFY(visible("AddDataBtn"));
+        QVERIFY(!fenetre()->NonSauve);
+        // Refused, then accepted.
+        dialogues_.reponsesConfirme = {false, true};
+        QTest::mouseClick(controle<QToolButton>("ResetDataBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 2);
+        QTest::mouseClick(controle<QToolButton>("ResetDataBtn"), Qt::LeftButton);
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(dialogues_.confirmations,
+                 QStringList(2, QStringLiteral("Suppression des données courantes")));
+        for (const char* b : {"UndoBtn", "ResetDataBtn", "AddDataBtn", "RegSaveBtn"})
+            QVERIFY2(!visible(b), b);
+        QVERIFY(!fenetre()->NonSauve);
+        // Nothing left to undo.
+        fenetre()->UndoBtnClick();
+        QCOMPARE(graphe().NbrePoints, 0);
+    }
+
+    // --- Transfers and closing ---------------------------------------------------------
+
+    void kurvanta_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("annulé") << false;
+        QTest::newRow("OK") << true;
+    }
+    void kurvanta() {
+        QFETCH(bool, ok);
+        lien();
+        for (double f : {2000.0, 100.0, 1000.0, 500.0}) {
+            generateur(f);
+            enregistre();
+        }
+        QVERIFY(visible("RegSaveBtn"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+        bool montre = false;
+        QTimer::singleShot(0, this, [&] {
+            montre =
+                constante_->isVisible() && QApplication::activeModalWidget() == constante_.get();
+            (ok ? constante_->OKBtn : constante_->CancelBtn)->click();
+        });
+        QTest::mouseClick(controle<QToolButton>("RegSaveBtn"), Qt::LeftButton);
+        QVERIFY(montre);
+        const QStringList l = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        if (ok) {
+            QCOMPARE(l.value(1),
+                     QStringLiteral("Diagramme de Bode avec ") + poste_->IdentiteScope());
+            QCOMPARE(l.value(3), QStringLiteral("f\tG\t\u2026\t"));
+            QCOMPARE(l.value(4), QStringLiteral("Hz\t\t°\t"));
+            // Sorted by frequency, kept so in the graph.
+            QCOMPARE(l.value(5), QStringLiteral("\t\t\t"));
+            QCOMPARE(l.value(6).section(QChar('\t'), 0, 0), NombreToStrPoint(voie(0).valeur[0]));
+            for (int i = 1; i < 4; ++i)
+                QVERIFY(voie(0).valeur[i - 1] < voie(0).valeur[i]);
+            QVERIFY(l.contains(QStringLiteral("&2 Decibel")));
+            QCOMPARE(dialogues_.informations,
+                     QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
+            QVERIFY(!fenetre()->NonSauve);
+        } else {
+            QCOMPARE(l, QStringList{QStringLiteral("avant")});
+            QVERIFY(dialogues_.informations.isEmpty());
+            QVERIFY(fenetre()->NonSauve);
+        }
+    }
+
+    void ajout() {
+        lien();
+        enregistrePoints(2);
+        QVERIFY(visible("AddDataBtn"));
+        fenetre()->NonSauve = false;
+        QTest::mouseClick(controle<QToolButton>("AddDataBtn"), Qt::LeftButton);
+        const QStringList l = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(l.value(0), QStringLiteral("f\tG\t\u2026\t"));
+        QCOMPARE(l.size(), 4); // names, two points, the empty end
+        QCOMPARE(dialogues_.informations,
+                 QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
+        QVERIFY(!fenetre()->NonSauve);
+        QCOMPARE(constante_->NewPageIndex(), TConstanteDlg::NouveauFichier);
+    }
+
+    void fermeture_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("avant"); // "", "kurvanta", "kurvanta+ajout"
+        QTest::addColumn<QList<bool>>("reponses");
+        QTest::addColumn<QString>("fichier"); // answer to the save question
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<bool>("ferme");
+        QTest::newRow("aucun point") << 0 << "" << QList<bool>{} << "" << false << true;
+        QTest::newRow("non sauvé, Non") << 2 << "" << QList<bool>{false} << "" << true << true;
+        QTest::newRow("non sauvé, Oui, annulé")
+            << 2 << "" << QList<bool>{true} << "" << true << true;
+        QTest::newRow("non sauvé, Oui, kv3")
+            << 2 << "" << QList<bool>{true} << "bode.kv3" << true << true;
+        QTest::newRow("non sauvé, Oui, txt")
+            << 2 << "" << QList<bool>{true} << "bode.txt" << true << true;
+        QTest::newRow("non sauvé, Oui, écriture impossible")
+            << 2 << "" << QList<bool>{true} << "absent/bode.kv3" << true << false;
+        QTest::newRow("après Kurvanta") << 4 << "kurvanta" << QList<bool>{} << "" << false << true;
+        QTest::newRow("après Kurvanta, un point et Ajout")
+            << 4 << "kurvanta+ajout" << QList<bool>{false} << "" << true << true;
+    }
+    void fermeture() {
+        QFETCH(int, points);
+        QFETCH(QString, avant);
+        QFETCH(QList<bool>, reponses);
+        QFETCH(QString, fichier);
+        QFETCH(bool, question);
+        QFETCH(bool, ferme);
+        enregistrePoints(points);
+        if (avant.startsWith(QStringLiteral("kurvanta"))) {
+            lien();
+            QTimer::singleShot(0, this, [&] { constante_->OKBtn->click(); });
+            fenetre()->RegSaveBtnClick();
+            if (avant.endsWith(QStringLiteral("ajout"))) {
+                enregistre();
+                fenetre()->AddDataBtnClick();
+            }
+        }
+        const QString chemin = dossier_.path() + QChar('/') + fichier;
+        if (!fichier.isEmpty()) {
+            QFile::remove(chemin);
+            dialogues_.reponsesFichier << TReponseFichier{true, chemin, 0};
+        }
+        dialogues_.reponsesConfirme = reponses;
+        QTest::mouseClick(controle<QToolButton>("ExitBtn"), Qt::LeftButton);
+        QCOMPARE(dialogues_.confirmations,
+                 question ? QStringList{QStringLiteral("Sauvegarde")} : QStringList{});
+        QCOMPARE(dialogues_.questionsFichier.size(), reponses.value(0) ? 1 : 0);
+        if (!dialogues_.questionsFichier.isEmpty()) {
+            const TQuestionFichier& q = dialogues_.questionsFichier.first();
+            QCOMPARE(q.titre, QStringLiteral("Sauvegarde des données"));
+            QCOMPARE(q.filtres, (QStringList{"Kurvanta (*.kv3)", "Tableur ASCII (*.txt)"}));
+            QCOMPARE(q.extensionDefaut, QStringLiteral("kv3"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!BodeForm, ferme);
+        QCOMPARE(poste_->AcquisitionEnCours(), ferme ? mNone : mBode);
+        if (!ferme) {
+            QCOMPARE(dialogues_.erreurs.size(), 1);
+            QVERIFY(fenetre()->isVisible());
+            QVERIFY(fenetre()->NonSauve);
+            QCOMPARE(graphe().NbrePoints, points);
+            QVERIFY(!QApplication::overrideCursor());
+        } else if (!fichier.isEmpty()) {
+            const QStringList l = lignesFichier(chemin);
+            if (fichier.endsWith(QLatin1String(".kv3"))) {
+                QCOMPARE(l.value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+                QVERIFY(l.contains(QStringLiteral("\u2026")));
+            } else {
+                QCOMPARE(l.value(1), QStringLiteral("f\tG\t\u2026\t"));
+            }
+        }
+    }
+
+    // --- Settings ------------------------------------------------------------------------
+
+    void lectureReglages_data() {
+        QTest::addColumn<Reglages>("reglages");
+        QTest::addColumn<QList<double>>("gammes"); // f, gain, phase: mini, maxi
+        QTest::addColumn<bool>("degre");
+        QTest::addColumn<int>("ref");
+        const Reglages base{{"LogY", "0"}};
+        QTest::newRow("aucun") << Reglages{} << QList<double>{100, 10000, 0.1, 10, -180, 180}
+                               << true << 1;
+        QTest::newRow("décimales avec virgule")
+            << Reglages{{"MaxiF", "20000,5"}, {"MiniF", "2,5"},      {"MaxiGain", "3,5"},
+                        {"MiniGain", "0,05"}, {"MaxiPhase", "45,5"}, {"MiniPhase", "-45,5"}}
+            << QList<double>{2.5, 20000.5, 0.05, 3.5, -45.5, 45.5} << true << 1;
+        QTest::newRow("MiniF 1") << Reglages{{"MiniF", "1"}}
+                                 << QList<double>{1, 10000, 0.1, 10, -180, 180} << true << 1;
+        QTest::newRow("MiniF 0,5 lu 1") << Reglages{{"MiniF", "0,5"}}
+                                        << QList<double>{1, 10000, 0.1, 10, -180, 180} << true << 1;
+        QTest::newRow("MiniF 1,01 gardé")
+            << Reglages{{"MiniF", "1,01"}} << QList<double>{1.01, 10000, 0.1, 10, -180, 180} << true
+            << 1;
+        QTest::newRow("MaxiF = MiniF") << Reglages{{"MaxiF", "500"}, {"MiniF", "500"}}
+                                       << QList<double>{500, 5000, 0.1, 10, -180, 180} << true << 1;
+        QTest::newRow("MaxiF < MiniF") << Reglages{{"MaxiF", "50"}, {"MiniF", "500"}}
+                                       << QList<double>{500, 5000, 0.1, 10, -180, 180} << true << 1;
+        QTest::newRow("MiniGain -1 lu 0, en rapport")
+            << Reglages{{"MiniGain", "-1"}, {"LogY", "0"}}
+            << QList<double>{100, 10000, 0, 10, -180, 180} << true << 1;
+        QTest::newRow("MiniGain 0 en dB lu 0,01")
+            << Reglages{{"MiniGain", "0"}, {"LogY", "1"}}
+            << QList<double>{100, 10000, 0.01, 10, -180, 180} << true << 1;
+        QTest::newRow("MiniGain 1E-5 en dB gardé")
+            << Reglages{{"MiniGain", "1E-5"}} << QList<double>{100, 10000, 1e-5, 10, -180, 180}
+            << true << 1;
+        QTest::newRow("MaxiGain = MiniGain, en rapport")
+            << Reglages{{"MaxiGain", "2"}, {"MiniGain", "2"}, {"LogY", "0"}}
+            << QList<double>{100, 10000, 2, 3, -180, 180} << true << 1;
+        QTest::newRow("phase vide en degrés")
+            << Reglages{{"MaxiPhase", "30"}, {"MiniPhase", "30"}}
+            << QList<double>{100, 10000, 0.1, 10, 30, 120} << true << 1;
+        QTest::newRow("phase vide en radians")
+            << Reglages{{"Degre", "0"}, {"MaxiPhase", "1"}, {"MiniPhase", "1"}}
+            << QList<double>{100, 10000, 0.1, 10, 1, 1 + Pi / 2} << false << 1;
+        QTest::newRow("illisibles")
+            << Reglages{{"MaxiF", "abc"}, {"MiniGain", "1.2.3"}, {"Degre", "oui"}, {"Ref", "x"}}
+            << QList<double>{100, 10000, 0.1, 10, -180, 180} << true << 1;
+        QTest::newRow("Ref 2") << Reglages{{"Ref", "2"}}
+                               << QList<double>{100, 10000, 0.1, 10, -180, 180} << true << 2;
+        QTest::newRow("Ref 3 inutilisable")
+            << Reglages{{"Ref", "3"}} << QList<double>{100, 10000, 0.1, 10, -180, 180} << true << 1;
+    }
+    void lectureReglages() {
+        QFETCH(Reglages, reglages);
+        QFETCH(QList<double>, gammes);
+        QFETCH(bool, degre);
+        QFETCH(int, ref);
+        FixeSeparateurDecimal(QChar(','));
+        ecritReglages(reglages);
+        rentre();
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(voie(k).mini, gammes[2 * k]);
+            QCOMPARE(voie(k).maxi, gammes[2 * k + 1]);
+        }
+        QCOMPARE(AngleDegre, degre);
+        QCOMPARE(voie(2).Unite, degre ? QStringLiteral("°") : QStringLiteral("rad"));
+        QCOMPARE(fenetre()->voieRef, ref);
+        QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), ref - 1);
+    }
+
+    void reglagesDivers() {
+        ecritReglages({{"LogX", "0"},
+                       {"logy", "0"},
+                       {"COULEURG", "16711680"},
+                       {"couleurP", "65535"},
+                       {"PhaseActive", "0"}});
+        TFichierIni ini(NomFichierIni);
+        ini.WriteString(QStringLiteral("Constante"), QStringLiteral("Nom"), QStringLiteral("C"));
+        ini.WriteString(QStringLiteral("Constante"), QStringLiteral("Unite"), QStringLiteral("µF"));
+        QVERIFY(ini.UpdateFile());
+        lien();
+        rentre();
+        QVERIFY(!voie(0).AxeLog);
+        QVERIFY(!voie(1).AxedB);
+        QCOMPARE(voie(1).couleur, quint32(16711680));
+        QCOMPARE(voie(2).couleur, quint32(65535));
+        QVERIFY(!voie(2).Active);
+        QCOMPARE(graphe().DerniereVoie, 1);
+        QCOMPARE(controle<QGroupBox>("PhaseGB")->title(), QStringLiteral("Phase désactivée"));
+        QVERIFY(controle<QLabel>("LabelPhase")->text().isEmpty());
+        QCOMPARE(controle<QLabel>("LabelGain")->palette().color(QPalette::Window),
+                 QColor(0, 0, 255));
+        QCOMPARE(controle<QLabel>("LabelPhase")->palette().color(QPalette::Window),
+                 QColor(255, 255, 0));
+        QCOMPARE(constante_->NomConstEdit->text(), QStringLiteral("C"));
+        QCOMPARE(constante_->UniteConstEdit->text(), QStringLiteral("µF"));
+    }
+
+    // What the window writes when it goes, on a comma locale: the keys in
+    // their order and spelling, the ranges of the moment.
+    void ecritureReglages() {
+        FixeSeparateurDecimal(QChar(','));
+        ecritReglages({{"MiniF", "0,5"}, {"MiniGain", "0"}, {"Ref", "2"}, {"Degre", "1"}});
+        TFichierIni autre(NomFichierIni);
+        autre.WriteString(QStringLiteral("Constante"), QStringLiteral("Nom"), QStringLiteral("R"));
+        QVERIFY(autre.UpdateFile());
+        rentre();
+        // A recording at 25 kHz widens the frequency axis to 30 kHz.
+        generateur(25000);
+        choisitReference(1);
+        enregistre();
+        QCOMPARE(graphe().NbrePoints, 1);
+        QCOMPARE(voie(0).maxi, 30000.0);
+        delete BodeForm;
+        QCOMPARE(sectionBode(),
+                 (QStringList{"MiniF=1", "MiniGain=0,01", "Ref=1", "Degre=1", "MaxiF=30000",
+                              "LogX=1", "MaxiGain=10", "couleurG=255", "logY=1", "couleurP=32768",
+                              "MaxiPhase=180", "MiniPhase=-180", "PhaseActive=1"}));
+        // The page parameter is only read.
+        QCOMPARE(TFichierIni(NomFichierIni)
+                     .ReadString(QStringLiteral("Constante"), QStringLiteral("Nom"), QString()),
+                 QStringLiteral("R"));
+        // A new file gets the keys in the order written.
+        QFile::remove(NomFichierIni);
+        entre();
+        delete BodeForm;
+        QCOMPARE(sectionBode(),
+                 (QStringList{"MaxiF=10000", "MiniF=100", "LogX=1", "MaxiGain=10", "MiniGain=0,1",
+                              "couleurG=255", "logY=1", "couleurP=32768", "Degre=1",
+                              "MaxiPhase=180", "MiniPhase=-180", "PhaseActive=1", "Ref=1"}));
+        entre();
+    }
+
+    // "Ref" is the reference of the last recording, or as read.
+    void reference_data() {
+        QTest::addColumn<bool>("enregistrement");
+        QTest::addColumn<QString>("ref");
+        QTest::newRow("sans enregistrement") << false << "1";
+        QTest::newRow("après un enregistrement") << true << "2";
+    }
+    void reference() {
+        QFETCH(bool, enregistrement);
+        QFETCH(QString, ref);
+        choisitReference(2);
+        QCOMPARE(fenetre()->voieRef, 1);
+        if (enregistrement) enregistre();
+        delete BodeForm;
+        QCOMPARE(valeurBode(QStringLiteral("Ref")), ref);
+        entre();
+    }
+
+    void arrondiPhase_data() {
+        QTest::addColumn<bool>("degre");
+        QTest::addColumn<QString>("mini");
+        QTest::addColumn<QString>("maxi");
+        QTest::addColumn<double>("miniPeint");
+        QTest::addColumn<double>("maxiPeint");
+        QTest::newRow("-100 .. 100") << true << "-100"
+                                     << "100" << -90.0 << 90.0;
+        QTest::newRow("-90 .. 90") << true << "-90"
+                                   << "90" << -90.0 << 90.0;
+        QTest::newRow("10 .. 80") << true << "10"
+                                  << "80" << 0.0 << 90.0;
+        QTest::newRow("-200 .. 400") << true << "-200"
+                                     << "400" << -180.0 << 180.0;
+        QTest::newRow("-270 .. 270") << true << "-270"
+                                     << "270" << -180.0 << 180.0;
+        QTest::newRow("-179 .. 179") << true << "-179"
+                                     << "179" << -90.0 << 90.0;
+        QTest::newRow("-pi .. pi rad") << false << "-3,14159265358979"
+                                       << "3,14159265358979" << -Pi << Pi;
+        QTest::newRow("pas de 1,57 rad") << false << "-1,57"
+                                         << "3,14" << -Pi / 2 << Pi;
+        QTest::newRow("-1,5 .. 1,5 rad") << false << "-1,5"
+                                         << "1,5" << 0.0 << Pi / 2;
+        QTest::newRow("-4 .. 7 rad") << false << "-4"
+                                     << "7" << -Pi << Pi;
+    }
+    void arrondiPhase() {
+        QFETCH(bool, degre);
+        QFETCH(QString, mini);
+        QFETCH(QString, maxi);
+        QFETCH(double, miniPeint);
+        QFETCH(double, maxiPeint);
+        FixeSeparateurDecimal(QChar(','));
+        ecritReglages({{"Degre", degre ? "1" : "0"}, {"MiniPhase", mini}, {"MaxiPhase", maxi}});
+        rentre();
+        peint();
+        QCOMPARE(voie(2).mini, miniPeint);
+        QCOMPARE(voie(2).maxi, maxiPeint);
+        delete BodeForm;
+        QCOMPARE(valeurBode(QStringLiteral("MiniPhase")), FloatToStr(miniPeint));
+        QCOMPARE(valeurBode(QStringLiteral("MaxiPhase")), FloatToStr(maxiPeint));
+        entre();
+    }
+
+    // Without a paint the range is written as read.
+    void sansPeinture() {
+        ecritReglages({{"MiniPhase", "-100"}, {"MaxiPhase", "100"}});
+        delete BodeForm;
+        auto* w = new TBodeForm(*poste_, nullptr);
+        delete w;
+        QCOMPARE(valeurBode(QStringLiteral("MiniPhase")), QStringLiteral("-100"));
+        QCOMPARE(valeurBode(QStringLiteral("MaxiPhase")), QStringLiteral("100"));
+        entre();
+    }
+
+    // --- Axis dialogs -----------------------------------------------------------------
+
+    void dialogueFrequence_data() {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("groupe, OK") << "GroupBox1" << true;
+        QTest::newRow("label, Annuler") << "LabelFreq" << false;
+    }
+    void dialogueFrequence() {
+        QFETCH(QString, cible);
+        QFETCH(bool, ok);
+        bool montre = false;
+        QTimer::singleShot(0, this, [&] {
+            montre =
+                VoieXDlg && VoieXDlg->isVisible() && QApplication::activeModalWidget() == VoieXDlg;
+            if (!VoieXDlg) return;
+            VoieXDlg->MaxiSpinUpClick(); // 20 kHz, at once
+            VoieXDlg->logCB->setChecked(false);
+            (ok ? VoieXDlg->OKBtn : VoieXDlg->CancelBtn)->click();
+        });
+        QTest::mouseClick(controle<QWidget>(cible.toLatin1().constData()), Qt::LeftButton);
+        QVERIFY(montre);
+        QCOMPARE(voie(0).maxi, 20000.0);
+        QCOMPARE(voie(0).AxeLog, !ok);
+        QVERIFY(!VoieXDlg || VoieXDlg->voieLue == nullptr);
+    }
+
+    void dialogueGain() {
+        bool montre = false;
+        QTimer::singleShot(0, this, [&] {
+            montre = VoieGainDlg && QApplication::activeModalWidget() == VoieGainDlg;
+            if (!VoieGainDlg) return;
+            VoieGainDlg->CouleurGain->FixeCouleur(16711680);
+            VoieGainDlg->MaxiSpinUpClick();
+            VoieGainDlg->ActiveBtn->click();
+        });
+        QTest::mouseClick(controle<QWidget>("LabelGain"), Qt::LeftButton);
+        QVERIFY(montre);
+        QCOMPARE(VoieGainDlg->parent(), static_cast<QObject*>(fenetre()));
+        QCOMPARE(voie(1).couleur, quint32(16711680));
+        QVERIFY(std::abs(20 * std::log10(voie(1).maxi) - 30) < 1e-9);
+        QCOMPARE(controle<QLabel>("LabelGain")->palette().color(QPalette::Window),
+                 QColor(0, 0, 255));
+    }
+
+    void dialoguePhase_data() {
+        QTest::addColumn<bool>("avecPhase");
+        QTest::addColumn<bool>("radian");
+        QTest::newRow("sans la phase") << false << false;
+        QTest::newRow("en radians") << true << true;
+    }
+    void dialoguePhase() {
+        QFETCH(bool, avecPhase);
+        QFETCH(bool, radian);
+        enregistre();
+        bool montre = false;
+        QTimer::singleShot(0, this, [&] {
+            montre = VoiePhaseDlg && QApplication::activeModalWidget() == VoiePhaseDlg;
+            if (!VoiePhaseDlg) return;
+            if (radian) VoiePhaseDlg->RadianBtn->click();
+            VoiePhaseDlg->AvecPhaseCB->setChecked(avecPhase);
+            VoiePhaseDlg->ActiveBtn->click();
+        });
+        QTest::mouseClick(controle<QWidget>("PhaseGB"), Qt::LeftButton);
+        QVERIFY(montre);
+        QCOMPARE(graphe().DerniereVoie, avecPhase ? 2 : 1);
+        QCOMPARE(controle<QGroupBox>("PhaseGB")->title(),
+                 avecPhase ? QStringLiteral("Phase") : QStringLiteral("Phase désactivée"));
+        QCOMPARE(controle<QLabel>("LabelPhase")->text().isEmpty(), !avecPhase);
+        QCOMPARE(AngleDegre, !radian);
+        QCOMPARE(voie(2).Unite, radian ? QStringLiteral("rad") : QStringLiteral("°"));
+        if (radian) {
+            QCOMPARE(voie(2).mini, -Pi);
+            QCOMPARE(voie(2).maxi, Pi);
+        }
+        voie(2).valeur[1] = 1234;
+        enregistre();
+        QCOMPARE(graphe().NbrePoints, 2);
+        if (!avecPhase)
+            QCOMPARE(voie(2).valeur[1], 1234.0);
+        else
+            QVERIFY(std::abs(voie(2).valeur[1] + Pi / 4) < Pi / 180);
+        // The dialogs go with the window.
+        delete BodeForm;
+        QVERIFY(!VoiePhaseDlg);
+        entre();
+    }
+
+    // --- Drawing ------------------------------------------------------------------------
+
+    // The point just recorded is a filled square of 2 x dimPoint pixels in
+    // each channel's colour; a new range redraws the graph.
+    void carres() {
+        fenetre()->showNormal();
+        fenetre()->resize(1100, 640);
+        peint();
+        generateur(300);
+        enregistre();
+        const QImage img =
+            controle<QWidget>("Oscillo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int d = graphe().dimPoint;
+        QVERIFY(d >= 2);
+        const int x = voie(0).GrandeurToEcran(voie(0).valeur[0]);
+        for (int k : {1, 2}) {
+            const int y = voie(k).GrandeurToEcran(voie(k).valeur[0]);
+            const QColor c = CouleurVersQColor(voie(k).couleur);
+            for (int dy = -d; dy < d; ++dy)
+                for (int dx = -d; dx < d; ++dx)
+                    QCOMPARE(img.pixelColor(x + dx, y + dy), c);
+            QVERIFY(img.pixelColor(x + d + 1, y) != c);
+        }
+    }
+
+    // A Bode diagram recorded from 100 Hz to 10 kHz: the gain in dB falls
+    // past the cut-off, the phase goes to -90°.
+    void image() {
+        fenetre()->showNormal();
+        fenetre()->resize(1280, 720);
+        for (int i = 0; i < 10; ++i) {
+            generateur(100 * std::pow(100.0, i / 9.0));
+            enregistre();
+        }
+        QCOMPARE(graphe().NbrePoints, 10);
+        QVERIFY(dialogues_.informations.isEmpty());
+        const QImage fenetreImg = fenetre()->grab().toImage();
+        fenetreImg.save(QStringLiteral("/tmp/bode.png"));
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
+            fenetreImg.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/fenetre-bode.png");
+        const QImage img =
+            controle<QWidget>("Oscillo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Gain: flat below the cut-off, then falling; phase falling to -90.
+        int yGainAvant = -1, yPhaseAvant = -1;
+        for (int i = 0; i < 10; ++i) {
+            const int x = voie(0).GrandeurToEcran(voie(0).valeur[i]);
+            const int yG = voie(1).GrandeurToEcran(voie(1).valeur[i]);
+            const int yP = voie(2).GrandeurToEcran(voie(2).valeur[i]);
+            // The phase is drawn last; near 0 dB and 0° the two marks meet.
+            if (std::abs(yG - yP) > 2 * graphe().dimPoint)
+                QCOMPARE(img.pixelColor(x, yG), QColor(255, 0, 0));
+            QCOMPARE(img.pixelColor(x, yP), QColor(0, 128, 0));
+            QVERIFY(yG >= yGainAvant);
+            QVERIFY(yP >= yPhaseAvant);
+            yGainAvant = yG;
+            yPhaseAvant = yP;
+        }
+        QVERIFY(20 * std::log10(voie(1).valeur[9]) < -19);
+        QVERIFY(voie(2).valeur[9] < -83);
+        QCOMPARE(voie(2).mini, -180.0);
+    }
+};
+
+QTEST_MAIN(TestBodeForm)
+#include "test_bodeform.moc"
