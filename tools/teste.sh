@@ -5,6 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/dependances.sh
+# The package test also needs dpkg-dev (dpkg-shlibdeps) and lintian.
+manque=()
+for p in dpkg-dev lintian; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manque+=("$p")
+done
+if [ ${#manque[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${manque[@]}"
+fi
 jobs=$(nproc)
 
 # A real French locale: the machine's, or one generated here when it lacks it.

@@ -1,8 +1,10 @@
 #include "display/glyphes.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -124,4 +126,21 @@ QIcon DessineGlyphe(TGlyphe glyphe) {
 
 QImage DessineIconeApplication(int taille) {
     return Image(TGlyphe::Application, taille);
+}
+
+QByteArray IconeApplicationSvg() {
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&tampon);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRectF(0, 0, 32, 32));
+    svg.setTitle(QStringLiteral("Ondaxis"));
+    svg.setDescription(QStringLiteral("Icône d'Ondaxis"));
+    {
+        QPainter g(&svg);
+        g.setRenderHint(QPainter::Antialiasing);
+        DessineApplication(g);
+    }
+    return tampon.data();
 }

@@ -3,6 +3,7 @@
 // icon, drawn at run time so that they look the same under every desktop
 // theme.
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 
@@ -14,3 +15,6 @@ QIcon DessineGlyphe(TGlyphe glyphe);
 // a scope screen with its graticule and the two channels' traces. The
 // desktop entry's PNG files are this picture.
 QImage DessineIconeApplication(int taille);
+
+// The same picture as a scalable SVG document (the desktop's scalable icon).
+QByteArray IconeApplicationSvg();

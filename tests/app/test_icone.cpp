@@ -6,7 +6,10 @@
 #include "display/glyphes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
 class TestIcone : public QObject {
@@ -46,6 +49,37 @@ private slots:
                               std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             }
         QVERIFY2(ecart <= 8, qPrintable(QStringLiteral("écart %1").arg(ecart)));
+    }
+
+    // The scalable icon of the desktop is the same drawing: rendered at
+    // 64 pixels it matches the picture within antialiasing.
+    void fichierSvg() {
+        const QString nom = QStringLiteral("%1/contrib/icons/hicolor/scalable/apps/ondaxis.svg")
+                                .arg(QStringLiteral(ONDAXIS_SOURCE_DIR));
+        if (qEnvironmentVariableIntValue("ONDAXIS_ECRIT_ICONES") == 1) {
+            QDir().mkpath(QFileInfo(nom).path());
+            QFile f(nom);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(IconeApplicationSvg());
+        }
+        QSvgRenderer rendu(nom);
+        QVERIFY2(rendu.isValid(), qPrintable(nom));
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            rendu.render(&p);
+        }
+        const QImage attendu = DessineIconeApplication(64).convertToFormat(QImage::Format_ARGB32);
+        long somme = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const QRgb a = attendu.pixel(x, y), b = image.pixel(x, y);
+                somme += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        // On average less than one shade per channel.
+        QVERIFY2(somme < 64 * 64 * 4, qPrintable(QString::number(somme)));
     }
 
     // Opaque in the middle, transparent in the corners beyond the rounding:

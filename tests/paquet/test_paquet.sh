@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack from the build tree, its files
+# against the expected list, lintian without error, its manual pages
+# rendered without warning, and its programs run from an unpacked root.
+#   test_paquet.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1
+source=$2
+version=$3
+travail=$(mktemp -d)
+trap 'rm -rf "$travail"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$travail/sortie" > "$travail/cpack.log" 2>&1 ||
+  { cat "$travail/cpack.log"; exit 1; }
+deb="$travail/sortie/ondaxis_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "paquet absent : $deb"; ls "$travail/sortie"; exit 1; }
+
+# Files (not folders), against the list.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort > "$travail/contenu"
+if ! diff -u <(sort "$source/tests/paquet/contenu.txt") "$travail/contenu"; then
+  echo "le contenu du paquet diffère de tests/paquet/contenu.txt"
+  exit 1
+fi
+# Every file owned by root, programs executable.
+if dpkg-deb -c "$deb" | awk '{print $2}' | grep -v '^root/root$'; then
+  echo "fichiers qui n'appartiennent pas à root"
+  exit 1
+fi
+dpkg-deb -c "$deb" | grep -E ' \./usr/bin/(ondaxis|tds-sim)$' | grep -q '^-rwxr-xr-x' ||
+  { echo "programmes non exécutables"; exit 1; }
+# The control fields: version from the project, dependencies found.
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "version"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
+  { echo "dépendances : $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+
+# lintian: no error (warnings and information are allowed).
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$travail/lintian.log" 2>&1 ||
+  { cat "$travail/lintian.log"; exit 1; }
+grep '^E:' "$travail/lintian.log" && exit 1
+
+# Unpacked into a root of its own: the programs run, the pages render.
+dpkg-deb -x "$deb" "$travail/racine"
+"$travail/racine/usr/bin/ondaxis" --help | head -1 | grep -q '^Usage : ondaxis' ||
+  { echo "ondaxis --help"; exit 1; }
+"$travail/racine/usr/bin/tds-sim" --help | grep -q -- '--port' || { echo "tds-sim --help"; exit 1; }
+for page in ondaxis tds-sim; do
+  avertissements=$(zcat "$travail/racine/usr/share/man/man1/$page.1.gz" |
+    groff -k -ww -man -Tutf8 2>&1 >/dev/null)
+  [ -z "$avertissements" ] || { echo "$page(1) : $avertissements"; exit 1; }
+done
+echo "paquet ondaxis_${version} : contenu, lintian, pages et programmes vérifiés"
