@@ -118,12 +118,6 @@ void CouleurLabel(QLabel* label, quint32 couleur) {
     label->setPalette(p);
 }
 
-void CouleurGroupe(QGroupBox* groupe, quint32 couleur) {
-    QPalette p = groupe->palette();
-    p.setColor(QPalette::WindowText, CouleurVersQColor(couleur));
-    groupe->setPalette(p);
-}
-
 } // namespace
 
 TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(poste, proprietaire) {
@@ -331,8 +325,6 @@ void TBodeForm::LitConfig() {
         const Tvoie& v = *Graphe->voie[static_cast<size_t>(k)];
         CouleurLabel(v.LabelVoie, v.couleur);
     }
-    CouleurGroupe(GroupBox2, Graphe->voie[1]->couleur);
-    CouleurGroupe(PhaseGB, Graphe->voie[2]->couleur);
     AffichePhaseActive();
 }
 
@@ -587,7 +579,6 @@ void TBodeForm::GainClick() {
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelGain, Graphe->voie[1]->couleur);
-    CouleurGroupe(GroupBox2, Graphe->voie[1]->couleur);
     AfficheBoutons();
 }
 
@@ -601,7 +592,6 @@ void TBodeForm::PhaseClick() {
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelPhase, p.couleur);
-    CouleurGroupe(PhaseGB, p.couleur);
     AffichePhaseActive();
     AfficheBoutons();
 }
