@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 bool AngleDegre = true;
@@ -35,128 +36,220 @@ void FixeSeparateurDecimal(QChar separateur) {
     separateurCourant() = separateur;
 }
 
-QString FormatGeneral(double x, int chiffres, QChar separateur) {
-    if (std::isnan(x)) return std::signbit(x) ? QStringLiteral("-NAN") : QStringLiteral("NAN");
-    if (std::isinf(x)) return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (x == 0) return QStringLiteral("0");
-    if (chiffres < 1) chiffres = 1;
-    if (chiffres > 30) chiffres = 30;
+namespace {
 
-    // Digits and exponent of |x| = 0.d1d2... x 10^exposant.
-    const auto chiffresDe = [](const char* debut, const char* fin, std::string& digits,
-                               int& exposant) {
-        digits.clear();
-        const char* p = debut;
-        for (; p < fin && *p != 'e'; ++p)
-            if (*p >= '0' && *p <= '9') digits.push_back(*p);
-        exposant = std::atoi(std::string(p + 1, fin).c_str()) + 1;
-    };
+// The digits of |x| (finite, non-zero) rounded to `chiffres` significant
+// digits, a first dropped digit of 5 or more rounding away from zero, on the
+// exact binary value; trailing zeros removed. `exposant` is E in
+// |x| = 0.d1d2... x 10^E. Returns the number of digits (1..chiffres).
+int ChiffresArrondis(double x, int chiffres, char* garde, int& exposant) {
+    const double ax = std::fabs(x);
     char tampon[80];
-    std::string digits;
-    int exposant = 0;
-    std::string garde;
-    // The shortest text that reads back as x: when it has no more digits
-    // than asked, it is the rounded result (x lies within half a unit of
-    // the last binary place of it, far inside the rounding interval). Not
-    // for a subnormal x, whose last binary place may be wider than that.
-    auto ecrit =
-        std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x), std::chars_format::scientific);
-    chiffresDe(tampon, ecrit.ptr, digits, exposant);
-    if (std::isnormal(x) && static_cast<int>(digits.size()) <= chiffres) {
-        garde = digits;
-    } else {
+    // Digits and exponent of a scientific text "d.ddde-05" from to_chars.
+    const auto lit = [&tampon](const char* fin, char* digits, int& e) {
+        int n = 0;
+        const char* p = tampon;
+        for (; p < fin && *p != 'e'; ++p)
+            if (*p != '.') digits[n++] = *p;
+        ++p; // 'e'
+        const bool negatif = *p == '-';
+        ++p; // sign
+        int v = 0;
+        for (; p < fin; ++p)
+            v = v * 10 + (*p - '0');
+        e = (negatif ? -v : v) + 1;
+        return n;
+    };
+    // The shortest text that reads back as x. With no more digits than
+    // asked, it is the rounded result (x lies within half a unit of the last
+    // binary place of it, far inside the rounding interval). With at least
+    // two digits more, no halfway point between two results lies between x
+    // and it (such a point, having chiffres + 1 digits, would read back as x
+    // and be shorter), so rounding its digits rounds x. Exactly one digit
+    // more, or a subnormal x whose last binary place may be wider than the
+    // rounding unit: the exact expansion below decides.
+    char digits[48];
+    auto fin = std::to_chars(tampon, tampon + sizeof tampon, ax, std::chars_format::scientific).ptr;
+    int n = lit(fin, digits, exposant);
+    const bool normal = std::isnormal(x);
+    if (!normal || n == chiffres + 1) {
         // The exact decimal expansion; 40 significant digits are enough to
         // decide the rounding at digit `chiffres` + 1: any carry from further
         // digits only happens when that digit is already a 9.
-        ecrit = std::to_chars(tampon, tampon + sizeof tampon, std::fabs(x),
-                              std::chars_format::scientific, 39);
-        chiffresDe(tampon, ecrit.ptr, digits, exposant);
-        garde = digits.substr(0, static_cast<size_t>(chiffres));
-        if (digits[static_cast<size_t>(chiffres)] >= '5') {
+        fin = std::to_chars(tampon, tampon + sizeof tampon, ax, std::chars_format::scientific, 39)
+                  .ptr;
+        n = lit(fin, digits, exposant);
+    }
+    if (normal && n <= chiffres) {
+        std::memcpy(garde, digits, static_cast<size_t>(n));
+    } else {
+        n = chiffres;
+        std::memcpy(garde, digits, static_cast<size_t>(n));
+        if (digits[chiffres] >= '5') {
             int i = chiffres - 1;
-            while (i >= 0 && garde[static_cast<size_t>(i)] == '9') {
-                garde[static_cast<size_t>(i)] = '0';
+            while (i >= 0 && garde[i] == '9') {
+                garde[i] = '0';
                 --i;
             }
             if (i < 0) {
-                garde.insert(garde.begin(), '1');
-                garde.pop_back();
+                garde[0] = '1';
+                for (int k = 1; k < n; ++k)
+                    garde[k] = '0';
                 ++exposant;
             } else {
-                ++garde[static_cast<size_t>(i)];
+                ++garde[i];
             }
         }
     }
-    while (garde.size() > 1 && garde.back() == '0')
-        garde.pop_back();
-    const int n = static_cast<int>(garde.size());
+    while (n > 1 && garde[n - 1] == '0')
+        --n;
+    return n;
+}
 
-    QString r;
-    if (x < 0) r += QChar('-');
+// The general format written into `r` (room for FormatGeneralMaxi
+// characters of type C); returns the length.
+template <class C> int EcritGeneral(C* r, double x, int chiffres, C separateur) {
+    const auto copie = [r](const char* texte) {
+        int n = 0;
+        for (; texte[n]; ++n)
+            r[n] = static_cast<C>(texte[n]);
+        return n;
+    };
+    if (std::isnan(x)) return copie(std::signbit(x) ? "-NAN" : "NAN");
+    if (std::isinf(x)) return copie(x < 0 ? "-INF" : "INF");
+    if (x == 0) return copie("0");
+    if (chiffres < 1) chiffres = 1;
+    if (chiffres > 30) chiffres = 30;
+    char garde[48];
+    int exposant = 0;
+    const int n = ChiffresArrondis(x, chiffres, garde, exposant);
+
+    int k = 0;
+    if (x < 0) r[k++] = C('-');
     if (exposant >= -3 && exposant <= chiffres) {
         if (exposant <= 0) {
-            r += QChar('0');
-            r += separateur;
-            r += QString(-exposant, QChar('0'));
-            r += QString::fromLatin1(garde.data(), n);
+            r[k++] = C('0');
+            r[k++] = separateur;
+            for (int i = 0; i < -exposant; ++i)
+                r[k++] = C('0');
+            for (int i = 0; i < n; ++i)
+                r[k++] = C(garde[i]);
         } else {
             for (int i = 0; i < exposant; ++i)
-                r += QChar(i < n ? garde[static_cast<size_t>(i)] : '0');
+                r[k++] = C(i < n ? garde[i] : '0');
             if (n > exposant) {
-                r += separateur;
-                r += QString::fromLatin1(garde.data() + exposant, n - exposant);
+                r[k++] = separateur;
+                for (int i = exposant; i < n; ++i)
+                    r[k++] = C(garde[i]);
             }
         }
     } else {
-        r += QChar(garde[0]);
+        r[k++] = C(garde[0]);
         if (n > 1) {
-            r += separateur;
-            r += QString::fromLatin1(garde.data() + 1, n - 1);
+            r[k++] = separateur;
+            for (int i = 1; i < n; ++i)
+                r[k++] = C(garde[i]);
         }
-        r += QChar('E');
-        r += QString::number(exposant - 1);
+        r[k++] = C('E');
+        int e = exposant - 1;
+        if (e < 0) {
+            r[k++] = C('-');
+            e = -e;
+        }
+        char chiffresE[12];
+        int m = 0;
+        do {
+            chiffresE[m++] = static_cast<char>('0' + e % 10);
+            e /= 10;
+        } while (e > 0);
+        while (m > 0)
+            r[k++] = C(chiffresE[--m]);
     }
-    return r;
+    return k;
+}
+
+// Whether a separator can be told from every other character of the
+// general format (digits, sign, exponent, NAN, INF).
+bool SeparateurDistinct(char16_t c) {
+    return !((c >= u'0' && c <= u'9') || c == u'-' || c == u'E' || c == u'N' || c == u'A' ||
+             c == u'I' || c == u'F');
+}
+
+} // namespace
+
+QString FormatGeneral(double x, int chiffres, QChar separateur) {
+    char16_t tampon[FormatGeneralMaxi];
+    const int n = EcritGeneral<char16_t>(tampon, x, chiffres, separateur.unicode());
+    return QString(reinterpret_cast<const QChar*>(tampon), n);
+}
+
+int FormatGeneralOctets(char* sortie, double x, int chiffres, char separateur) {
+    return EcritGeneral<char>(sortie, x, chiffres, separateur);
+}
+
+int NombreToStrPointOctets(char* sortie, double x) {
+    const QChar sep = SeparateurDecimal();
+    if (sep == QChar('.') || SeparateurDistinct(sep.unicode()))
+        return EcritGeneral<char>(sortie, x, 7, '.');
+    // A separator that may also be a digit or a letter of the text: the
+    // replacement of its first occurrence, as NombreToStrPoint does it.
+    const QString texte = NombreToStrPoint(x);
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        sortie[i] = static_cast<char>(texte[i].unicode());
+    return static_cast<int>(texte.size());
 }
 
 QString FloatToStr(double x) {
     return FormatGeneral(x, 15, SeparateurDecimal());
 }
 
-double ConvertitNombre(const QString& texte, QChar separateur) {
+double ConvertitNombre(QStringView texte, QChar separateur) {
     const auto echec = [&texte]() {
         return EConvertError(
             QStringLiteral("'%1' n'est pas une valeur numérique correcte").arg(texte));
     };
-    // The number rewritten with a point, without a "+" sign, for from_chars:
-    // the conversion never depends on the process locale.
-    std::string c;
-    c.reserve(static_cast<size_t>(texte.size()));
-    qsizetype i = 0;
     const qsizetype n = texte.size();
+    const char16_t* t = texte.utf16();
+    const char16_t sep = separateur.unicode();
+    // The number rewritten with a point, without a "+" sign, for from_chars:
+    // the conversion never depends on the process locale. It is never longer
+    // than the text; a short one stays on the stack.
+    char pile[64];
+    std::string tas;
+    char* c = pile;
+    if (n > qsizetype(sizeof pile)) {
+        tas.resize(static_cast<size_t>(n));
+        c = tas.data();
+    }
+    size_t k = 0;
+    qsizetype i = 0;
     // Only spaces may surround the number, as in the locale conversion.
-    const auto blanc = [](QChar ch) { return ch == QChar(' '); };
-    const auto chiffre = [](QChar ch) { return ch >= QChar('0') && ch <= QChar('9'); };
-    while (i < n && blanc(texte[i]))
+    const auto chiffre = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
+    while (i < n && t[i] == u' ')
         ++i;
     bool negatif = false;
-    if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-'))) negatif = texte[i++] == '-';
-    if (negatif) c.push_back('-');
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) negatif = t[i++] == u'-';
+    if (negatif) c[k++] = '-';
     int nbChiffres = 0;
     bool separateurVu = false;
     // Decimal magnitude of the mantissa's first significant digit, to tell
     // an overflow from an underflow when the value is out of range.
     qint64 ordre = 0;
     bool significatif = false;
+    // The digits as an integer, while there are few enough to be exact.
+    quint64 entier = 0;
     for (; i < n; ++i) {
-        if (chiffre(texte[i])) {
-            c.push_back(static_cast<char>(texte[i].unicode()));
+        const char16_t ch = t[i];
+        if (chiffre(ch)) {
+            c[k++] = static_cast<char>(ch);
             ++nbChiffres;
-            if (texte[i] != QChar('0')) significatif = true;
+            entier = entier * 10 + (ch - u'0');
+            if (ch != u'0') significatif = true;
             if (!separateurVu && significatif) ++ordre;
             if (separateurVu && !significatif) --ordre;
-        } else if (texte[i] == separateur && !separateurVu) {
-            c.push_back('.');
+            if (nbChiffres > 15) entier = 0;
+        } else if (ch == sep && !separateurVu) {
+            c[k++] = '.';
             separateurVu = true;
         } else {
             break;
@@ -164,34 +257,42 @@ double ConvertitNombre(const QString& texte, QChar separateur) {
     }
     if (nbChiffres == 0) throw echec();
     qint64 exposant = 0;
-    if (i < n && (texte[i] == QChar('E') || texte[i] == QChar('e'))) {
-        c.push_back('e');
+    bool avecExposant = false;
+    if (i < n && (t[i] == u'E' || t[i] == u'e')) {
+        avecExposant = true;
+        c[k++] = 'e';
         ++i;
         bool exposantNegatif = false;
-        if (i < n && (texte[i] == QChar('+') || texte[i] == QChar('-'))) {
-            exposantNegatif = texte[i] == QChar('-');
-            c.push_back(static_cast<char>(texte[i++].unicode()));
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+            exposantNegatif = t[i] == u'-';
+            c[k++] = static_cast<char>(t[i++]);
         }
         int nbExposant = 0;
-        while (i < n && chiffre(texte[i])) {
-            if (exposant < 1000000000) exposant = exposant * 10 + (texte[i].unicode() - '0');
-            c.push_back(static_cast<char>(texte[i++].unicode()));
+        while (i < n && chiffre(t[i])) {
+            if (exposant < 1000000000) exposant = exposant * 10 + (t[i] - u'0');
+            c[k++] = static_cast<char>(t[i++]);
             ++nbExposant;
         }
         if (nbExposant == 0) throw echec();
         if (exposantNegatif) exposant = -exposant;
     }
-    while (i < n && blanc(texte[i]))
+    while (i < n && t[i] == u' ')
         ++i;
     if (i != n) throw echec();
+    // A whole number of at most 15 digits is exact as a double: the value
+    // from_chars would give.
+    if (!separateurVu && !avecExposant && nbChiffres <= 15) {
+        const double v = static_cast<double>(entier);
+        return negatif ? -v : v;
+    }
     double v = 0;
-    const auto r = std::from_chars(c.data(), c.data() + c.size(), v, std::chars_format::general);
+    const auto r = std::from_chars(c, c + k, v, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
         // Too small to be told from zero reads as zero; too large is an error.
         if (!significatif || ordre + exposant <= 0) return negatif ? -0.0 : 0.0;
         throw echec();
     }
-    if (r.ec != std::errc() || r.ptr != c.data() + c.size() || std::isinf(v)) throw echec();
+    if (r.ec != std::errc() || r.ptr != c + k || std::isinf(v)) throw echec();
     return v;
 }
 
@@ -209,12 +310,12 @@ double LitNombre(const QString& texte) {
 }
 
 QString NombreToStrPoint(double x) {
-    QString r = FormatGeneral(x, 7, SeparateurDecimal());
     const QChar sep = SeparateurDecimal();
-    if (sep != QChar('.')) {
-        const qsizetype k = r.indexOf(sep);
-        if (k >= 0) r[k] = QChar('.');
-    }
+    if (sep == QChar('.') || SeparateurDistinct(sep.unicode()))
+        return FormatGeneral(x, 7, QChar('.'));
+    QString r = FormatGeneral(x, 7, sep);
+    const qsizetype k = r.indexOf(sep);
+    if (k >= 0) r[k] = QChar('.');
     return r;
 }
 

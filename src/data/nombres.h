@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // The decimal separator of the user's locale, read once from the system
 // locale; tests and the command line may set it.
@@ -26,6 +27,10 @@ extern const QChar Prefixes[19];
 // trailing zeros removed, fixed notation for exponents -3..chiffres and
 // scientific notation ("1.234E-5") otherwise.
 QString FormatGeneral(double x, int chiffres, QChar separateur);
+// The same text as bytes, for the file writers: written into `sortie`, which
+// has room for FormatGeneralMaxi bytes; returns the length.
+inline constexpr int FormatGeneralMaxi = 80;
+int FormatGeneralOctets(char* sortie, double x, int chiffres, char separateur);
 // Plain real-to-text conversion: 15 digits, locale separator.
 QString FloatToStr(double x);
 
@@ -35,10 +40,12 @@ double LitNombre(const QString& texte);
 // Reads a number with the given separator only, under the strict grammar
 // [spaces] [sign] digits [sep digits] [(E|e) [sign] digits] [spaces].
 // Throws EConvertError.
-double ConvertitNombre(const QString& texte, QChar separateur);
+double ConvertitNombre(QStringView texte, QChar separateur);
 
 // 7 significant digits, always with a point.
 QString NombreToStrPoint(double x);
+// The same text as bytes (FormatGeneralMaxi at most); returns the length.
+int NombreToStrPointOctets(char* sortie, double x);
 // Value with SI prefix and unit, 7 significant digits: "12.5 mV".
 QString FormatPrefixe(const QString& unite, double x);
 // Same scaling with a chosen number of digits; `echelle` false keeps the
