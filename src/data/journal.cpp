@@ -6,18 +6,62 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// write(2) until all is written; 0 when done, else the error number.
+int EcritTout(int fd, const char* octets, size_t n) {
+    while (n > 0) {
+        const ssize_t ecrit = ::write(fd, octets, n);
+        if (ecrit < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (ecrit == 0) return EIO;
+        octets += ecrit;
+        n -= static_cast<size_t>(ecrit);
+    }
+    return 0;
+}
+
+} // namespace
+
 void TJournal::ecritFichier(const QStringList& lignes, bool ajout) {
     if (!actif()) return;
-    QFile f(chemin_);
-    const auto mode = QIODevice::WriteOnly | (ajout ? QIODevice::Append : QIODevice::Truncate);
-    if (!f.open(mode))
-        throw EFileError(
-            QStringLiteral("Impossible d'ouvrir le journal %1 : %2").arg(chemin_, f.errorString()));
     const QByteArray octets = LignesWindows1252(lignes);
-    if (f.write(octets) != octets.size() || !f.flush())
+    ecritOctets(octets, ajout);
+}
+
+void TJournal::ecritOctets(const QByteArray& octets, bool ajout) {
+    if (!actif()) return;
+    // Opened, written in one system call and closed: nothing is held between
+    // two writes, and nothing waits in a buffer of ours.
+    const int fd = ::open(QFile::encodeName(chemin_).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | (ajout ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
+        throw EFileError(QStringLiteral("Impossible d'ouvrir le journal %1 : %2")
+                             .arg(chemin_, qt_error_string(errno)));
+    int erreur = EcritTout(fd, octets.constData(), static_cast<size_t>(octets.size()));
+    if (::close(fd) != 0 && erreur == 0 && errno != EINTR) erreur = errno;
+    if (erreur)
         throw EFileError(QStringLiteral("Impossible d'écrire dans le journal %1 : %2")
-                             .arg(chemin_, f.errorString()));
-    f.close();
+                             .arg(chemin_, qt_error_string(erreur)));
+}
+
+void TJournal::EcritMorceaux(std::initializer_list<QStringView> morceaux) {
+    if (!actif()) return;
+    qsizetype taille = 2;
+    for (const QStringView m : morceaux)
+        taille += m.size();
+    QByteArray octets;
+    octets.reserve(taille);
+    for (const QStringView m : morceaux)
+        AjouteWindows1252(octets, m);
+    octets.append("\r\n", 2);
+    ecritOctets(octets, true);
 }
 
 void TJournal::Recree(const QStringList& lignes) {

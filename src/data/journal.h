@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 
 class TJournal {
 public:
@@ -21,9 +24,13 @@ public:
     // Appends lines in one opening of the file. Throws EFileError.
     void Ecrit(const QStringList& lignes);
     void Ecrit(const QString& ligne) { Ecrit(QStringList{ligne}); }
+    // Appends one line made of these pieces, without joining them first (a
+    // reply line holds a whole curve).
+    void EcritMorceaux(std::initializer_list<QStringView> morceaux);
 
 private:
     void ecritFichier(const QStringList& lignes, bool ajout);
+    void ecritOctets(const QByteArray& octets, bool ajout);
     QString chemin_;
 };
 

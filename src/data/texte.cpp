@@ -131,11 +131,30 @@ void Remplace(const QString& chemin, const QByteArray& octets) {
 
 } // namespace
 
+void AjouteWindows1252(QByteArray& r, QStringView texte) {
+    const qsizetype debut = r.size();
+    const qsizetype n = texte.size();
+    r.resize(debut + n);
+    char* o = r.data() + debut;
+    const char16_t* t = texte.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *o++ = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(t[i + 1])) {
+            // A character beyond the 16-bit range: not in Windows-1252.
+            *o++ = '?';
+            ++i;
+        } else {
+            *o++ = VersOctet(c);
+        }
+    }
+    r.truncate(o - r.data());
+}
+
 QByteArray VersWindows1252(const QString& texte) {
     QByteArray r;
-    r.reserve(texte.size());
-    for (const char32_t c : texte.toUcs4())
-        r.append(VersOctet(c));
+    AjouteWindows1252(r, texte);
     return r;
 }
 
@@ -153,10 +172,14 @@ QString DepuisWindows1252(const QByteArray& octets) {
 }
 
 QByteArray LignesWindows1252(const QStringList& lignes) {
+    qsizetype taille = 0;
+    for (const QString& l : lignes)
+        taille += l.size() + 2;
     QByteArray r;
+    r.reserve(taille);
     for (const QString& l : lignes) {
-        r += VersWindows1252(l);
-        r += "\r\n";
+        AjouteWindows1252(r, l);
+        r.append("\r\n", 2);
     }
     return r;
 }

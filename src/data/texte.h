@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 QByteArray VersWindows1252(const QString& texte);
+// Appends the Windows-1252 bytes of `texte` to `r`.
+void AjouteWindows1252(QByteArray& r, QStringView texte);
 QString DepuisWindows1252(const QByteArray& octets);
 
 // The lines joined, each followed by CR LF, in Windows-1252.
