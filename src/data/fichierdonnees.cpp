@@ -28,6 +28,26 @@ QString Entete(int n, const char* texte) {
     return Livre + QString::number(n) + QLatin1String(texte);
 }
 
+// The rows of the values, each value followed by `apres`, each row by CR LF,
+// written straight as bytes: with `local`, in the general format with 7
+// digits and the separator byte `separateur`, otherwise with NombreToStrPoint.
+void AjouteLignes(QByteArray& r, const QList<TColonneDonnees>& colonnes, int lignes, char apres,
+                  bool local, char separateur) {
+    const qsizetype n = colonnes.size();
+    r.reserve(r.size() + qsizetype(lignes) * (n * 16 + 2));
+    char tampon[FormatGeneralMaxi + 1];
+    for (int j = 0; j < lignes; ++j) {
+        for (const auto& c : colonnes) {
+            const double v = (*c.valeurs)[j];
+            int k = local ? FormatGeneralOctets(tampon, v, 7, separateur)
+                          : NombreToStrPointOctets(tampon, v);
+            tampon[k++] = apres;
+            r.append(tampon, k);
+        }
+        r.append("\r\n", 2);
+    }
+}
+
 } // namespace
 
 bool EstFichierKurvanta(const QString& nomFichier) {
@@ -68,18 +88,9 @@ QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbre
     entete << QChar('&') + QString::number(lignes) + QStringLiteral(" VALEUR VAR");
 
     QByteArray r = LignesWindows1252(entete);
-    const QChar sep = SeparateurDecimal();
-    QString ligne;
-    for (int j = 0; j < lignes; ++j) {
-        ligne.clear();
-        for (const auto& c : colonnes) {
-            const double v = (*c.valeurs)[j];
-            ligne += separateurLocal ? FormatGeneral(v, 7, sep) : NombreToStrPoint(v);
-            ligne += QChar(' ');
-        }
-        r += VersWindows1252(ligne);
-        r += "\r\n";
-    }
+    // The locale separator as the file holds it.
+    const QByteArray sep = VersWindows1252(QString(SeparateurDecimal()));
+    AjouteLignes(r, colonnes, lignes, ' ', separateurLocal, sep.at(0));
     return r;
 }
 
@@ -97,16 +108,7 @@ QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& col
     entete << noms << unites << signifs;
 
     QByteArray r = LignesWindows1252(entete);
-    QString ligne;
-    for (int j = 0; j < lignes; ++j) {
-        ligne.clear();
-        for (const auto& c : colonnes) {
-            ligne += NombreToStrPoint((*c.valeurs)[j]);
-            ligne += QChar('\t');
-        }
-        r += VersWindows1252(ligne);
-        r += "\r\n";
-    }
+    AjouteLignes(r, colonnes, lignes, '\t', false, '.');
     return r;
 }
 
