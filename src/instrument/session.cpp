@@ -22,45 +22,82 @@ constexpr double nan() {
 
 } // namespace
 
+TCurseurReponse::TCurseurReponse(QStringView texte, QChar delimiteur)
+    : texte_(texte), delimiteur_(delimiteur.unicode()) {
+    passeBlancs();
+}
+
+void TCurseurReponse::passeBlancs() {
+    const char16_t* t = texte_.utf16();
+    while (i_ < texte_.size() && t[i_] <= 0x20)
+        ++i_;
+}
+
+bool TCurseurReponse::Suivant(QStringView& item) {
+    if (videFinal_) {
+        // A delimiter at the very end: an empty last item.
+        videFinal_ = false;
+        item = QStringView();
+        return true;
+    }
+    const qsizetype n = texte_.size();
+    if (i_ >= n) return false;
+    const char16_t* t = texte_.utf16();
+    if (t[i_] == u'"') {
+        // Runs to the matching closing quote, a doubled quote standing for one.
+        ++i_;
+        guillemets_.clear();
+        while (i_ < n) {
+            if (t[i_] == u'"') {
+                if (i_ + 1 < n && t[i_ + 1] == u'"') {
+                    guillemets_ += QChar('"');
+                    i_ += 2;
+                    continue;
+                }
+                ++i_;
+                break;
+            }
+            guillemets_ += QChar(t[i_++]);
+        }
+        item = guillemets_;
+    } else {
+        const qsizetype debut = i_;
+        while (i_ < n && t[i_] > 0x20 && t[i_] != delimiteur_)
+            ++i_;
+        item = texte_.sliced(debut, i_ - debut);
+    }
+    passeBlancs();
+    if (i_ < n && t[i_] == delimiteur_) {
+        if (i_ + 1 == n) videFinal_ = true;
+        ++i_;
+        passeBlancs();
+    }
+    return true;
+}
+
 QStringList DecoupeReponse(const QString& texte, QChar delimiteur) {
     QStringList items;
-    const qsizetype n = texte.size();
-    qsizetype i = 0;
-    while (i < n && blanc(texte[i]))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (texte[i] == QChar('"')) {
-            ++i;
-            while (i < n) {
-                if (texte[i] == QChar('"')) {
-                    if (i + 1 < n && texte[i + 1] == QChar('"')) {
-                        item += QChar('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += texte[i++];
-            }
-        } else {
-            const qsizetype debut = i;
-            while (i < n && !blanc(texte[i]) && texte[i] != delimiteur)
-                ++i;
-            item = texte.mid(debut, i - debut);
-        }
-        items.append(item);
-        while (i < n && blanc(texte[i]))
-            ++i;
-        if (i < n && texte[i] == delimiteur) {
-            if (i + 1 == n) items.append(QString());
-            ++i;
-            while (i < n && blanc(texte[i]))
-                ++i;
-        }
-    }
+    TCurseurReponse curseur(texte, delimiteur);
+    QStringView item;
+    while (curseur.Suivant(item))
+        items.append(item.toString());
     return items;
+}
+
+void ConvertitCourbe(QStringView courbe, int nbrePoints, int declenchement, double xInc,
+                     double offset, double echelle, double zero, QChar separateur,
+                     VecteurOsc& valeur, VecteurOsc& valeurT) {
+    TCurseurReponse curseur(courbe, QChar(','));
+    QStringView item;
+    for (int i = 0; i < nbrePoints; ++i) {
+        valeurT[i] = (double(i) - double(declenchement)) * xInc;
+        if (!curseur.Suivant(item)) {
+            // All the items were taken: there are i of them.
+            throw Erreur(QStringLiteral("courbe de %1 points").arg(i));
+        }
+        const double niveau = ConvertitNombre(item, separateur);
+        valeur[i] = (niveau - offset) * echelle + zero;
+    }
 }
 
 double LitNombrePoint(const QString& texte) {
@@ -135,7 +172,7 @@ void TSessionInstrument::MiseEnPlace() {
 }
 
 QString TSessionInstrument::GetString(const QString& commande) {
-    journal_.Ecrit(QStringLiteral("Command:#") + commande + QLatin1Char('#'));
+    journal_.EcritMorceaux({u"Command:#", commande, u"#"});
     QString reponse;
     derniereErreur_.clear();
     try {
@@ -149,7 +186,7 @@ QString TSessionInstrument::GetString(const QString& commande) {
         derniereErreur_ = QString::fromUtf8(e.what());
         return {};
     }
-    journal_.Ecrit(QStringLiteral("Réponse:#") + reponse + QLatin1Char('#'));
+    journal_.EcritMorceaux({u"Réponse:#", reponse, u"#"});
     return reponse;
 }
 
@@ -195,7 +232,7 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
     } catch (const std::exception& e) {
         throw echecLecture(QString::fromLocal8Bit(e.what()));
     }
-    const QStringList courbe = DecoupeReponse(GetString(QStringLiteral("CURVe?")), QChar(','));
+    const QString courbe = GetString(QStringLiteral("CURVe?"));
     const QStringList preambule =
         DecoupeReponse(GetString(QStringLiteral("WFMPre:CH%1?").arg(n)), QChar(';'));
     if (preambule.size() < 4)
@@ -244,14 +281,8 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
             const double offset = LitNombrePoint(item(8));
             const double echelle = LitNombrePoint(item(6));
             const double zero = LitNombrePoint(item(7));
-            const QChar sep = SeparateurDecimal();
-            for (int i = 0; i < nbrePoints; ++i) {
-                valeurT[i] = (double(i) - double(declenchement)) * xInc;
-                if (i >= courbe.size())
-                    throw Erreur(QStringLiteral("courbe de %1 points").arg(courbe.size()));
-                const double niveau = ConvertitNombre(courbe[i], sep);
-                valeur[i] = (niveau - offset) * echelle + zero;
-            }
+            ConvertitCourbe(courbe, nbrePoints, declenchement, xInc, offset, echelle, zero,
+                            SeparateurDecimal(), valeur, valeurT);
         }
     } catch (const Erreur&) {
         lignes.append(QStringLiteral("Erreur lecture CH") + n);

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class TTvc;
 class TJournal;
@@ -17,6 +18,33 @@ class TJournal;
 // an empty item, a delimiter at the very end an empty last item; a quoted
 // item loses its quotes and a doubled quote inside stands for one.
 QStringList DecoupeReponse(const QString& texte, QChar delimiteur);
+
+// The same cut, one item at a time, without copying: an item is a view into
+// the text, or into the cursor's own buffer for a quoted item (valid until
+// the next call). The text must outlive the cursor.
+class TCurseurReponse {
+public:
+    TCurseurReponse(QStringView texte, QChar delimiteur);
+    // The next item; false when there is none left.
+    bool Suivant(QStringView& item);
+
+private:
+    void passeBlancs();
+    QStringView texte_;
+    char16_t delimiteur_;
+    qsizetype i_ = 0;
+    bool videFinal_ = false;
+    QString guillemets_;
+};
+
+// Step 12 of the waveform transfer: for i from 0 to nbrePoints - 1,
+// valeurT[i] := (i - declenchement) x xInc, then curve item i (items cut at
+// ",") read with `separateur` gives valeur[i] := (item - offset) x echelle +
+// zero. A curve with fewer items throws Erreur with valeurT[i] written and
+// valeur[i] not; an item that does not read throws EConvertError.
+void ConvertitCourbe(QStringView courbe, int nbrePoints, int declenchement, double xInc,
+                     double offset, double echelle, double zero, QChar separateur,
+                     VecteurOsc& valeur, VecteurOsc& valeurT);
 
 // An instrument number: the first "." becomes the locale separator, then
 // the strict locale conversion. Throws EConvertError.
