@@ -20,17 +20,9 @@ double ResteExponentiel(double u) {
     return u + std::expm1(-u);
 }
 
-// One straight piece of the input over one period: a + b (t - debut).
-struct Segment {
-    double debut;
-    double duree;
-    double a;
-    double b;
-};
-
 // First-order low-pass (tau y' + y = x) over one straight piece, from the
 // output y0 at its start to the output after s seconds.
-double Propage(double y0, const Segment& seg, double s, double tau) {
+template <class Segment> double Propage(double y0, const Segment& seg, double s, double tau) {
     const double u = s / tau;
     const double unMoinsE = -std::expm1(-u);
     return y0 * (1.0 - unMoinsE) + seg.a * unMoinsE + seg.b * tau * ResteExponentiel(u);
@@ -69,40 +61,68 @@ std::complex<double> TModeleSignal::Transmittance(double f) const {
     return 1.0;
 }
 
-double TModeleSignal::PasseBas(double t) const {
+const TModeleSignal::Etat& TModeleSignal::etat() const {
     const TGenerateur& g = generateur;
-    const double tau = 1.0 / (DeuxPi * coupure);
+    Etat& e = etat_;
+    if (e.valide && e.forme == g.forme && e.circuit == circuit && e.frequence == g.frequence &&
+        e.amplitude == g.amplitude && e.decalage == g.decalage && e.coupure == coupure)
+        return e;
+    e.valide = true;
+    e.forme = g.forme;
+    e.circuit = circuit;
+    e.frequence = g.frequence;
+    e.amplitude = g.amplitude;
+    e.decalage = g.decalage;
+    e.coupure = coupure;
+    const std::complex<double> h = Transmittance(g.frequence);
+    e.gain = std::abs(h);
+    e.phase = std::arg(h);
+    e.tau = 1.0 / (DeuxPi * coupure);
     const double T = 1.0 / g.frequence;
-    if (g.forme == foSinus) {
-        const std::complex<double> h = Transmittance(g.frequence);
-        return g.decalage + g.amplitude * std::abs(h) *
-                                std::sin(DeuxPi * FractionPeriode(g.frequence, t) + std::arg(h));
-    }
+    e.periode = T;
     // Square and triangle are straight pieces: the periodic solution is found
     // from its value at the start of the period, y0 = y(T).
-    std::vector<Segment> segments;
     const double o = g.decalage;
     const double a = g.amplitude;
     if (g.forme == foCarre) {
-        segments = {{0.0, T / 2, o + a, 0.0}, {T / 2, T / 2, o - a, 0.0}};
-    } else {
+        e.nbPieces = 2;
+        e.pieces[0] = {0.0, T / 2, o + a, 0.0};
+        e.pieces[1] = {T / 2, T / 2, o - a, 0.0};
+    } else if (g.forme == foTriangle) {
         const double pente = 4.0 * a / T;
-        segments = {{0.0, T / 4, o, pente},
-                    {T / 4, T / 2, o + a, -pente},
-                    {3 * T / 4, T / 4, o - a, pente}};
+        e.nbPieces = 3;
+        e.pieces[0] = {0.0, T / 4, o, pente};
+        e.pieces[1] = {T / 4, T / 2, o + a, -pente};
+        e.pieces[2] = {3 * T / 4, T / 4, o - a, pente};
+    } else {
+        e.nbPieces = 0;
     }
     // y(T) = alpha y0 + beta, with alpha = exp(-T / tau): beta is y(T) from y0 = 0.
     double beta = 0.0;
-    for (const Segment& seg : segments)
-        beta = Propage(beta, seg, seg.duree, tau);
-    double y = beta / -std::expm1(-T / tau);
-    const double u = FractionPeriode(g.frequence, t) * T;
-    for (const Segment& seg : segments) {
-        if (u < seg.debut + seg.duree || &seg == &segments.back())
-            return Propage(y, seg, u - seg.debut, tau);
-        y = Propage(y, seg, seg.duree, tau);
+    for (int k = 0; k < e.nbPieces; ++k)
+        beta = Propage(beta, e.pieces[k], e.pieces[k].duree, e.tau);
+    double y = beta / -std::expm1(-T / e.tau);
+    for (int k = 0; k < e.nbPieces; ++k) {
+        e.depart[k] = y;
+        y = Propage(y, e.pieces[k], e.pieces[k].duree, e.tau);
     }
-    return y;
+    return e;
+}
+
+double TModeleSignal::PasseBas(double t) const {
+    const TGenerateur& g = generateur;
+    const Etat& e = etat();
+    if (g.forme == foSinus)
+        return g.decalage +
+               g.amplitude * e.gain * std::sin(DeuxPi * FractionPeriode(g.frequence, t) + e.phase);
+    // Within its piece, the output from the piece's start in closed form.
+    const double u = FractionPeriode(g.frequence, t) * e.periode;
+    for (int k = 0; k < e.nbPieces; ++k) {
+        const Piece& seg = e.pieces[k];
+        if (u < seg.debut + seg.duree || k == e.nbPieces - 1)
+            return Propage(e.depart[k], seg, u - seg.debut, e.tau);
+    }
+    return e.depart[0];
 }
 
 double TModeleSignal::Valeur(int voie, double t) const {
@@ -110,9 +130,9 @@ double TModeleSignal::Valeur(int voie, double t) const {
     if (circuit == crPasseBas) return PasseBas(t);
     // High-pass: the voltage across R is the input less the voltage across C.
     if (generateur.forme == foSinus) {
-        const std::complex<double> h = Transmittance(generateur.frequence);
-        return generateur.amplitude * std::abs(h) *
-               std::sin(DeuxPi * FractionPeriode(generateur.frequence, t) + std::arg(h));
+        const Etat& e = etat();
+        return generateur.amplitude * e.gain *
+               std::sin(DeuxPi * FractionPeriode(generateur.frequence, t) + e.phase);
     }
     return Generateur(t) - PasseBas(t);
 }

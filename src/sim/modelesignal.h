@@ -44,4 +44,29 @@ public:
 private:
     double Generateur(double t) const;
     double PasseBas(double t) const; // the low-pass output, any shape
+
+    // One straight piece of the input over one period: a + b (t - debut).
+    struct Piece {
+        double debut;
+        double duree;
+        double a;
+        double b;
+    };
+    // What the output depends on besides t, worked out once for the settings
+    // it was made from: the circuit's gain and phase at the generator's
+    // frequency, and for the square and the triangle the pieces of the input
+    // with the periodic output at the start of each.
+    struct Etat {
+        bool valide = false;
+        TFormeOnde forme = foSinus;
+        TCircuit circuit = crPasseBas;
+        double frequence = 0, amplitude = 0, decalage = 0, coupure = 0;
+        double gain = 0, phase = 0;
+        double tau = 0, periode = 0;
+        int nbPieces = 0;
+        Piece pieces[3] = {};
+        double depart[3] = {};
+    };
+    const Etat& etat() const;
+    mutable Etat etat_;
 };

@@ -500,12 +500,28 @@ QString TOscilloSimule::Courbe(int voie) {
     const int premier = std::min(debut_, fin_) - 1;
     const int dernier = std::max(debut_, fin_) - 1;
     if (codage_ == QLatin1String("ASCII")) {
-        QString texte;
-        texte.reserve((dernier - premier + 1) * 5);
+        // Levels of at most four characters ("-128") and their commas,
+        // written in place.
+        QString texte((dernier - premier + 1) * 5, Qt::Uninitialized);
+        char16_t* debut = reinterpret_cast<char16_t*>(texte.data());
+        char16_t* o = debut;
         for (int i = premier; i <= dernier; ++i) {
-            if (i > premier) texte += QLatin1Char(',');
-            texte += QString::number(niveaux[static_cast<size_t>(i)]);
+            if (i > premier) *o++ = u',';
+            int n = niveaux[static_cast<size_t>(i)];
+            if (n < 0) {
+                *o++ = u'-';
+                n = -n;
+            }
+            char16_t chiffres[12];
+            int k = 0;
+            do {
+                chiffres[k++] = static_cast<char16_t>(u'0' + n % 10);
+                n /= 10;
+            } while (n > 0);
+            while (k > 0)
+                *o++ = chiffres[--k];
         }
+        texte.truncate(o - debut);
         return texte;
     }
     // Binary encodings: an IEEE 488.2 definite-length block of one byte a
