@@ -1185,10 +1185,8 @@ private slots:
         }
         QCOMPARE(graphe().NbrePoints, 10);
         QVERIFY(dialogues_.informations.isEmpty());
-        const QImage fenetreImg = fenetre()->grab().toImage();
-        fenetreImg.save(QStringLiteral("/tmp/bode.png"));
         if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
-            fenetreImg.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/fenetre-bode.png");
+            fenetre()->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/fenetre-bode.png");
         const QImage img =
             controle<QWidget>("Oscillo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
         // Gain: flat below the cut-off, then falling; phase falling to -90.
