@@ -192,6 +192,21 @@ void TMultimetreForm::FormCreate() {
     GrapheMult = std::make_unique<Tgraphe>();
     GrapheMult->CouleurFond = palette().color(QPalette::Window);
     Oscillo->Dessine = [this](QPainter& p, const QRect& zone) { OscilloPaint(p, zone); };
+    Oscillo->Legende = [this] { return LegendeGraphe(*GrapheMult); };
+    // A picture for a report shows the scales of the ordinates and the
+    // recorded points only.
+    Oscillo->DessineImage = [this](QPainter& p, const QRect& zone) {
+        Tgraphe& g = *GrapheMult;
+        const bool axes = g.avecAxeY;
+        const bool pointOK = g.PointCourantOK; // the current point stays recordable
+        g.avecAxeY = true;
+        g.Canvas.painter = &p;
+        g.Canvas.ClipRect = zone;
+        g.DrawG(zone);
+        g.Canvas.painter = nullptr;
+        g.avecAxeY = axes;
+        g.PointCourantOK = pointOK;
+    };
     const std::array<QLabel*, NbreVoies> labels{Label1, Label2, Label3};
     const std::array<QGroupBox*, NbreVoies> groupes{GroupBox1, GroupBox2, GroupBox3};
     for (size_t k = 0; k < NbreVoies; ++k) {

@@ -227,6 +227,7 @@ TOscilloForm::~TOscilloForm() {
 void TOscilloForm::FormCreate() {
     grapheOsc = std::make_unique<TgrapheOsc>();
     PaintBox1->Dessine = [this](QPainter& p, const QRect& zone) { PaintBox1Paint(p, zone); };
+    PaintBox1->Legende = [this] { return LegendeGrapheOsc(*grapheOsc); };
     AfficheBoutons(true);
 }
 

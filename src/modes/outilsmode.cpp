@@ -2,9 +2,16 @@
 
 #include "data/application.h"
 #include "data/emplacement.h"
+#include "data/voies.h"
+#include "display/graphe.h"
+#include "display/grapheosc.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -24,6 +31,93 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 void TPaintBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (Dessine) Dessine(p, rect());
+}
+
+QList<TEntreeLegende> TPaintBox::legende() const {
+    return Legende ? Legende() : QList<TEntreeLegende>{};
+}
+
+QMenu* TPaintBox::MenuImage() {
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        menu_->setObjectName(QStringLiteral("MenuImage"));
+        QAction* copier = menu_->addAction(QStringLiteral("Copier l'image"));
+        copier->setObjectName(QStringLiteral("CopierImage"));
+        QAction* enregistrer = menu_->addAction(QStringLiteral("Enregistrer l'image…"));
+        enregistrer->setObjectName(QStringLiteral("EnregistrerImage"));
+        connect(copier, &QAction::triggered, this, &TPaintBox::CopieImage);
+        connect(enregistrer, &QAction::triggered, this, &TPaintBox::EnregistreImageClick);
+    }
+    return menu_;
+}
+
+void TPaintBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (!Dessine) return;
+    MenuImage()->popup(event->globalPos());
+}
+
+void TPaintBox::CopieImage() {
+    if (!Dessine) return;
+    const TSablier sablier;
+    QGuiApplication::clipboard()->setImage(ImageExport(dessinImage(), legende()));
+}
+
+void TPaintBox::EnregistreImageClick() {
+    if (!Dessine) return;
+    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("svg"),
+                                        QStringLiteral("pdf")};
+    TQuestionFichier question;
+    question.titre = QStringLiteral("Enregistrer l'image");
+    question.filtres = {QStringLiteral("Image PNG (*.png)"), QStringLiteral("Image SVG (*.svg)"),
+                        QStringLiteral("Document PDF (*.pdf)")};
+    question.indexFiltre = 0;
+    question.extensionDefaut = QStringLiteral("png");
+    question.repertoire = QuestionSauvegarde().repertoire;
+    const TReponseFichier reponse = Dialogues().DemandeFichier(this, question);
+    if (!reponse.accepte || reponse.chemin.isEmpty()) return;
+    QString chemin = reponse.chemin;
+    // A name without extension takes the one of the filter chosen.
+    if (QFileInfo(chemin).suffix().isEmpty())
+        chemin += QChar('.') + extensions.value(reponse.indexFiltre, extensions.first());
+    try {
+        const TSablier sablier;
+        EnregistreImage(chemin, dessinImage(), legende());
+        RetientRepertoire(chemin);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
+}
+
+namespace {
+
+QString TexteLegende(const QString& nom, const QString& unite, const QString& signif) {
+    QString t = nom;
+    if (!unite.isEmpty()) t += QStringLiteral(" (") + unite + QChar(')');
+    if (!signif.isEmpty()) t += QStringLiteral(" : ") + signif;
+    return t;
+}
+
+} // namespace
+
+QList<TEntreeLegende> LegendeGraphe(const Tgraphe& g) {
+    QList<TEntreeLegende> l;
+    for (int k = 0; k <= std::clamp(g.DerniereVoie, 1, NbreVoies - 1); ++k) {
+        const Tvoie& v = *g.voie[static_cast<size_t>(k)];
+        l.append({TexteLegende(v.Nom, v.Unite, v.Signif),
+                  k == 0 ? QColor(Qt::black) : CouleurVersQColor(v.couleur)});
+    }
+    return l;
+}
+
+QList<TEntreeLegende> LegendeGrapheOsc(const TgrapheOsc& g) {
+    QList<TEntreeLegende> l;
+    for (int k = 0; k < NbreVoies; ++k) {
+        const TvoieOsc& v = *g.voie[static_cast<size_t>(k)];
+        if (k > 0 && !v.Active) continue;
+        l.append({TexteLegende(v.Nom, v.Unite, v.Signif),
+                  k == 0 ? QColor(Qt::black) : CouleurVersQColor(v.couleur)});
+    }
+    return l;
 }
 
 QToolButton* BoutonPlat(QWidget* parent, const char* nom, const QString& texte,

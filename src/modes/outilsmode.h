@@ -3,25 +3,54 @@
 // of their bars, the hourglass of a file write and the save question.
 
 #include "data/dialogues.h"
+#include "display/exportimage.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class QMenu;
 class QPainter;
 class QToolButton;
+class Tgraphe;
+class TgrapheOsc;
 
 // The paint area of a graph: Qt paints a widget only from its paint event,
-// which hands a painter opened on the area to `Dessine`.
+// which hands a painter opened on the area to `Dessine`. Its context menu
+// copies or saves a picture of the graph drawn by `Dessine` on a page of its
+// own, with the legend `Legende` gives.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent);
     std::function<void(QPainter&, const QRect&)> Dessine;
+    std::function<QList<TEntreeLegende>()> Legende;
+    // How the picture is drawn when it differs from the screen (scales of
+    // the ordinates for a report, no cursor); `Dessine` otherwise.
+    std::function<void(QPainter&, const QRect&)> DessineImage;
+
+    // The context menu: "Copier l'image", "Enregistrer l'image…" (actions
+    // CopierImage and EnregistrerImage).
+    QMenu* MenuImage();
+    // The picture to the clipboard.
+    void CopieImage();
+    // The save question (PNG, SVG or PDF), then the file.
+    void EnregistreImageClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QList<TEntreeLegende> legende() const;
+    TDessinGraphe dessinImage() const { return DessineImage ? DessineImage : Dessine; }
+    QMenu* menu_ = nullptr;
 };
+
+// The legends of the two kinds of graph: the abscissa, then each channel
+// drawn, as "Nom (unité) : signification".
+QList<TEntreeLegende> LegendeGraphe(const Tgraphe& g);
+QList<TEntreeLegende> LegendeGrapheOsc(const TgrapheOsc& g);
 
 // A flat button of a mode window's bar; the long part of `hint` is its
 // status tip.

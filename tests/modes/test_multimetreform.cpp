@@ -18,9 +18,13 @@
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -391,6 +395,49 @@ private slots:
         ecritIni(texte);
         entre();
         QCOMPARE(graphe().voie[0]->AxeLog, log);
+    }
+
+    // The graph's context menu: a copy to the clipboard and a picture in the
+    // format of the name given (or of the filter chosen), with the legend.
+    void imageDuGraphe_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("filtre");
+        QTest::addColumn<QByteArray>("debut");
+        QTest::newRow("png") << "graphe.png" << 0 << QByteArray("\x89PNG");
+        QTest::newRow("svg par le filtre") << "graphe" << 1 << QByteArray("<?xml");
+        QTest::newRow("pdf") << "graphe.pdf" << 0 << QByteArray("%PDF-");
+    }
+    void imageDuGraphe() {
+        QFETCH(QString, nom);
+        QFETCH(int, filtre);
+        QFETCH(QByteArray, debut);
+        entre();
+        mesure();
+        fenetre()->EnregistreBtnClick();
+        auto* zone = controle<TPaintBox>("Oscillo");
+        QMenu* menu = zone->MenuImage();
+        const auto action = [&](const char* n) {
+            return menu->findChild<QAction*>(QString::fromLatin1(n));
+        };
+        QVERIFY(action("CopierImage") && action("EnregistrerImage"));
+        QCOMPARE(action("CopierImage")->text(), QStringLiteral("Copier l'image"));
+        QCOMPARE(action("EnregistrerImage")->text(), QStringLiteral("Enregistrer l'image…"));
+        action("CopierImage")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(3000, 1875));
+        dialogues_.reponsesFichier << TReponseFichier{true, dossier_.filePath(nom), filtre};
+        action("EnregistrerImage")->trigger();
+        QCOMPARE(dialogues_.questionsFichier.last().titre, QStringLiteral("Enregistrer l'image"));
+        const QString fichier = dossier_.filePath(nom) +
+                                (nom.contains(QChar('.')) ? QString() : QStringLiteral(".svg"));
+        QFile f(fichier);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(fichier));
+        const QByteArray octets = f.readAll();
+        QVERIFY(octets.startsWith(debut));
+        if (debut.startsWith("<?xml")) QVERIFY(octets.contains("Ve (V) : Tension efficace"));
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES") && nom.endsWith(QLatin1String(".png")))
+            QFile::copy(fichier,
+                        qEnvironmentVariable("ONDAXIS_CAPTURES") + "/multimetre-export.png");
+        QCOMPARE(dialogues_.erreurs, QStringList{});
     }
 
     // A settings file without any description: the mode refuses to open.
