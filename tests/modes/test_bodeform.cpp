@@ -547,6 +547,32 @@ private slots:
         QCOMPARE(dialogues_.erreurs.size(), 1);
     }
 
+    // CH2 flat over the period (its 0.2 V at 10 kHz on 50 V/div is below
+    // one level):
+    // with the phase the angle is undefined, without it the gain (0) has no
+    // decibel value; the error is shown and nothing is recorded.
+    void voiePlate_data() {
+        QTest::addColumn<bool>("phase");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("avec la phase") << true << bode::MessagePhaseIndefinie(2);
+        QTest::newRow("sans la phase") << false << "Opération en virgule flottante incorrecte";
+    }
+    void voiePlate() {
+        QFETCH(bool, phase);
+        QFETCH(QString, erreur);
+        ecritReglages({{"PhaseActive", phase ? "1" : "0"}});
+        rentre();
+        generateur(10000);
+        sim().SetVoltsParDivision(2, 50);
+        enregistre();
+        QVERIFY(dialogues_.informations.isEmpty());
+        QCOMPARE(dialogues_.erreurs, QStringList{erreur});
+        QCOMPARE(graphe().NbrePoints, 0);
+        QVERIFY(!fenetre()->NonSauve);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(controle<QLabel>("LabelGain")->text().isEmpty());
+    }
+
     // A curve cut after the preamble: the read ends normally and the point
     // is computed from what the buffers hold (here the first 1500 samples
     // are new, more than the period and its quarter that the sums use).
