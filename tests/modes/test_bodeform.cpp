@@ -554,7 +554,10 @@ private slots:
     void voiePlate_data() {
         QTest::addColumn<bool>("phase");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("avec la phase") << true << bode::MessagePhaseIndefinie(2);
+        QTest::newRow("avec la phase")
+            << true
+            << "Phase indéterminée : la voie CH2 ne varie pas sur une période. Le point n'est pas "
+               "enregistré.";
         QTest::newRow("sans la phase") << false << "Opération en virgule flottante incorrecte";
     }
     void voiePlate() {
