@@ -3,10 +3,12 @@
 // with the simulated oscilloscope.
 #include "app/aboutbox.h"
 #include "app/formmain.h"
+#include "data/catalogue.h"
 #include "data/dialogues.h"
 #include "data/emplacement.h"
 #include "data/fichierini.h"
 #include "data/texte.h"
+#include "dialogs/voiesdlg.h"
 #include "display/glyphes.h"
 #include "instrument/session.h"
 #include "modes/bodeform.h"
@@ -86,12 +88,32 @@ private slots:
         RepertoireDonnees = dossier_.path() + QChar('/');
         NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
         QFile::remove(NomFichierIni);
+        // As at the program's start: the measurement descriptions.
+        InstalleCatalogueDefaut(NomFichierIni);
         NomVisa.clear();
         nouvelleFenetre();
     }
     void cleanup() {
         fenetre_.reset();
         FixeDialogues(nullptr);
+    }
+
+    // A settings file that gives no measurement description: the multimeter
+    // does not open, and the program goes on without a mode.
+    void multimetreSansCatalogue() {
+        connecte();
+        QFile f(NomFichierIni);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\r\nNomVisa=x\r\n");
+        f.close();
+        try {
+            fenetre_->SetMode(mMult);
+            QFAIL("mode ouvert");
+        } catch (const Erreur& e) {
+            QCOMPARE(e.texte(), QStringLiteral("Impossible : %1 endommagé").arg(NomFichierIni));
+        }
+        QVERIFY(!MultimetreForm);
+        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
     }
 
     void debutDuJournal() {
