@@ -1,5 +1,6 @@
 #include "modes/balayage.h"
 
+#include "data/erreurs.h"
 #include "data/nombres.h"
 
 #include <algorithm>
@@ -98,4 +99,64 @@ bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv) {
     // from the middle: a sample within a hundredth of a division of five
     // divisions is at the edge.
     return Crete(v, n) >= (5 - 0.01) * voltsDiv;
+}
+
+QString CommandeBaseDeTemps(double secondesDiv) {
+    return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
+}
+
+QString CommandeSensibilite(int voie, double voltsDiv) {
+    return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
+}
+
+TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a) {
+    TResultatBalayage r;
+    const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
+    const int n = static_cast<int>(frequences.size());
+    // Both channels start from what the generator's amplitude needs.
+    std::array<double, 3> volts{0, VoltsParDivisionPour(p.amplitude),
+                                VoltsParDivisionPour(p.amplitude)};
+    try {
+        for (int v = 1; v <= 2; ++v)
+            a.reglage(CommandeSensibilite(v, volts[size_t(v)]));
+        for (int i = 0; i < n; ++i) {
+            const double f = frequences[size_t(i)];
+            if (a.progression) a.progression(i, n, f);
+            a.frequence(f);
+            const double s = BaseDeTempsPour(f);
+            a.reglage(CommandeBaseDeTemps(s));
+            a.attend(p.attenteMs + a.acquisition(s));
+            // Each channel's sensitivity: larger while the curve is clipped,
+            // smaller while it would still fit; a few reads at most.
+            for (int v = 1; v <= 2; ++v) {
+                for (int essai = 0; essai < 8; ++essai) {
+                    bool ecretee = false;
+                    const double c = a.crete(v, ecretee);
+                    // A clipped curve hides its peak: a big step up, the
+                    // next reading then comes back down to the right one.
+                    const double nouveau = ecretee
+                                               ? std::max(VoltsParDivisionSuivant(volts[size_t(v)]),
+                                                          VoltsParDivisionPour(10 * c))
+                                               : VoltsParDivisionPour(c);
+                    if (std::fabs(nouveau / volts[size_t(v)] - 1) < 1e-6) break;
+                    volts[size_t(v)] = nouveau;
+                    a.reglage(CommandeSensibilite(v, nouveau));
+                    a.attend(a.acquisition(s));
+                }
+            }
+            if (a.enregistre())
+                ++r.enregistres;
+            else
+                ++r.refuses;
+            if (a.arret && a.arret()) {
+                r.arrete = i + 1 < n;
+                break;
+            }
+        }
+    } catch (const Erreur& e) {
+        r.erreur = e.texte();
+    } catch (const std::exception& e) {
+        r.erreur = QString::fromUtf8(e.what());
+    }
+    return r;
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -46,3 +47,42 @@ double VoltsParDivisionSuivant(double voltsDiv);
 bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv);
 // Largest magnitude of the first `n` samples.
 double Crete(const VecteurOsc& v, int n);
+
+// What a run drives: the generator, the scope's settings, a fresh curve's
+// peak, the Bode mode's recording of a point, the waits, the user's stop.
+struct TActionsBalayage {
+    // Sets the generator's frequency.
+    std::function<void(double f)> frequence;
+    // Sends one setting to the scope ("HOR:SCA 2.5E-4").
+    std::function<void(const QString& commande)> reglage;
+    // Reads channel `voie` (1 or 2) as it is now: the peak in volts and
+    // the number of samples.
+    std::function<double(int voie, bool& ecretee)> crete;
+    // Records the point as the "Enregistre" button does; false when the
+    // point was refused (its message already given).
+    std::function<bool()> enregistre;
+    // Waits `ms` milliseconds, the window repainting.
+    std::function<void(int ms)> attend;
+    // Milliseconds for the scope to show curves acquired after a change at
+    // `secondesDiv` (two screens on an instrument, none for the simulator).
+    std::function<int(double secondesDiv)> acquisition;
+    // The user asked to stop: the run ends after the current point.
+    std::function<bool()> arret;
+    // Before each point: its index, the number of points, its frequency.
+    std::function<void(int i, int n, double f)> progression;
+};
+
+struct TResultatBalayage {
+    int enregistres = 0; // points recorded
+    int refuses = 0;     // points the analysis refused
+    bool arrete = false; // stopped by the user
+    QString erreur;      // the instrument error that ended the run
+};
+
+// The scope's settings as the run writes them.
+QString CommandeBaseDeTemps(double secondesDiv);
+QString CommandeSensibilite(int voie, double voltsDiv);
+
+// Runs the sweep; an instrument error ends it with its message, the points
+// already recorded are kept.
+TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& actions);

@@ -2,14 +2,17 @@
 // that lets the period search work at every frequency, the sensitivity
 // that fills the screen without clipping.
 #include "analysis/gainphase.h"
+#include "data/erreurs.h"
 #include "data/journal.h"
 #include "display/graphe.h"
 #include "modes/balayage.h"
+#include "sim/oscillosimule.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <stdexcept>
 
 class TestBalayage : public QObject {
     Q_OBJECT
@@ -150,6 +153,117 @@ private slots:
         VecteurOsc v;
         v[100] = crete;
         QCOMPARE(CourbeEcretee(v, 2500, 1.0), ecretee);
+    }
+
+    // A run on the simulated scope's own model: from a sensitivity far too
+    // small (clipped) and one far too large, each channel ends filling the
+    // screen without clipping at every frequency; every point is recorded.
+    void passageSurLeSimulateur_data() {
+        QTest::addColumn<double>("amplitude");
+        QTest::newRow("sensibilité trop fine") << 0.001;
+        QTest::newRow("sensibilité trop grosse") << 40.0;
+    }
+    void passageSurLeSimulateur() {
+        QFETCH(double, amplitude);
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        sim.SetAmplitude(2.0);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 5;
+        p.amplitude = amplitude;
+        p.attenteMs = 0;
+        QStringList reglages;
+        QList<double> enregistrees;
+        int attentes = 0;
+        TActionsBalayage a;
+        a.frequence = [&](double f) { sim.SetFrequence(f); };
+        a.reglage = [&](const QString& c) {
+            reglages << c;
+            sim.Ecrit(c);
+        };
+        a.crete = [&](int voie, bool& ecretee) {
+            const std::vector<int> niveaux = sim.Acquisition(voie);
+            int maxi = 0;
+            for (int n : niveaux)
+                maxi = std::max(maxi, std::abs(n));
+            ecretee = maxi >= 127;
+            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
+        };
+        a.enregistre = [&] {
+            // The screen as the Bode reading sees it: both curves inside,
+            // neither clipped, at least two divisions high.
+            for (int voie = 1; voie <= 2; ++voie) {
+                bool ecretee = false;
+                const double c = a.crete(voie, ecretee);
+                if (ecretee || c < 1.4 * sim.VoltsParDivision(voie)) return false;
+            }
+            enregistrees << sim.Frequence();
+            return true;
+        };
+        a.attend = [&](int) { ++attentes; };
+        a.acquisition = [](double) { return 0; };
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.refuses, 0);
+        QCOMPARE(r.enregistres, 11);
+        QCOMPARE(enregistrees.size(), 11);
+        QCOMPARE(reglages.first(), CommandeSensibilite(1, VoltsParDivisionPour(amplitude)));
+        QVERIFY(reglages.contains(CommandeBaseDeTemps(BaseDeTempsPour(100))));
+        QVERIFY(attentes >= 11);
+    }
+
+    // "Arrêter" ends the run after the current point; an instrument error
+    // ends it with its message; the points recorded stay counted.
+    void arretEtErreur_data() {
+        QTest::addColumn<int>("arretApres");
+        QTest::addColumn<int>("erreurAu");
+        QTest::addColumn<int>("enregistres");
+        QTest::addColumn<bool>("arrete");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("arrêt après le 3e point") << 3 << -1 << 3 << true << "";
+        QTest::newRow("arrêt au dernier point") << 5 << -1 << 5 << false << "";
+        QTest::newRow("erreur au 4e point")
+            << -1 << 3 << 3 << false << "L'instrument ne répond pas.";
+    }
+    void arretEtErreur() {
+        QFETCH(int, arretApres);
+        QFETCH(int, erreurAu);
+        QFETCH(int, enregistres);
+        QFETCH(bool, arrete);
+        QFETCH(QString, erreur);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 2; // 5 points
+        p.attenteMs = 0;
+        int point = -1;
+        int recus = 0;
+        TActionsBalayage a;
+        a.progression = [&](int i, int n, double) {
+            point = i;
+            QCOMPARE(n, 5);
+        };
+        a.frequence = [&](double) {
+            if (point == erreurAu) throw Erreur(QStringLiteral("L'instrument ne répond pas."));
+        };
+        a.reglage = [](const QString&) {};
+        a.crete = [](int, bool& ecretee) {
+            ecretee = false;
+            return 2.5;
+        };
+        a.enregistre = [&] {
+            ++recus;
+            return true;
+        };
+        a.attend = [](int) {};
+        a.acquisition = [](double) { return 0; };
+        a.arret = [&] { return recus == arretApres; };
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.enregistres, enregistres);
+        QCOMPARE(r.arrete, arrete);
+        QCOMPARE(r.erreur, erreur);
     }
 };
 
