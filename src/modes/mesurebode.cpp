@@ -1,0 +1,60 @@
+#include "modes/mesurebode.h"
+
+#include "data/dialogues.h"
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "display/graphe.h"
+#include "instrument/session.h"
+
+TVoiesBode NouvellesVoiesBode() {
+    TVoiesBode v;
+    for (auto& b : v)
+        b = std::make_unique<bode::TvoieOsc>();
+    return v;
+}
+
+TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
+                           int& NbrePointsOsc, double& incX, int& NbrePointsPeriode,
+                           Tgraphe& graphe, int voieRef, bool& gammeModifiee,
+                           const std::function<void(const QString&)>& statut) {
+    const auto dit = [&](const QString& t) {
+        if (statut) statut(t);
+    };
+    journal.Ecrit(QStringLiteral("Bode : Lecture Courbes"));
+    if (!(session.active(1) && session.active(2))) {
+        Informe(QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
+        return TPointBode::VoiesEteintes;
+    }
+    for (int n = 1; n <= 2; ++n) {
+        dit(QStringLiteral("lecture de CH%1 : attendre").arg(n));
+        double mini = 0, maxi = 0; // not used here
+        session.LitVoie(n, VoieOsc[size_t(n)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
+                        NbrePointsOsc, incX);
+        dit(QStringLiteral("lecture de CH%1 terminée").arg(n));
+    }
+    gammeModifiee = false;
+    if (voieRef != 1 && voieRef != 2)
+        throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+    if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[size_t(voieRef)], incX, graphe,
+                            NbrePointsPeriode, gammeModifiee, journal))
+        return TPointBode::Refuse;
+    journal.Ecrit(QStringLiteral("Bode : calculGainPhase"));
+    if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
+                               gammeModifiee))
+        return TPointBode::Refuse;
+    return TPointBode::Mesure;
+}
+
+void EnregistrePointBode(Tgraphe& graphe) {
+    const int n = graphe.NbrePoints;
+    if (n < 0 || n >= TailleVecteur)
+        throw Erreur(
+            QStringLiteral("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
+    for (int j = 0; j <= graphe.DerniereVoie; ++j) {
+        Tvoie& v = *graphe.voie[static_cast<size_t>(j)];
+        v.valeur[n] = v.valeurCourante;
+        v.valeurAff = v.valeurCourante;
+        v.incertitude[n] = 0;
+    }
+    graphe.NbrePoints = n + 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One point of a Bode diagram, without window: both curves read from the
+// scope, the period found on the reference channel, gain and phase worked
+// out into the graph's current values. The Bode window records the point
+// it gives; the sweep of the command line records it the same way.
+
+#include "analysis/gainphase.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TSessionInstrument;
+class TJournal;
+class Tgraphe;
+
+// The buffers of a reading: 0 the sample times, 1 CH1, 2 CH2.
+using TVoiesBode = std::array<std::unique_ptr<bode::TvoieOsc>, NbreVoies>;
+TVoiesBode NouvellesVoiesBode();
+
+enum class TPointBode {
+    Mesure,        // gain and phase in the graph's current values
+    VoiesEteintes, // "Deux voies actives nécessaires…" was shown
+    Refuse         // the analysis refused the curves (its message was shown)
+};
+
+// Reads both curves (CH2 is not asked when CH1 is off) and analyses them
+// with `voieRef` (1 or 2) as the reference into `VoieOsc`, the samples per
+// curve, their interval and the samples per period; `gammeModifiee` tells
+// a range that grew. `statut` receives the texts of the reading. A failed transfer
+// is thrown.
+TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
+                           int& NbrePointsOsc, double& incX, int& NbrePointsPeriode,
+                           Tgraphe& graphe, int voieRef, bool& gammeModifiee,
+                           const std::function<void(const QString&)>& statut = {});
+
+// Appends the graph's current values as the next point (no uncertainty).
+void EnregistrePointBode(Tgraphe& graphe);
