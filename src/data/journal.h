@@ -24,13 +24,32 @@ public:
     // Appends lines in one opening of the file. Throws EFileError.
     void Ecrit(const QStringList& lignes);
     void Ecrit(const QString& ligne) { Ecrit(QStringList{ligne}); }
-    // Appends one line made of these pieces, without joining them first (a
-    // reply line holds a whole curve).
-    void EcritMorceaux(std::initializer_list<QStringView> morceaux);
+    // One opening of the log for appending that lasts while lines are written
+    // over some time (a query and its reply): each line goes to the file at
+    // once, in one system call, and the file is closed by Ferme or, at the
+    // latest, when the object goes. A log without a path writes nothing.
+    class Ouverture {
+    public:
+        explicit Ouverture(TJournal& journal); // throws EFileError
+        ~Ouverture();
+        Ouverture(const Ouverture&) = delete;
+        Ouverture& operator=(const Ouverture&) = delete;
+        // One line made of these pieces, not joined first (a reply line
+        // holds a whole curve). Throws EFileError.
+        void Ecrit(std::initializer_list<QStringView> morceaux);
+        // Closes the file. Throws EFileError.
+        void Ferme();
+
+    private:
+        TJournal& journal_;
+        int fd_ = -1;
+    };
 
 private:
     void ecritFichier(const QStringList& lignes, bool ajout);
     void ecritOctets(const QByteArray& octets, bool ajout);
+    int ouvre(bool ajout) const;
+    [[noreturn]] void echecEcriture(int erreur) const;
     QString chemin_;
 };
 

@@ -172,7 +172,10 @@ void TSessionInstrument::MiseEnPlace() {
 }
 
 QString TSessionInstrument::GetString(const QString& commande) {
-    journal_.EcritMorceaux({u"Command:#", commande, u"#"});
+    // One opening of the log for the query and its reply; the command line
+    // is in the file before the command goes out.
+    TJournal::Ouverture journal(journal_);
+    journal.Ecrit({u"Command:#", commande, u"#"});
     QString reponse;
     derniereErreur_.clear();
     try {
@@ -184,9 +187,11 @@ QString TSessionInstrument::GetString(const QString& commande) {
         // Any failure of the control (time-out, closed link, a helper
         // thread that could not start) is a query without reply.
         derniereErreur_ = QString::fromUtf8(e.what());
+        journal.Ferme();
         return {};
     }
-    journal_.EcritMorceaux({u"Réponse:#", reponse, u"#"});
+    journal.Ecrit({u"Réponse:#", reponse, u"#"});
+    journal.Ferme();
     return reponse;
 }
 
