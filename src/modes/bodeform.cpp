@@ -15,6 +15,7 @@
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
+#include "modes/mesurebode.h"
 #include "station/postemesure.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 TBodeForm* BodeForm = nullptr;
 
@@ -224,8 +226,7 @@ void TBodeForm::FormCreate() {
         v->incertitude.fill(0);
     InitVoies();
     LitConfig();
-    for (auto& b : VoieOsc)
-        b = std::make_unique<bode::TvoieOsc>();
+    VoieOsc = NouvellesVoiesBode();
     AfficheBoutons();
 }
 
@@ -383,10 +384,6 @@ void TBodeForm::Statut(const QString& texte) {
     StatusBar->showMessage(texte);
 }
 
-void TBodeForm::Journal(const QString& ligne) {
-    poste_.fichierDebug.Ecrit(ligne);
-}
-
 QString TBodeForm::TexteEcran(const QString& texte) {
     QString r = texte;
     r.replace(SymbolePhase, SymbolePhaseEcran);
@@ -412,41 +409,22 @@ void TBodeForm::EnregistreBtnClick() {
     lectureEnCours_ = true;
     try {
         voieRef = NumVoieRG->ItemIndex() + 1;
-        Journal(QStringLiteral("Bode : Lecture Courbes"));
-        if (!LectureCourbes()) {
-            lectureEnCours_ = false;
-            return;
-        }
         bool gammeModifiee = false;
-        if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[static_cast<size_t>(voieRef)], incX,
-                                *Graphe, NbrePointsPeriode, gammeModifiee, poste_.fichierDebug)) {
-            lectureEnCours_ = false;
-            return;
-        }
-        Journal(QStringLiteral("Bode : calculGainPhase"));
-        if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, *Graphe,
-                                   gammeModifiee)) {
-            lectureEnCours_ = false;
-            return;
-        }
+        const TPointBode point = LectureCourbes(gammeModifiee);
+        lectureEnCours_ = false;
+        if (point != TPointBode::Mesure) return;
 
         // The label texts first: a value that cannot be shown records nothing.
         const int derniere = Graphe->DerniereVoie;
         QStringList textes;
         for (int j = 0; j <= derniere; ++j)
             textes << TexteValeur(*Graphe->voie[static_cast<size_t>(j)]);
-        const int n = Graphe->NbrePoints;
-        for (int j = 0; j <= derniere; ++j) {
-            Tvoie& v = *Graphe->voie[static_cast<size_t>(j)];
-            v.LabelVoie->setText(textes[j]);
-            v.valeur[n] = v.valeurCourante;
-            v.valeurAff = v.valeurCourante;
-            v.incertitude[n] = 0;
-        }
+        for (int j = 0; j <= derniere; ++j)
+            Graphe->voie[static_cast<size_t>(j)]->LabelVoie->setText(textes[j]);
         // A new range redraws every point; otherwise the new point is added
         // as a square.
-        if (gammeModifiee) premierCarre_ = n + 1;
-        Graphe->NbrePoints = n + 1;
+        if (gammeModifiee) premierCarre_ = Graphe->NbrePoints + 1;
+        EnregistrePointBode(*Graphe);
         NonSauve = true;
         AfficheBoutons();
         Oscillo->update();
@@ -454,31 +432,21 @@ void TBodeForm::EnregistreBtnClick() {
         lectureEnCours_ = false;
         AfficheBoutons();
         GestionnaireErreur(e);
-        return;
     }
-    lectureEnCours_ = false;
 }
 
-bool TBodeForm::LectureCourbes() {
-    const TSablier sablier;
-    AfficheBoutons();
+TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {
     if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
-    const bool deux = poste_.active(1) && poste_.active(2);
-    if (!deux) {
-        Informe(QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
-        return false;
-    }
-    LitCourbe(1);
-    LitCourbe(2);
-    return true;
-}
-
-void TBodeForm::LitCourbe(int n) {
-    Statut(QStringLiteral("lecture de CH%1 : attendre").arg(n));
-    double mini = 0, maxi = 0; // not used here
-    poste_.LitVoie(n, VoieOsc[static_cast<size_t>(n)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
-                   NbrePointsOsc, incX);
-    Statut(QStringLiteral("lecture de CH%1 terminée").arg(n));
+    // The hourglass for the time of the transfers; the analysis's messages
+    // come after it.
+    std::optional<TSablier> sablier(std::in_place);
+    AfficheBoutons();
+    const auto statut = [&](const QString& texte) {
+        Statut(texte);
+        if (texte == QStringLiteral("lecture de CH2 terminée")) sablier.reset();
+    };
+    return MesurePointBode(poste_.Session(), poste_.fichierDebug, VoieOsc, NbrePointsOsc, incX,
+                           NbrePointsPeriode, *Graphe, voieRef, gammeModifiee, statut);
 }
 
 // --- Other buttons -------------------------------------------------------------------

@@ -10,8 +10,8 @@
 // On screen the phase is named φ; the channel keeps its name "…" (the
 // character that Kurvanta's own font draws as φ) for files and transfers.
 
-#include "analysis/gainphase.h"
 #include "modes/fenetremode.h"
+#include "modes/mesurebode.h"
 #include "modes/outilsmode.h"
 
 #include <array>
@@ -44,7 +44,7 @@ public:
     // Samples per period found on the reference curve.
     int NbrePointsPeriode = 0;
     // 0: sample times, 1: CH1, 2: CH2.
-    std::array<std::unique_ptr<bode::TvoieOsc>, NbreVoies> VoieOsc;
+    TVoiesBode VoieOsc;
     // Reference channel (1 or 2): from the settings, then from NumVoieRG at
     // each recording.
     int voieRef = 1;
@@ -99,10 +99,9 @@ private:
     // The settings' view of the phase channel on the panel and the graph.
     void AffichePhaseActive();
     void OscilloPaint(QPainter& painter, const QRect& zone);
-    // Reads both curves; false (with its message) when a channel is not
-    // displayed. A failed transfer is passed on.
-    bool LectureCourbes();
-    void LitCourbe(int n);
+    // Reads both curves and analyses them (the status line tells the
+    // reading of each channel); a failed transfer is passed on.
+    TPointBode LectureCourbes(bool& gammeModifiee);
     // The label text of a channel's current value, as shown.
     static QString TexteValeur(const Tvoie& v);
     // Space bar: true when the key was taken.
@@ -110,7 +109,6 @@ private:
     // The whole graph is drawn again (the marks of the points recorded so
     // far as from a full drawing).
     void Redessine();
-    void Journal(const QString& ligne);
     void Statut(const QString& texte);
     // A click on a panel of the right-hand side.
     void PanneauClick(QObject* objet);

@@ -63,6 +63,17 @@ public:
     }
 };
 
+// The scripted answers, noting whether the hourglass was up when a message
+// was shown.
+class TDialoguesSablier : public TDialoguesScript {
+public:
+    QList<bool> sabliers;
+    void Informe(const QString& message) override {
+        sabliers << (QApplication::overrideCursor() != nullptr);
+        TDialoguesScript::Informe(message);
+    }
+};
+
 // One settings line "Cle=valeur" per entry, section "Bode".
 using Reglages = QList<std::pair<QString, QString>>;
 
@@ -72,7 +83,7 @@ class TestBodeForm : public QObject {
     Q_OBJECT
 
     QTemporaryDir dossier_;
-    TDialoguesScript dialogues_;
+    TDialoguesSablier dialogues_;
     std::unique_ptr<TPosteMesure> poste_;
     // The page dialog and the link, for the transfers only.
     std::unique_ptr<TConstanteDlg> constante_;
@@ -178,7 +189,7 @@ class TestBodeForm : public QObject {
 private slots:
     void init() {
         FixeDialogues(&dialogues_);
-        dialogues_ = TDialoguesScript();
+        dialogues_ = TDialoguesSablier();
         RepertoireDonnees = dossier_.path() + QChar('/');
         NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
         QFile::remove(NomFichierIni);
@@ -474,6 +485,8 @@ private slots:
         enregistre();
         QCOMPARE(dialogues_.informations, QStringList{message});
         QCOMPARE(graphe().NbrePoints, 1);
+        // The reading is over when the analysis speaks.
+        QCOMPARE(dialogues_.sabliers, QList<bool>{false});
         QVERIFY(!QApplication::overrideCursor());
     }
 
