@@ -22,6 +22,27 @@ constexpr double nan() {
 
 } // namespace
 
+namespace {
+
+// A curve item: a whole number of a few digits read on the spot, exact as
+// ConvertitNombre reads it; anything else through ConvertitNombre.
+double Niveau(QStringView item, QChar separateur) {
+    const qsizetype n = item.size();
+    const char16_t* t = item.utf16();
+    qsizetype i = 0;
+    const bool negatif = n > 0 && t[0] == u'-';
+    if (n > 0 && (t[0] == u'-' || t[0] == u'+')) i = 1;
+    if (i < n && n - i <= 15) {
+        qint64 v = 0;
+        for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i)
+            v = v * 10 + (t[i] - u'0');
+        if (i == n) return negatif ? -double(v) : double(v);
+    }
+    return ConvertitNombre(item, separateur);
+}
+
+} // namespace
+
 TCurseurReponse::TCurseurReponse(QStringView texte, QChar delimiteur)
     : texte_(texte), delimiteur_(delimiteur.unicode()) {
     passeBlancs();
@@ -95,8 +116,7 @@ void ConvertitCourbe(QStringView courbe, int nbrePoints, int declenchement, doub
             // All the items were taken: there are i of them.
             throw Erreur(QStringLiteral("courbe de %1 points").arg(i));
         }
-        const double niveau = ConvertitNombre(item, separateur);
-        valeur[i] = (niveau - offset) * echelle + zero;
+        valeur[i] = (Niveau(item, separateur) - offset) * echelle + zero;
     }
 }
 
