@@ -6,8 +6,9 @@
 // quartiles of those ratios.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/bench [block...], the
 // blocks being courbe, socket, simulateur, enregistrement, dessin,
-// multimetre, transfert (all when none is named).
+// multimetre, bode, transfert (all when none is named).
 
+#include "analysis/gainphase.h"
 #include "data/fichierdonnees.h"
 #include "data/journal.h"
 #include "data/nombres.h"
@@ -19,6 +20,7 @@
 #include "link/transfert.h"
 #include "modes/cyclemultimetre.h"
 #include "modes/lecturecourbes.h"
+#include "modes/mesurebode.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 
@@ -400,6 +402,67 @@ void LitDeuxVoiesBrut(TClientBrut& client, TJournalBrut& journal, TLectureBrute&
         journal.Ligne({"Fin lecture voie"});
         journal.Ferme();
     }
+}
+
+// The gain and phase of two curves with CH1 as reference, each step a bare
+// loop with the arithmetic of the analysis: frequency, gain, phase (°).
+struct TPointBodeSimple {
+    double f = 0, gain = 0, phase = 0;
+};
+TPointBodeSimple PointBodeBrut(const double* x1, const double* x2, int N, double incX) {
+    long double somme = 0;
+    for (int k = 0; k < N; ++k)
+        somme += x1[k];
+    const long double M = somme / N;
+    bool dessous = x1[0] < M;
+    int j = 0;
+    while (j < N && (dessous ? x1[j] < M : x1[j] > M))
+        ++j;
+    if (j == 0) dessous = x1[1] > M;
+    int i = j;
+    while (i < N && (dessous ? x1[i] >= M : x1[i] <= M))
+        ++i;
+    while (i < N && (dessous ? x1[i] < M : x1[i] > M))
+        ++i;
+    const int P = i - j;
+    TPointBodeSimple r;
+    r.f = 1.0 / P / incX;
+    // Mean and RMS over the first period.
+    const auto stats = [P](const double* x, long double& m, long double& e) {
+        long double s = 0, s2 = 0;
+        bool plat = true;
+        for (int k = 0; k < P; ++k) {
+            const long double v = x[k];
+            s += v;
+            s2 += v * v;
+            plat = plat && x[k] == x[0];
+        }
+        if (plat) {
+            m = x[0];
+            e = 0;
+            return;
+        }
+        m = s / P;
+        const long double var = s2 / P - m * m;
+        e = var > 0 ? std::sqrt(var) : 0.0L;
+    };
+    long double m1, e1, m2, e2;
+    stats(x1, m1, e1);
+    stats(x2, m2, e2);
+    const int q = P / 4;
+    long double S0 = 0, S1 = 0;
+    for (int k = 0; k < P; ++k) {
+        const long double a = x1[k] - m1;
+        S0 += a * (x2[k] - m2);
+        S1 += a * (x2[k + q] - m2);
+    }
+    const long double echelle = std::max(std::fabs(S0), std::fabs(S1));
+    const double y = static_cast<double>(S1 / echelle), x = static_cast<double>(S0 / echelle);
+    double t = x == 0 ? (y >= 0 ? M_PI / 2 : -M_PI / 2) : std::atan(y / x);
+    if (x < 0) t += y >= 0 ? M_PI : -M_PI;
+    r.phase = -(t * 57.29577951308232);
+    r.gain = static_cast<double>(e2 / e1);
+    return r;
 }
 
 } // namespace
@@ -839,6 +902,98 @@ int main(int argc, char* argv[]) {
             g.Canvas.painter = nullptr;
         });
         Affiche("dessin d'une série de 5000 points 1000 x 600", dessin, 0);
+    }
+
+    // One Bode point against the in-process simulator, as the window takes
+    // it (the display state of both channels, their two curve reads, the
+    // gain and phase analysis), beside the bare reads alone (the same
+    // exchanges, strtol; the same samples), both without a log; then the
+    // analysis alone on the 2500 samples, beside bare loops giving the same
+    // doubles.
+    if (Choisi("bode")) {
+        TConfigControle config;
+        config.simulateur = true;
+        TTvc tvc(config);
+        const auto sim = ActiveSimulateur(tvc);
+        sim->SetBruit(0.0);
+        sim->SetFrequence(1500); // not a whole number of samples per period
+        sim->Autoreglage();
+        tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        TJournal sansJournal;
+        TSessionInstrument session(tvc, sansJournal);
+        session.MiseEnPlace();
+        Tgraphe g; // frequency, gain and phase, as the Bode window sets them
+        g.DerniereVoie = 2;
+        g.voie[2]->Active = true;
+        TVoiesBode tampons = NouvellesVoiesBode();
+        int N = 0, P = 0;
+        double incX = 0;
+        // The window's path: the reading and the analysis of one point.
+        const auto point = [&] {
+            bool gamme = false;
+            if (MesurePointBode(session, sansJournal, tampons, N, incX, P, g, 1, gamme) !=
+                TPointBode::Mesure)
+                std::puts("point refusé");
+        };
+        const auto question = [&tvc](const char* commande) {
+            tvc.WriteString(QString::fromLatin1(commande));
+            return tvc.ReadString().toLatin1();
+        };
+        auto brut = std::make_unique<TLectureBrute>();
+        const auto lecturesBrutes = [&] {
+            TLocaleC c;
+            for (int n = 1; n <= 2; ++n) {
+                char commande[32];
+                std::snprintf(commande, sizeof commande, "SEL:CH%d?", n);
+                const QByteArray sel = question(commande);
+                if (!sel.contains("ON") && !sel.contains('1')) std::puts("voie éteinte");
+            }
+            for (int n = 1; n <= 2; ++n) {
+                char commande[32];
+                std::snprintf(commande, sizeof commande, "CH%d:SCA?", n);
+                if (!(std::strtod(question(commande).constData(), nullptr) > 0))
+                    std::puts("échelle");
+                std::snprintf(commande, sizeof commande, "DATA:SOURCE CH%d", n);
+                tvc.WriteString(QString::fromLatin1(commande));
+                const QByteArray courbe = question("CURVe?");
+                std::snprintf(commande, sizeof commande, "WFMPre:CH%d?", n);
+                const QByteArray pre = question(commande);
+                TPreambule p = PreambuleBrut(pre.constData(), pre.constData() + pre.size());
+                p.points = std::min(p.points, 2500);
+                brut->points = p.points;
+                CourbeBrute(courbe.constData(), p, brut->valeur[n], brut->valeur[0]);
+            }
+        };
+        point();
+        lecturesBrutes();
+        bool memes = brut->points == N && N == 2500;
+        for (int k = 0; k < 3 && memes; ++k)
+            memes = MemesDoubles(brut->valeur[k], tampons[size_t(k)]->Valeur.data(), N);
+        const char* quoi = "un point de Bode (deux voies + analyse, simulateur)";
+        if (!memes)
+            AfficheDifferent(quoi, "échantillons différents des lectures simples");
+        else
+            AffichePaire(quoi, "(lectures simples)", MesurePaires(51, point, lecturesBrutes));
+
+        TPointBodeSimple simple;
+        const auto analyse = [&] {
+            bool gamme = false;
+            if (!bode::litFrequence(N, *tampons[1], incX, g, P, gamme, sansJournal) ||
+                !bode::calculGainPhase(P, *tampons[1], *tampons[2], 1, g, gamme))
+                std::puts("analyse refusée");
+        };
+        const auto analyseBrute = [&] {
+            simple = PointBodeBrut(tampons[1]->Valeur.data(), tampons[2]->Valeur.data(), N, incX);
+        };
+        analyse();
+        analyseBrute();
+        const char* quoiAnalyse = "analyse gain et phase sur 2500 points";
+        if (simple.f != g.voie[0]->valeurCourante || simple.gain != g.voie[1]->valeurCourante ||
+            simple.phase != g.voie[2]->valeurCourante)
+            AfficheDifferent(quoiAnalyse, "résultats différents des boucles simples");
+        else
+            AffichePaire(quoiAnalyse, "(boucles simples)",
+                         MesurePaires(201, analyse, analyseBrute));
     }
 
     // Building the waveform transfer text.
