@@ -35,6 +35,18 @@ void TTransportSocket::connecte() {
     socket_.setReadBufferSize(ReponseMaxi);
 }
 
+namespace {
+
+// The longest time a wait goes without letting the interface live (ms).
+constexpr int TrancheVie = 10;
+
+void LaisseVivre(QDeadlineTimer& attente) {
+    LaisseVivreInterface();
+    attente.setRemainingTime(TrancheVie);
+}
+
+} // namespace
+
 void TTransportSocket::abandonne(const QString& raison) {
     socket_.abort();
     aRouvrir_ = true;
@@ -69,7 +81,11 @@ void TTransportSocket::Ecrit(const QString& message) {
     if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
     const QByteArray octets = message.toLatin1() + '\n';
     if (socket_.write(octets) != octets.size()) fermee();
+    // A command line fits in the system's buffer: it goes out now, and the
+    // wait below only runs for what did not.
+    socket_.flush();
     const QDeadlineTimer limite(delaiMs_);
+    QDeadlineTimer attente(TrancheVie);
     while (socket_.bytesToWrite() > 0) {
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
         if (limite.hasExpired()) {
@@ -84,14 +100,17 @@ void TTransportSocket::Ecrit(const QString& message) {
                              .arg(nom_)
                              .arg(delaiMs_));
         }
-        socket_.waitForBytesWritten(TrancheAttente(limite));
-        LaisseVivreInterface();
+        // The interface is let live only when the write waits: a command
+        // that goes out at once costs no pass through the event loop.
+        if (!socket_.waitForBytesWritten(TrancheAttente(limite)) || attente.hasExpired())
+            LaisseVivre(attente);
     }
 }
 
 QString TTransportSocket::Lit() {
     if (aRouvrir_) throw Erreur(raisonAbandon_);
     const QDeadlineTimer limite(delaiMs_);
+    QDeadlineTimer attente(TrancheVie);
     while (!socket_.canReadLine()) {
         // The read buffer is full and holds no line end: whatever comes
         // next, the reply is longer than any an oscilloscope gives.
@@ -112,8 +131,12 @@ QString TTransportSocket::Lit() {
                              .arg(nom_)
                              .arg(delaiMs_));
         }
-        socket_.waitForReadyRead(TrancheAttente(limite));
-        LaisseVivreInterface();
+        // Timers and painting go on while the reply is awaited: after each
+        // slice that brought nothing, and every TrancheVie while it comes in
+        // pieces. A reply that is there at once costs no pass through the
+        // event loop.
+        if (!socket_.waitForReadyRead(TrancheAttente(limite)) || attente.hasExpired())
+            LaisseVivre(attente);
     }
     QByteArray ligne = socket_.readLine();
     while (ligne.endsWith('\n') || ligne.endsWith('\r'))
