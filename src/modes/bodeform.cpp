@@ -222,6 +222,13 @@ TBodeForm::~TBodeForm() {
 void TBodeForm::FormCreate() {
     Graphe = std::make_unique<Tgraphe>();
     Oscillo->Dessine = [this](QPainter& p, const QRect& zone) { OscilloPaint(p, zone); };
+    // A picture's legend names the channels as the screen does (φ).
+    Oscillo->Legende = [this] {
+        QList<TEntreeLegende> l = LegendeGraphe(*Graphe);
+        for (TEntreeLegende& e : l)
+            e.texte = TexteEcran(e.texte);
+        return l;
+    };
     for (auto& v : Graphe->voie)
         v->incertitude.fill(0);
     InitVoies();

@@ -23,6 +23,7 @@
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -1249,6 +1251,44 @@ private slots:
         QVERIFY(20 * std::log10(voie(1).valeur[9]) < -19);
         QVERIFY(voie(2).valeur[9] < -83);
         QCOMPARE(voie(2).mini, -180.0);
+    }
+
+    // The diagram's picture for a report, by the graph's context menu: the
+    // legend names gain and phase (φ), the SVG keeps the axis texts.
+    void imageExportee_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("png") << "bode.png";
+        QTest::newRow("svg") << "bode.svg";
+        QTest::newRow("pdf") << "bode.pdf";
+    }
+    void imageExportee() {
+        QFETCH(QString, nom);
+        for (int i = 0; i < 5; ++i) {
+            generateur(100 * std::pow(100.0, i / 4.0));
+            enregistre();
+        }
+        QTemporaryDir d;
+        dialogues_.reponsesFichier << TReponseFichier{true, d.filePath(nom), 0};
+        auto* zone = controle<TPaintBox>("Oscillo");
+        zone->MenuImage()->findChild<QAction*>(QStringLiteral("EnregistrerImage"))->trigger();
+        QCOMPARE(dialogues_.erreurs, QStringList{});
+        QFile f(d.filePath(nom));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        if (nom.endsWith(QLatin1String("png"))) {
+            QImage image;
+            QVERIFY(image.loadFromData(octets, "PNG"));
+            QCOMPARE(image.size(), QSize(3000, 1875));
+            if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
+                image.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/bode-export.png");
+        } else if (nom.endsWith(QLatin1String("svg"))) {
+            const QString texte = QString::fromUtf8(octets);
+            for (const QString& t : {QStringLiteral("1 kHz"), QStringLiteral("φ")})
+                QVERIFY2(texte.contains(t), qPrintable(t));
+            QVERIFY(!texte.contains(QChar(0x2026))); // never the font's own symbol
+        } else {
+            QVERIFY(octets.startsWith("%PDF-"));
+        }
     }
 };
 
