@@ -14,6 +14,7 @@
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -678,6 +680,36 @@ private slots:
         const double h = img.height() - 1;
         QVERIFY(std::abs((basBleu - hautBleu) / h - 0.4) < 0.03);
         QVERIFY(std::abs((basBleu + hautBleu) / 2.0 / h - 0.5) < 0.03);
+    }
+
+    // The curves' picture for a report, by the graph's context menu, in the
+    // three formats; the legend names the channels with their units.
+    void imageExportee_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("debut");
+        QTest::newRow("png") << "courbes.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg") << "courbes.svg" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "courbes.pdf" << QByteArray("%PDF-");
+    }
+    void imageExportee() {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, debut);
+        lit();
+        QTemporaryDir d;
+        dialogues_.reponsesFichier << TReponseFichier{true, d.filePath(nom), 0};
+        controle<TPaintBox>("PaintBox1")
+            ->MenuImage()
+            ->findChild<QAction*>(QStringLiteral("EnregistrerImage"))
+            ->trigger();
+        QCOMPARE(dialogues_.erreurs, QStringList{});
+        QFile f(d.filePath(nom));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        QVERIFY(octets.startsWith(debut));
+        if (debut == "<?xml") {
+            QVERIFY(octets.contains("t (s) : temps"));
+            QVERIFY(octets.contains("V1 (V)"));
+        }
     }
 };
 
