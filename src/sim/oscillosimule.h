@@ -63,6 +63,7 @@
 // Replies wait in a queue until Lit takes them, oldest first, as they would
 // in a socket; VideReponses empties it (a device clear).
 
+#include "sim/instrumentsimule.h"
 #include "sim/modelesignal.h"
 
 #include <QString>
@@ -112,7 +113,7 @@ struct TPanne {
     int longueur = -1;
 };
 
-class TOscilloSimule {
+class TOscilloSimule : public TInstrumentSimule {
 public:
     static constexpr int NbrePoints = 2500;       // record length
     static constexpr int NiveauxParDivision = 25; // digitizer levels per division
@@ -127,21 +128,21 @@ public:
     // message are joined with ';' as a real scope does). Like a real
     // scope's output queue, a reply is bounded: once it passes ReponseMaxi
     // characters, the queries after in the message are not answered.
-    void Ecrit(const QString& message);
+    void Ecrit(const QString& message) override;
     static constexpr qsizetype ReponseMaxi = 1 << 20;
     // The next pending reply, without line terminator; std::nullopt when
     // nothing is pending or the reply is withheld by fault injection (the
     // caller then times out).
-    std::optional<QString> Lit();
+    std::optional<QString> Lit() override;
     // Fault "delay": milliseconds the next pending reply takes (0 normally).
-    int DelaiReponseMs() const;
+    int DelaiReponseMs() const override;
     // Fault "closed connection": true once the simulated link is closed;
     // Ecrit then does nothing and Lit gives nothing.
-    bool ConnexionFermee() const;
+    bool ConnexionFermee() const override;
     // Reopens a closed link (a new connection); pending replies are dropped.
-    void RetablitConnexion();
+    void RetablitConnexion() override;
     // Drops the pending replies.
-    void VideReponses();
+    void VideReponses() override;
     int ReponsesEnAttente() const;
 
     // Generator on CH1. Setters throw Erreur (French text) on a value that is

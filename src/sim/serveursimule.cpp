@@ -4,8 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-TServeurSimule::TServeurSimule(TOscilloSimule& oscillo, QObject* parent)
-    : QObject(parent), oscillo_(oscillo), serveur_(new QTcpServer(this)) {
+TServeurSimule::TServeurSimule(TInstrumentSimule& instrument, QObject* parent)
+    : QObject(parent), instrument_(instrument), serveur_(new QTcpServer(this)) {
     connect(serveur_, &QTcpServer::newConnection, this, &TServeurSimule::NouvelleConnexion);
 }
 
@@ -83,14 +83,14 @@ void TServeurSimule::LitClient(QTcpSocket* socket) {
         client.tampon.remove(0, fin + 1);
         debut = 0;
         if (ligne.endsWith('\r')) ligne.chop(1);
-        oscillo_.Ecrit(QString::fromLatin1(ligne));
-        if (oscillo_.ConnexionFermee()) {
-            oscillo_.RetablitConnexion();
+        instrument_.Ecrit(QString::fromLatin1(ligne));
+        if (instrument_.ConnexionFermee()) {
+            instrument_.RetablitConnexion();
             return Ferme(socket);
         }
         for (;;) {
-            const int delai = oscillo_.DelaiReponseMs();
-            const std::optional<QString> reponse = oscillo_.Lit();
+            const int delai = instrument_.DelaiReponseMs();
+            const std::optional<QString> reponse = instrument_.Lit();
             if (!reponse) break;
             QByteArray octets = reponse->toLatin1() + '\n';
             client.octetsSortie += octets.size();

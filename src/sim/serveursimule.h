@@ -1,9 +1,10 @@
 #pragma once
-// Raw SCPI socket in front of a simulated oscilloscope: each line received
-// (ending in "\n", a "\r" before it dropped) is one message for the
-// simulator; each reply goes back followed by "\n". Bytes travel as Latin-1.
+// Raw SCPI socket in front of a simulated instrument (the oscilloscope or
+// the generator): each line received (ending in "\n", a "\r" before it
+// dropped) is one message for the instrument; each reply goes back
+// followed by "\n". Bytes travel as Latin-1.
 //
-// All clients talk to the one simulator given, as several programs would
+// All clients talk to the one instrument given, as several programs would
 // talk to one instrument: settings made by one are seen by the others. The
 // replies of a message go to the client that sent it, in order; a reply
 // delayed by fault injection holds back the later replies of that client.
@@ -15,7 +16,7 @@
 // SortieMaxi bytes of replies wait for it: what the server holds for a
 // client stays bounded, and the system holds the client back.
 
-#include "sim/oscillosimule.h"
+#include "sim/instrumentsimule.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -38,7 +39,7 @@ public:
     // Bytes taken from a client's socket at a time, and read ahead by Qt.
     static constexpr qint64 Lecture = 64 * 1024;
 
-    explicit TServeurSimule(TOscilloSimule& oscillo, QObject* parent = nullptr);
+    explicit TServeurSimule(TInstrumentSimule& instrument, QObject* parent = nullptr);
     ~TServeurSimule() override;
 
     // Starts listening; port 0 picks a free port. False with MessageErreur() on failure.
@@ -63,7 +64,7 @@ private:
     void Envoie(QTcpSocket* socket);
     void Ferme(QTcpSocket* socket);
 
-    TOscilloSimule& oscillo_;
+    TInstrumentSimule& instrument_;
     QTcpServer* serveur_;
     std::map<QTcpSocket*, Client> clients_;
     QString erreur_;

@@ -3,17 +3,21 @@
 #include "data/erreurs.h"
 #include "instrument/attente.h"
 #include "instrument/descripteur.h"
+#include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 
 #include <algorithm>
 
-TTransportSimule::TTransportSimule(TOscilloSimule& simulateur, int delaiMs)
-    : sim_(simulateur), delaiMs_(delaiMs) {}
+TTransportSimule::TTransportSimule(TInstrumentSimule& instrument, int delaiMs, Role role)
+    : sim_(instrument), delaiMs_(delaiMs), role_(role) {}
 
 void TTransportSimule::verifieOuverte() const {
     if (sim_.ConnexionFermee())
-        throw Erreur(QStringLiteral("La connexion avec l'oscilloscope simulé a été fermée : "
-                                    "reconnectez-le."));
+        throw Erreur(role_ == Generateur
+                         ? QStringLiteral("La connexion avec le générateur simulé a été fermée : "
+                                          "reconnectez-le.")
+                         : QStringLiteral("La connexion avec l'oscilloscope simulé a été fermée : "
+                                          "reconnectez-le."));
 }
 
 void TTransportSimule::Efface() {
@@ -37,36 +41,68 @@ QString TTransportSimule::Lit() {
     if (!reponse) {
         // No reply: the wait lasts the whole time-out, as with an instrument.
         if (delai < delaiMs_) AttendSansSaisie(delaiMs_ - std::max(delai, 0));
-        throw Erreur(QStringLiteral("L'oscilloscope simulé n'a pas répondu dans le délai de %1 ms.")
+        throw Erreur((role_ == Generateur
+                          ? QStringLiteral("Le générateur simulé n'a pas répondu dans le délai de "
+                                           "%1 ms.")
+                          : QStringLiteral("L'oscilloscope simulé n'a pas répondu dans le délai de "
+                                           "%1 ms."))
                          .arg(delaiMs_));
     }
     return *reponse;
 }
 
 QVariant TTransportSimule::Attribut(quint32 id) const {
+    if (role_ == Generateur)
+        return AttributCouche(id, QStringLiteral("Ondaxis générateur simulé"),
+                              QStringLiteral("SCPI 1999.0 (générateur simulé)"));
     return AttributCouche(id, QStringLiteral("Ondaxis oscilloscope simulé"),
                           QStringLiteral("SCPI 1999.0 (TDS2012 simulé)"));
 }
 
-TGenreRessource GenreSimulateur(std::shared_ptr<TOscilloSimule> sim) {
+TGenreRessource GenreSimulateur(std::shared_ptr<TOscilloSimule> sim,
+                                std::shared_ptr<TGenerateurSimule> generateur) {
     return {
         QStringLiteral("SIM"),
-        [](const TConfigControle&) {
-            return QStringList{QString::fromLatin1(DescripteurSimulateur)};
+        [avecGenerateur = generateur != nullptr](const TConfigControle&) {
+            QStringList l{QString::fromLatin1(DescripteurSimulateur)};
+            if (avecGenerateur) l << QString::fromLatin1(DescripteurGenerateurSimule);
+            return l;
         },
-        [sim](const QString& descripteur, const TConfigControle& c) -> std::unique_ptr<TTransport> {
+        [sim, generateur](const QString& descripteur,
+                          const TConfigControle& c) -> std::unique_ptr<TTransport> {
             const TDescripteur d = AnalyseDescripteur(descripteur);
+            if (generateur && d.modele == QLatin1String("GEN")) {
+                generateur->RetablitConnexion();
+                return std::make_unique<TTransportSimule>(*generateur, c.delaiMs,
+                                                          TTransportSimule::Generateur);
+            }
             if (d.modele != QLatin1String("TDS2012"))
-                throw Erreur(QStringLiteral("Modèle simulé inconnu : %1 (seul TDS2012 est simulé).")
-                                 .arg(d.modele));
+                throw Erreur(
+                    generateur
+                        ? QStringLiteral("Instrument simulé inconnu : %1 (TDS2012, l'oscilloscope, "
+                                         "et GEN, le générateur, sont simulés).")
+                              .arg(d.modele)
+                        : QStringLiteral("Modèle simulé inconnu : %1 (seul TDS2012 est simulé).")
+                              .arg(d.modele));
             sim->RetablitConnexion();
             return std::make_unique<TTransportSimule>(*sim, c.delaiMs);
         }};
 }
 
+TSimulateurs ActiveSimulateurs(TTvc& tvc) {
+    if (!tvc.config().simulateur) return {};
+    TSimulateurs s;
+    s.oscillo = std::make_shared<TOscilloSimule>();
+    s.generateur = std::make_shared<TGenerateurSimule>(*s.oscillo);
+    EnregistreSimulateurs(tvc, s);
+    return s;
+}
+
 std::shared_ptr<TOscilloSimule> ActiveSimulateur(TTvc& tvc) {
-    if (!tvc.config().simulateur) return nullptr;
-    auto sim = std::make_shared<TOscilloSimule>();
-    tvc.EnregistreGenre(GenreSimulateur(sim));
-    return sim;
+    return ActiveSimulateurs(tvc).oscillo;
+}
+
+void EnregistreSimulateurs(TTvc& tvc, const TSimulateurs& simulateurs) {
+    if (!simulateurs) return;
+    tvc.EnregistreGenre(GenreSimulateur(simulateurs.oscillo, simulateurs.generateur));
 }

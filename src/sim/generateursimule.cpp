@@ -1,0 +1,281 @@
+#include "sim/generateursimule.h"
+
+#include "data/erreurs.h"
+#include "data/nombres.h"
+#include "sim/oscillosimule.h"
+#include "sim/scpi.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+const QString IdentiteParDefaut = QStringLiteral("ONDAXIS,GBF-SIM,G000001,1.0");
+
+// Past this many characters of results, the queries after in the message
+// are not answered; past this many errors, the oldest stay and the new
+// ones are lost, as in a generator's bounded error queue.
+constexpr qsizetype ReponseMaxi = 1 << 20;
+constexpr size_t ErreursMaxi = 32;
+
+enum TCommande { cFrequence, cForme, cAmplitude, cDecalage, cSortie, cErreur, cInconnue };
+
+bool Correspond(const QStringList& noeuds, std::initializer_list<const char*> modeles) {
+    if (noeuds.size() != static_cast<qsizetype>(modeles.size())) return false;
+    qsizetype i = 0;
+    for (const char* m : modeles)
+        if (!NoeudCorrespond(noeuds[i++], QString::fromLatin1(m))) return false;
+    return true;
+}
+
+TCommande Trouve(QStringList noeuds) {
+    if (!noeuds.isEmpty() && NoeudCorrespond(noeuds.constFirst(), QStringLiteral("SOURce[1]")))
+        noeuds.removeFirst();
+    if (Correspond(noeuds, {"FREQuency"}) || Correspond(noeuds, {"FREQuency", "CW"}) ||
+        Correspond(noeuds, {"FREQuency", "FIXed"}))
+        return cFrequence;
+    if (Correspond(noeuds, {"FUNCtion"}) || Correspond(noeuds, {"FUNCtion", "SHAPe"}))
+        return cForme;
+    if (Correspond(noeuds, {"VOLTage"}) || Correspond(noeuds, {"VOLTage", "AMPLitude"}))
+        return cAmplitude;
+    if (Correspond(noeuds, {"VOLTage", "OFFSet"})) return cDecalage;
+    if (Correspond(noeuds, {"OUTPut[1]"}) || Correspond(noeuds, {"OUTPut[1]", "STATe"}))
+        return cSortie;
+    if (Correspond(noeuds, {"SYSTem", "ERRor"}) || Correspond(noeuds, {"SYSTem", "ERRor", "NEXT"}))
+        return cErreur;
+    return cInconnue;
+}
+
+std::optional<double> Reel(const QString& texte) {
+    try {
+        const double x = ConvertitNombre(texte, QLatin1Char('.'));
+        if (std::isfinite(x)) return x;
+    } catch (const EConvertError&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Booleen(const QString& texte) {
+    const QString t = texte.trimmed().toUpper();
+    if (t == QLatin1String("ON") || t == QLatin1String("1")) return true;
+    if (t == QLatin1String("OFF") || t == QLatin1String("0")) return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+TGenerateurSimule::TGenerateurSimule(TOscilloSimule& oscillo, QObject* parent)
+    : QObject(parent), oscillo_(oscillo), identite_(IdentiteParDefaut) {}
+
+TGenerateurSimule::Etat TGenerateurSimule::etat() const {
+    return {Frequence(), AmplitudeCrete(), Decalage(), static_cast<int>(oscillo_.Forme()), sortie_};
+}
+
+double TGenerateurSimule::Frequence() const {
+    return oscillo_.Frequence();
+}
+
+double TGenerateurSimule::AmplitudeCrete() const {
+    return sortie_ ? oscillo_.Amplitude() : amplitudeAttente_;
+}
+
+double TGenerateurSimule::Decalage() const {
+    return sortie_ ? oscillo_.Decalage() : decalageAttente_;
+}
+
+void TGenerateurSimule::erreur(int code, const char* texte) {
+    if (erreurs_.size() < ErreursMaxi)
+        erreurs_.push_back(QStringLiteral("%1,\"%2\"").arg(code).arg(QLatin1String(texte)));
+}
+
+void TGenerateurSimule::appliqueSortie(bool sortie) {
+    if (sortie == sortie_) return;
+    if (sortie) {
+        oscillo_.SetAmplitude(amplitudeAttente_);
+        oscillo_.SetDecalage(decalageAttente_);
+    } else {
+        amplitudeAttente_ = oscillo_.Amplitude();
+        decalageAttente_ = oscillo_.Decalage();
+        oscillo_.SetAmplitude(0.0);
+        oscillo_.SetDecalage(0.0);
+    }
+    sortie_ = sortie;
+}
+
+void TGenerateurSimule::Ecrit(const QString& message) {
+    const Etat avant = etat();
+    QStringList resultats;
+    qsizetype taille = 0;
+    QStringList chemin; // path left by the previous command of the message
+    for (const QString& morceau : DecoupeHorsGuillemets(message, QLatin1Char(';'))) {
+        if (taille > ReponseMaxi) break;
+        const QString texte = morceau.trimmed();
+        if (texte.isEmpty()) continue;
+        qsizetype fin = 0;
+        while (fin < texte.size() && !texte[fin].isSpace())
+            ++fin;
+        QString entete = texte.left(fin);
+        const QString argument = texte.mid(fin).trimmed();
+        const bool requete = entete.endsWith(QLatin1Char('?'));
+        if (requete) entete.chop(1);
+        const qsizetype avantCommande = resultats.size();
+
+        if (entete.startsWith(QLatin1Char('*'))) {
+            const QString c = entete.toUpper();
+            if (c == QLatin1String("*IDN") && requete) {
+                resultats << identite_;
+            } else if (c == QLatin1String("*OPC")) {
+                if (requete) resultats << QStringLiteral("1");
+            } else if (c == QLatin1String("*RST") && !requete) {
+                appliqueSortie(false);
+                oscillo_.SetForme(foSinus);
+                oscillo_.SetFrequence(1000.0);
+                amplitudeAttente_ = 2.0;
+                decalageAttente_ = 0.0;
+            } else if ((c == QLatin1String("*CLS") || c == QLatin1String("*WAI")) && !requete) {
+                if (c == QLatin1String("*CLS")) erreurs_.clear();
+            } else {
+                erreur(-113, "Undefined header");
+            }
+            for (qsizetype i = avantCommande; i < resultats.size(); ++i)
+                taille += resultats[i].size();
+            continue;
+        }
+
+        const bool absolu = entete.startsWith(QLatin1Char(':'));
+        if (absolu) entete.remove(0, 1);
+        QStringList noeuds = entete.split(QLatin1Char(':'));
+        TCommande commande = cInconnue;
+        if (!absolu && !chemin.isEmpty()) {
+            commande = Trouve(chemin + noeuds);
+            if (commande != cInconnue) noeuds = chemin + noeuds;
+        }
+        if (commande == cInconnue) commande = Trouve(noeuds);
+        if (commande == cInconnue) {
+            erreur(-113, "Undefined header");
+            continue;
+        }
+        chemin = noeuds.mid(0, noeuds.size() - 1);
+        if (requete) {
+            switch (commande) {
+            case cFrequence:
+                resultats << Nr3(Frequence(), 12);
+                break;
+            case cForme: {
+                const TFormeOnde f = oscillo_.Forme();
+                resultats << (f == foCarre      ? QStringLiteral("SQU")
+                              : f == foTriangle ? QStringLiteral("TRI")
+                                                : QStringLiteral("SIN"));
+                break;
+            }
+            case cAmplitude:
+                resultats << Nr3(2.0 * AmplitudeCrete(), 12);
+                break;
+            case cDecalage:
+                resultats << Nr3(Decalage(), 12);
+                break;
+            case cSortie:
+                resultats << (sortie_ ? QStringLiteral("1") : QStringLiteral("0"));
+                break;
+            case cErreur:
+                if (erreurs_.empty()) {
+                    resultats << QStringLiteral("0,\"No error\"");
+                } else {
+                    resultats << erreurs_.front();
+                    erreurs_.pop_front();
+                }
+                break;
+            case cInconnue:
+                break;
+            }
+            taille += resultats.constLast().size();
+            continue;
+        }
+        // Set commands: a value that does not read or is out of range
+        // changes nothing.
+        try {
+            switch (commande) {
+            case cFrequence: {
+                const auto x = Reel(argument);
+                if (!x) {
+                    erreur(-104, "Data type error");
+                    break;
+                }
+                oscillo_.SetFrequence(*x);
+                break;
+            }
+            case cForme: {
+                const QString f = argument.trimmed();
+                if (NoeudCorrespond(f, QStringLiteral("SINusoid")))
+                    oscillo_.SetForme(foSinus);
+                else if (NoeudCorrespond(f, QStringLiteral("SQUare")))
+                    oscillo_.SetForme(foCarre);
+                else if (NoeudCorrespond(f, QStringLiteral("TRIangle")) ||
+                         NoeudCorrespond(f, QStringLiteral("RAMP")))
+                    oscillo_.SetForme(foTriangle);
+                else
+                    erreur(-224, "Illegal parameter value");
+                break;
+            }
+            case cAmplitude: {
+                const auto x = Reel(argument);
+                if (!x) {
+                    erreur(-104, "Data type error");
+                } else if (*x < 0 || *x > 2000) {
+                    erreur(-222, "Data out of range");
+                } else if (sortie_) {
+                    oscillo_.SetAmplitude(*x / 2);
+                } else {
+                    amplitudeAttente_ = *x / 2;
+                }
+                break;
+            }
+            case cDecalage: {
+                const auto x = Reel(argument);
+                if (!x) {
+                    erreur(-104, "Data type error");
+                } else if (std::fabs(*x) > 1000) {
+                    erreur(-222, "Data out of range");
+                } else if (sortie_) {
+                    oscillo_.SetDecalage(*x);
+                } else {
+                    decalageAttente_ = *x;
+                }
+                break;
+            }
+            case cSortie:
+                if (const auto b = Booleen(argument))
+                    appliqueSortie(*b);
+                else
+                    erreur(-224, "Illegal parameter value");
+                break;
+            case cErreur:
+            case cInconnue:
+                erreur(-113, "Undefined header");
+                break;
+            }
+        } catch (const Erreur&) {
+            // The scope refused the value (frequency out of its range).
+            erreur(-222, "Data out of range");
+        }
+    }
+    if (!resultats.isEmpty() && !muet_) reponses_.push_back(resultats.join(QLatin1Char(';')));
+    if (!(etat() == avant)) emit reglageChange();
+}
+
+std::optional<QString> TGenerateurSimule::Lit() {
+    if (reponses_.empty()) return std::nullopt;
+    QString r = std::move(reponses_.front());
+    reponses_.pop_front();
+    return r;
+}
+
+void TGenerateurSimule::RetablitConnexion() {
+    reponses_.clear();
+}
+
+void TGenerateurSimule::VideReponses() {
+    reponses_.clear();
+}
