@@ -1,9 +1,13 @@
 // tds-sim: the simulated oscilloscope as a raw SCPI socket server, so that
 // the socket transport can be used (and tested) without an instrument.
-// Prints "tds-sim: port N" once it listens, then serves until it is stopped.
+// With --port-generateur, the simulated function generator that drives the
+// scope's signal is served on a second port. Prints "tds-sim: port N" (and
+// "tds-sim: generateur port N") once it listens, then serves until it is
+// stopped.
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 #include "sim/serveursimule.h"
 
@@ -92,11 +96,19 @@ int main(int argc, char* argv[]) {
         "une ligne reçue est un message, chaque réponse est suivie d'un saut de ligne. "
         "Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit RC. "
         "Affiche « tds-sim: port N » dès l'écoute. Tous les clients partagent le même "
-        "oscilloscope."));
+        "oscilloscope. Avec --port-generateur, le générateur qui alimente CH1 est servi lui "
+        "aussi, comme générateur de fonctions SCPI (SOUR1:FREQ, SOUR1:VOLT en V crête à crête, "
+        "SOUR1:FUNC SIN, OUTP1 ON…), sur un second port annoncé par "
+        "« tds-sim: generateur port N »."));
     ligne.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Port TCP (0 : un port libre). Défaut : 5025."),
                                   QStringLiteral("N"), QStringLiteral("5025"));
+    const QCommandLineOption portGenerateur(
+        QStringLiteral("port-generateur"),
+        QStringLiteral("Sert aussi le générateur de fonctions simulé sur ce port TCP (0 : un port "
+                       "libre). Sans cette option, le générateur n'est pas servi."),
+        QStringLiteral("N"));
     const QCommandLineOption hote(QStringLiteral("hote"),
                                   QStringLiteral("Adresse d'écoute. Défaut : 127.0.0.1."),
                                   QStringLiteral("adresse"), QStringLiteral("127.0.0.1"));
@@ -154,16 +166,17 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("Démarre avec HEADER OFF."));
     const QCommandLineOption panne(QStringLiteral("panne"), QString::fromUtf8(AidePanne),
                                    QStringLiteral("spec"));
-    ligne.addOptions({port,      hote,        distant, forme,   frequence,     amplitude,
-                      decalage,  circuit,     coupure, bruit,   graine,        voltsDiv1,
-                      voltsDiv2, secondesDiv, sansCh1, sansCh2, declenchement, autoreglage,
-                      identite,  sansEntetes, panne});
+    ligne.addOptions({port,        portGenerateur, hote,        distant, forme,   frequence,
+                      amplitude,   decalage,       circuit,     coupure, bruit,   graine,
+                      voltsDiv1,   voltsDiv2,      secondesDiv, sansCh1, sansCh2, declenchement,
+                      autoreglage, identite,       sansEntetes, panne});
     ligne.process(app);
 
     QTextStream erreurs(stderr);
     TOscilloSimule oscillo;
     QHostAddress adresse;
     quint16 numeroPort = 0;
+    quint16 numeroPortGenerateur = 0;
     try {
         if (!ligne.positionalArguments().isEmpty())
             throw Erreur(QStringLiteral("Argument inattendu : « %1 »")
@@ -171,6 +184,12 @@ int main(int argc, char* argv[]) {
         const int p = Entier(QStringLiteral("port"), ligne.value(port));
         if (p < 0 || p > 65535) throw Erreur(QStringLiteral("Port invalide : %1").arg(p));
         numeroPort = static_cast<quint16>(p);
+        if (ligne.isSet(portGenerateur)) {
+            const int g = Entier(QStringLiteral("port-generateur"), ligne.value(portGenerateur));
+            if (g < 0 || g > 65535)
+                throw Erreur(QStringLiteral("Port du générateur invalide : %1").arg(g));
+            numeroPortGenerateur = static_cast<quint16>(g);
+        }
         if (!adresse.setAddress(ligne.value(hote)))
             throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
         if (!adresse.isLoopback() && !ligne.isSet(distant))
@@ -243,7 +262,18 @@ int main(int argc, char* argv[]) {
         erreurs << "tds-sim: " << serveur.MessageErreur() << Qt::endl;
         return 1;
     }
+    // The generator drives the same scope: its settings change the signal
+    // that every client of the scope's port sees.
+    TGenerateurSimule generateur(oscillo);
+    TServeurSimule serveurGenerateur(generateur);
+    if (ligne.isSet(portGenerateur) && !serveurGenerateur.Ecoute(adresse, numeroPortGenerateur)) {
+        erreurs << "tds-sim: " << serveurGenerateur.MessageErreur() << Qt::endl;
+        return 1;
+    }
     std::printf("tds-sim: port %u\n", static_cast<unsigned>(serveur.Port()));
+    if (ligne.isSet(portGenerateur))
+        std::printf("tds-sim: generateur port %u\n",
+                    static_cast<unsigned>(serveurGenerateur.Port()));
     std::fflush(stdout);
     return app.exec();
 }

@@ -2,12 +2,16 @@
 // as a process, and the server in-process for the line protocol and the
 // faults that touch the link.
 
+#include "instrument/generateur.h"
+#include "instrument/tvc.h"
+#include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 #include "sim/serveursimule.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +83,93 @@ private slots:
         QVERIFY(sim.waitForFinished(10000));
     }
 
+    // The generator on a second port: a socket client sets it, the scope's
+    // clients see the signal change; the generator link of the program
+    // drives it over the socket transport.
+    void generateurSurSecondPort() {
+        QProcess sim;
+        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+        sim.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
+                          QStringLiteral("--port-generateur"), QStringLiteral("0"),
+                          QStringLiteral("--sans-entetes")});
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start();
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (annonce.count('\n') < 2 && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        const QRegularExpressionMatch m =
+            QRegularExpression(
+                QStringLiteral("^tds-sim: port (\\d+)\ntds-sim: generateur port (\\d+)\n$"))
+                .match(QString::fromLatin1(annonce));
+        QVERIFY2(m.hasMatch(), annonce.constData());
+        const quint16 portScope = m.captured(1).toUShort();
+        const quint16 portGenerateur = m.captured(2).toUShort();
+        QVERIFY(portScope != 0 && portGenerateur != 0 && portScope != portGenerateur);
+
+        QTcpSocket scope;
+        QTcpSocket generateur;
+        scope.connectToHost(QHostAddress::LocalHost, portScope);
+        generateur.connectToHost(QHostAddress::LocalHost, portGenerateur);
+        QVERIFY(scope.waitForConnected(10000) && generateur.waitForConnected(10000));
+        QCOMPARE(Demande(generateur, "*IDN?"), QByteArray("ONDAXIS,GBF-SIM,G000001,1.0"));
+        QCOMPARE(Demande(generateur, "SOUR1:FREQ 2500;SOUR1:VOLT 1\r\n*OPC?"), QByteArray("1"));
+        QCOMPARE(Demande(scope, "MEASU:IMM:SOU CH1;TYP FREQ;VAL?;:MEASU:IMM:TYP PK2PK;VAL?"),
+                 QByteArray("2.5E3;1.0E0"));
+        QCOMPARE(Demande(scope, "HOR:SCA?"), QByteArray("2.5E-4")); // not set by the generator
+
+        QTemporaryDir sysfs;
+        TConfigControle config;
+        config.racineSysfs = sysfs.path();
+        config.delaiMs = 5000;
+        TLiaisonGenerateur liaison{std::make_unique<TTvc>(config)};
+        liaison.Ouvre(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(portGenerateur));
+        QCOMPARE(liaison.Identifie(), QStringLiteral("ONDAXIS,GBF-SIM,G000001,1.0"));
+        liaison.PrepareSortie(0.25);
+        liaison.FixeFrequence(12.5);
+        QCOMPARE(Demande(generateur, "FREQ?;VOLT?;OUTP?"), QByteArray("1.25E1;5.0E-1;1"));
+        QCOMPARE(Demande(scope, "HOR:SCA 0.05;:MEASU:IMM:SOU CH1;TYP FREQ;VAL?"),
+                 QByteArray("1.25E1"));
+
+        scope.disconnectFromHost();
+        generateur.disconnectFromHost();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
+    // Without the option, only the scope is served and announced.
+    void sansGenerateur() {
+        QProcess sim;
+        sim.start(QStringLiteral(ONDAXIS_TDS_SIM), {QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        QTest::qWait(100);
+        annonce += sim.readAllStandardOutput();
+        QVERIFY2(QRegularExpression(QStringLiteral("^tds-sim: port \\d+\n$"))
+                     .match(QString::fromLatin1(annonce))
+                     .hasMatch(),
+                 annonce.constData());
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
+    // The in-process server serves the generator like the scope.
+    void serveurDuGenerateur() {
+        TOscilloSimule oscillo;
+        TGenerateurSimule generateur(oscillo);
+        TServeurSimule serveur(generateur);
+        QVERIFY(serveur.Ecoute(QHostAddress::LocalHost, 0));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, serveur.Port());
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("FUNC SQU\nFREQ 440\n");
+        QCOMPARE(Demande(socket, "FUNC?;FREQ?"), QByteArray("SQU;4.4E2"));
+        QCOMPARE(oscillo.Forme(), foCarre);
+        QCOMPARE(oscillo.Frequence(), 440.0);
+    }
+
     // Options refused with a message, and no server started.
     void optionsRefusees_data() {
         QTest::addColumn<QStringList>("options");
@@ -92,6 +183,12 @@ private slots:
         QTest::newRow("commande de panne inconnue")
             << QStringList{"--panne", "retenue,commande=BIDULE?"} << "BIDULE";
         QTest::newRow("port hors limites") << QStringList{"--port", "70000"} << "70000";
+        QTest::newRow("port du générateur hors limites")
+            << QStringList{"--port", "0", "--port-generateur", "65536"}
+            << "tds-sim: Port du générateur invalide : 65536\n";
+        QTest::newRow("port du générateur illisible")
+            << QStringList{"--port", "0", "--port-generateur", "x"}
+            << "tds-sim: Nombre entier attendu pour --port-generateur : « x »\n";
     }
     void optionsRefusees() {
         QFETCH(QStringList, options);
@@ -111,8 +208,9 @@ private slots:
         QVERIFY(sim.waitForFinished(10000));
         QCOMPARE(sim.exitCode(), 0);
         const QString aide = QString::fromUtf8(sim.readAllStandardOutput());
-        for (const char* option : {"--port", "--hote", "--distant", "--forme", "--frequence",
-                                   "--amplitude", "--coupure", "--circuit", "--bruit", "--panne"})
+        for (const char* option :
+             {"--port", "--hote", "--distant", "--forme", "--frequence", "--amplitude", "--coupure",
+              "--circuit", "--bruit", "--panne", "--port-generateur"})
             QVERIFY2(aide.contains(QLatin1String(option)), option);
     }
 
