@@ -351,6 +351,63 @@ private slots:
         QCOMPARE(bordAtteint, ecrete);
     }
 
+    // Time base and sensitivity set by commands, as the automatic sweep
+    // sets them: the record and its levels follow them (sample i at
+    // (i - 1250) x s/div / 250 from the trigger, level = volts x 25 / V/div),
+    // and a curve taller than the screen saturates at the top and bottom
+    // levels, the measurements seeing the clipped curve. A peak exactly on
+    // level 127 is whole; just above, the top is cut.
+    void reglagesParCommandes_data() {
+        QTest::addColumn<QString>("commandes");
+        QTest::addColumn<int>("voie");
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<double>("secondesDiv"); // as set, after rounding
+        QTest::addColumn<double>("voltsDiv");
+        QTest::addColumn<bool>("ecrete");
+        QTest::addColumn<double>("maxi"); // MEASU MAXI
+        QTest::newRow("1 ms, 0.5 V")
+            << "HOR:SCA 1E-3;CH1:SCA 0.5" << 1 << 1.0 << 1e-3 << 0.5 << false << 1.0;
+        QTest::newRow("arrondis") << "HORIZONTAL:MAIN:SECDIV 2.4E-3;:CH1:VOLTS 0.3" << 1 << 0.5
+                                  << 2.5e-3 << 0.2 << false << 0.5;
+        QTest::newRow("CH2, 0.5 ms") << "HOR:MAI:SCA 5E-4;CH2:SCA 0.1" << 2 << 0.5 << 5e-4 << 0.1
+                                     << false << 0.5 / std::sqrt(2.0);
+        QTest::newRow("crête sur le niveau 127")
+            << "CH1:SCA 1" << 1 << 5.08 << 2.5e-4 << 1.0 << false << 5.08;
+        QTest::newRow("crête juste au-dessus")
+            << "CH1:SCA 1" << 1 << 5.2 << 2.5e-4 << 1.0 << true << 5.08;
+        QTest::newRow("sensibilité trop fine")
+            << "CH1:SCA 2E-3;HOR:SCA 1E-4" << 1 << 2.0 << 1e-4 << 2e-3 << true << 127 * 2e-3 / 25;
+    }
+    void reglagesParCommandes() {
+        QFETCH(QString, commandes);
+        QFETCH(int, voie);
+        QFETCH(double, amplitude);
+        QFETCH(double, secondesDiv);
+        QFETCH(double, voltsDiv);
+        QFETCH(bool, ecrete);
+        QFETCH(double, maxi);
+        TOscilloSimule s;
+        s.SetAmplitude(amplitude);
+        s.Ecrit(commandes);
+        QCOMPARE(s.ReponsesEnAttente(), 0);
+        const Courbe c = LitCourbe(s, voie);
+        QCOMPARE(c.xincr, secondesDiv / 250);
+        QCOMPARE(c.niveaux.size(), size_t(2500));
+        bool coupe = false;
+        for (int i = 0; i < 2500; ++i) {
+            const double exact = s.Tension(voie, (i - 1250) * (secondesDiv / 250));
+            const double niveau = std::round(exact / (voltsDiv / 25));
+            const int n = c.niveaux[static_cast<size_t>(i)];
+            QCOMPARE(n, static_cast<int>(std::clamp(niveau, -128.0, 127.0)));
+            coupe = coupe || niveau > 127 || niveau < -128;
+        }
+        QCOMPARE(coupe, ecrete);
+        const double mesure =
+            Demande(s, QStringLiteral("MEASU:IMM:SOU CH%1;TYP MAXI;VAL?").arg(voie)).toDouble();
+        QVERIFY2(std::fabs(mesure - maxi) <= 2e-3 * maxi,
+                 qPrintable(QString("%1 / %2").arg(mesure).arg(maxi)));
+    }
+
     // The trigger is the rising crossing of CH1 through its offset, at the
     // trigger point.
     void declenchement() {
