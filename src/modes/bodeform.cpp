@@ -407,39 +407,46 @@ QString TBodeForm::TexteValeur(const Tvoie& v) {
 // --- Recording ---------------------------------------------------------------------
 
 void TBodeForm::EnregistreBtnClick() {
-    if (lectureEnCours_) return;
+    if (lectureEnCours_ || balayageEnCours_) return;
     // Another exchange with the instrument is waiting for its reply: a
     // reading now would break it.
     if (poste_.Tvc1() && poste_.Tvc1()->occupe()) return;
-    if (Graphe->NbrePoints >= MaxiPoints) return;
-
-    lectureEnCours_ = true;
     try {
-        voieRef = NumVoieRG->ItemIndex() + 1;
-        bool gammeModifiee = false;
-        const TPointBode point = LectureCourbes(gammeModifiee);
-        lectureEnCours_ = false;
-        if (point != TPointBode::Mesure) return;
-
-        // The label texts first: a value that cannot be shown records nothing.
-        const int derniere = Graphe->DerniereVoie;
-        QStringList textes;
-        for (int j = 0; j <= derniere; ++j)
-            textes << TexteValeur(*Graphe->voie[static_cast<size_t>(j)]);
-        for (int j = 0; j <= derniere; ++j)
-            Graphe->voie[static_cast<size_t>(j)]->LabelVoie->setText(textes[j]);
-        // A new range redraws every point; otherwise the new point is added
-        // as a square.
-        if (gammeModifiee) premierCarre_ = Graphe->NbrePoints + 1;
-        EnregistrePointBode(*Graphe);
-        NonSauve = true;
-        AfficheBoutons();
-        Oscillo->update();
+        EnregistrePoint();
     } catch (const std::exception& e) {
-        lectureEnCours_ = false;
         AfficheBoutons();
         GestionnaireErreur(e);
     }
+}
+
+bool TBodeForm::EnregistrePoint() {
+    if (Graphe->NbrePoints >= MaxiPoints) return false;
+    lectureEnCours_ = true;
+    struct TFin {
+        bool& b;
+        ~TFin() { b = false; }
+    } fin{lectureEnCours_};
+    voieRef = NumVoieRG->ItemIndex() + 1;
+    bool gammeModifiee = false;
+    const TPointBode point = LectureCourbes(gammeModifiee);
+    lectureEnCours_ = false;
+    if (point != TPointBode::Mesure) return false;
+
+    // The label texts first: a value that cannot be shown records nothing.
+    const int derniere = Graphe->DerniereVoie;
+    QStringList textes;
+    for (int j = 0; j <= derniere; ++j)
+        textes << TexteValeur(*Graphe->voie[static_cast<size_t>(j)]);
+    for (int j = 0; j <= derniere; ++j)
+        Graphe->voie[static_cast<size_t>(j)]->LabelVoie->setText(textes[j]);
+    // A new range redraws every point; otherwise the new point is added
+    // as a square.
+    if (gammeModifiee) premierCarre_ = Graphe->NbrePoints + 1;
+    EnregistrePointBode(*Graphe);
+    NonSauve = true;
+    AfficheBoutons();
+    Oscillo->update();
+    return true;
 }
 
 TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {

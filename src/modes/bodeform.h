@@ -62,6 +62,9 @@ public:
 
     // Handlers of the controls.
     void EnregistreBtnClick();
+    // The recording of one point, as the button does it; false when the
+    // point was refused (its message shown). An instrument error is thrown.
+    bool EnregistrePoint();
     void UndoBtnClick();
     void ResetDataBtnClick();
     void AddDataBtnClick();
@@ -114,6 +117,7 @@ private:
     void PanneauClick(QObject* objet);
 
     bool lectureEnCours_ = false;
+    bool balayageEnCours_ = false;
     // Points from this index on were recorded since the last full drawing:
     // they show as plain squares.
     int premierCarre_ = 0;
