@@ -93,6 +93,9 @@ private slots:
         QTest::newRow("commande inconnue")
             << "SOUR1:BIDULE 3;FREQ?"
             << "1.0E3" << 1000.0 << 2.0 << 0.0 << int(foSinus) << "-113,\"Undefined header\"";
+        QTest::newRow("charabia") << "::;?;*;FREQ?;:;SOUR1::FREQ 5;\"a;b\""
+                                  << "1.0E3" << 1000.0 << 2.0 << 0.0 << int(foSinus)
+                                  << "-113,\"Undefined header\"";
         QTest::newRow("sortie illisible")
             << "OUTP PEUT-ETRE" << PasDeReponse << 1000.0 << 2.0 << 0.0 << int(foSinus)
             << "-224,\"Illegal parameter value\"";
@@ -113,7 +116,28 @@ private slots:
         QCOMPARE(oscillo.Decalage(), decalage);
         QCOMPARE(int(oscillo.Forme()), forme);
         QCOMPARE(Demande(g, QStringLiteral("SYST:ERR?")), erreur);
+        // Each error is read once; *CLS empties the queue.
+        g.Ecrit(QStringLiteral("*CLS"));
+        QCOMPARE(g.ErreursEnAttente(), 0);
         QCOMPARE(Demande(g, QStringLiteral("SYST:ERR?")), QStringLiteral("0,\"No error\""));
+    }
+
+    // Errors are read oldest first; the queue is bounded, keeping the oldest.
+    void fileDErreurs() {
+        TOscilloSimule oscillo;
+        TGenerateurSimule g(oscillo);
+        g.Ecrit(QStringLiteral("FREQ 0;BIDULE"));
+        QCOMPARE(g.ErreursEnAttente(), 2);
+        QCOMPARE(Demande(g, QStringLiteral("SYST:ERR?")),
+                 QStringLiteral("-222,\"Data out of range\""));
+        QCOMPARE(Demande(g, QStringLiteral("SYST:ERR:NEXT?")),
+                 QStringLiteral("-113,\"Undefined header\""));
+        QCOMPARE(Demande(g, QStringLiteral("SYST:ERR?")), QStringLiteral("0,\"No error\""));
+        for (int i = 0; i < 40; ++i)
+            g.Ecrit(i == 0 ? QStringLiteral("FREQ 0") : QStringLiteral("BIDULE"));
+        QCOMPARE(g.ErreursEnAttente(), 32);
+        QCOMPARE(Demande(g, QStringLiteral("SYST:ERR?")),
+                 QStringLiteral("-222,\"Data out of range\""));
     }
 
     // Numbers are read with a point whatever the C library's locale.
