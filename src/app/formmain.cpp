@@ -142,6 +142,8 @@ TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), po
     connect(AmplitudeEdit, &QDoubleSpinBox::valueChanged, &poste_,
             &TPosteMesure::FixeAmplitudeGenerateur);
     connect(&poste_, &TPosteMesure::premierPlanDemande, this, &TFormMain::PremierPlan);
+    // A command to the simulated generator (a sweep) moves the panel too.
+    connect(&poste_, &TPosteMesure::generateurChange, this, &TFormMain::MetAJourGenerateur);
 
     FormCreate();
 }

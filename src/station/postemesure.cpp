@@ -3,19 +3,41 @@
 #include "data/emplacement.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
+#include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 
+struct TPosteMesure::TSims {
+    TSimulateurs s;
+};
+
 TPosteMesure::TPosteMesure(std::unique_ptr<TTvc> tvc, QObject* parent)
-    : QObject(parent), tvc_(std::move(tvc)) {
+    : QObject(parent), tvc_(std::move(tvc)), sims_(std::make_unique<TSims>()) {
     fichierDebug.FixeChemin(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
     if (tvc_) {
-        sim_ = ActiveSimulateur(*tvc_);
+        sims_->s = ActiveSimulateurs(*tvc_);
+        if (sims_->s.generateur)
+            connect(sims_->s.generateur.get(), &TGenerateurSimule::reglageChange, this,
+                    &TPosteMesure::generateurChange);
         session_ = std::make_unique<TSessionInstrument>(*tvc_, fichierDebug);
     }
 }
 
 TPosteMesure::~TPosteMesure() = default;
+
+TOscilloSimule* TPosteMesure::Simulateur() const {
+    return sims_->s.oscillo.get();
+}
+
+TGenerateurSimule* TPosteMesure::GenerateurSimule() const {
+    return sims_->s.generateur.get();
+}
+
+std::unique_ptr<TTvc> TPosteMesure::NouveauControle() const {
+    auto t = std::make_unique<TTvc>(tvc_ ? tvc_->config() : TConfigControle{});
+    if (sims_->s) EnregistreSimulateurs(*t, sims_->s);
+    return t;
+}
 
 void TPosteMesure::FixeIdentite(const QString& identite, bool present) {
     identiteScope_ = identite;
@@ -31,20 +53,22 @@ void TPosteMesure::FixeMode(Tmode mode) {
 }
 
 bool TPosteMesure::SurSimulateur() const {
-    return sim_ && oscilloPresent_ &&
+    return Simulateur() && oscilloPresent_ &&
            tvc_->Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
 }
 
 void TPosteMesure::FixeFrequenceGenerateur(double frequence) {
-    if (!sim_) return;
-    sim_->SetFrequence(frequence);
-    sim_->Autoreglage();
+    TOscilloSimule* sim = Simulateur();
+    if (!sim) return;
+    sim->SetFrequence(frequence);
+    sim->Autoreglage();
 }
 
 void TPosteMesure::FixeAmplitudeGenerateur(double amplitude) {
-    if (!sim_) return;
-    sim_->SetAmplitude(amplitude);
-    sim_->Autoreglage();
+    TOscilloSimule* sim = Simulateur();
+    if (!sim) return;
+    sim->SetAmplitude(amplitude);
+    sim->Autoreglage();
 }
 
 QString TPosteMesure::GetString(const QString& commande) {

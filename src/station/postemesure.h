@@ -17,6 +17,7 @@
 class TTvc;
 class TSessionInstrument;
 class TOscilloSimule;
+class TGenerateurSimule;
 
 enum Tmode { mNone, mOsc, mMult, mBode };
 
@@ -34,8 +35,13 @@ public:
     TTvc* Tvc1() const { return tvc_.get(); }
     // The session behind the queries; the control must exist.
     TSessionInstrument& Session() const { return *session_; }
-    // The simulated oscilloscope; null when the settings do not ask for it.
-    TOscilloSimule* Simulateur() const { return sim_.get(); }
+    // The simulated oscilloscope and its function generator; null when the
+    // settings do not ask for them.
+    TOscilloSimule* Simulateur() const;
+    TGenerateurSimule* GenerateurSimule() const;
+    // A new control on the same settings, with the simulated instruments
+    // when they are on: the function generator's own control.
+    std::unique_ptr<TTvc> NouveauControle() const;
 
     // The answer to *IDN? of the last connection, the model read from it,
     // and whether it was a Tektronix oscilloscope.
@@ -69,12 +75,15 @@ public:
 
 signals:
     void identiteChangee();
+    // The simulated generator's settings were changed by a command.
+    void generateurChange();
     void modeChange(Tmode mode);
     void premierPlanDemande();
 
 private:
     std::unique_ptr<TTvc> tvc_;
-    std::shared_ptr<TOscilloSimule> sim_;
+    struct TSims;
+    std::unique_ptr<TSims> sims_;
     std::unique_ptr<TSessionInstrument> session_;
     QString identiteScope_;
     QString nomScope_;

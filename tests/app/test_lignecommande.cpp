@@ -118,7 +118,8 @@ private slots:
         QFile::remove(ini.fileName());
         QCOMPARE(ok.code, 0);
         QCOMPARE(ok.sortie.split(QChar('\n'), Qt::SkipEmptyParts).mid(0),
-                 (QStringList{ressource_, QStringLiteral("SIM0::TDS2012::INSTR")}));
+                 (QStringList{ressource_, QStringLiteral("SIM0::TDS2012::INSTR"),
+                              QStringLiteral("SIM0::GEN::INSTR")}));
     }
 
     void identite() {
