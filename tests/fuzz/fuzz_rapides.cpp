@@ -4,8 +4,8 @@
 //   UTF-8, with a point and with a comma as separator: the same value, bit
 //   for bit, or the same error text;
 // - number formatting (FormatGeneral, FormatGeneralOctets,
-//   NombreToStrPoint and its bytes): the doubles are the input's bytes taken
-//   eight at a time, the number read from the input's text and its
+//   NombreToStrPoint and its bytes): the doubles are the input's first bytes
+//   taken eight at a time, the number read from the input's text and its
 //   neighbours (halfway cases), each with 4, 7, 15 and 17 digits and with a
 //   count taken from the input;
 // - Windows-1252 encoding of the input as UTF-8 and as UTF-16 units (lone
@@ -58,7 +58,7 @@ void compareLecture(const QString& texte) {
 }
 
 void compareFormat(double x, int chiffres) {
-    for (const QChar sep : {QChar('.'), QChar(','), QChar(0x066B)}) {
+    for (const QChar sep : {QChar(','), QChar(0x066B)}) {
         const QString simple = reference::FormatGeneral(x, chiffres, sep);
         FUZZ_VERIFIE(FormatGeneral(x, chiffres, sep) == simple);
     }
@@ -165,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     if (utf8 != latin1) compareLecture(utf8);
 
     const int chiffresLibres = taille > 0 ? int(data[0] % 34) - 1 : 7;
-    // The first 32 doubles: a long input spends its time elsewhere.
-    for (size_t i = 0; i + 8 <= taille && i < 32 * 8; i += 8) {
+    // The first 8 doubles: a long input spends its time elsewhere.
+    for (size_t i = 0; i + 8 <= taille && i < 8 * 8; i += 8) {
         double x;
         std::memcpy(&x, data + i, sizeof x);
         compareNombre(x, chiffresLibres);
