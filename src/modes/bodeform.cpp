@@ -6,12 +6,15 @@
 #include "data/erreurs.h"
 #include "data/fichierini.h"
 #include "data/nombres.h"
+#include "dialogs/balayagedlg.h"
 #include "dialogs/constantedlg.h"
 #include "dialogs/grouperadio.h"
 #include "dialogs/voiegaindlg.h"
 #include "dialogs/voiephasedlg.h"
 #include "dialogs/voiexdlg.h"
 #include "display/graphe.h"
+#include "instrument/attente.h"
+#include "instrument/generateur.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
@@ -20,6 +23,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +33,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -156,10 +162,32 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
                QStyle::SP_FileDialogNewFolder);
     RegSaveBtn = bouton("RegSaveBtn", "Kurvanta", "|Envoi des données courantes vers Kurvanta",
                         QStyle::SP_ArrowRight);
+    BalayageBtn = bouton("BalayageBtn", "Balayage",
+                         "Balayage|Diagramme enregistré seul, un générateur réglant la fréquence",
+                         QStyle::SP_MediaSeekForward);
     ExitBtn = bouton("ExitBtn", "Quitter", "|Fin du mode diagramme de Bode",
                      QStyle::SP_DialogCloseButton);
     barre->addStretch();
     principal->addWidget(ToolBar1);
+
+    // The progress of a sweep, shown while it runs.
+    BalayagePanel = new QFrame(this);
+    BalayagePanel->setObjectName(QStringLiteral("BalayagePanel"));
+    auto* ligneBalayage = new QHBoxLayout(BalayagePanel);
+    ligneBalayage->setContentsMargins(6, 2, 6, 2);
+    BalayageLabel = new QLabel(BalayagePanel);
+    BalayageLabel->setObjectName(QStringLiteral("BalayageLabel"));
+    BalayageProgress = new QProgressBar(BalayagePanel);
+    BalayageProgress->setObjectName(QStringLiteral("BalayageProgress"));
+    ArreterBtn = BoutonPlat(BalayagePanel, "ArreterBtn", QStringLiteral("Arrêter"),
+                            QStringLiteral("|Arrête le balayage après le point en cours"));
+    ligneBalayage->addWidget(BalayageLabel);
+    ligneBalayage->addWidget(BalayageProgress, 1);
+    ligneBalayage->addWidget(ArreterBtn);
+    BalayagePanel->hide();
+    principal->addWidget(BalayagePanel);
+    connect(BalayageBtn, &QToolButton::clicked, this, &TBodeForm::BalayageBtnClick);
+    connect(ArreterBtn, &QToolButton::clicked, this, &TBodeForm::ArreterBtnClick);
 
     auto* milieu = new QHBoxLayout;
     milieu->setContentsMargins(0, 0, 0, 0);
@@ -238,45 +266,13 @@ void TBodeForm::FormCreate() {
 }
 
 void TBodeForm::InitVoies() {
-    Tvoie& f = *Graphe->voie[0];
-    Tvoie& g = *Graphe->voie[1];
-    Tvoie& p = *Graphe->voie[2];
-    const auto commun = [](Tvoie& v, QLabel* label, QGroupBox* groupe) {
-        v.Command.clear();
-        v.Active = true;
-        v.AxeLog = false;
-        v.AxedB = false;
-        v.LabelVoie = label;
-        v.GBvoie = groupe;
-    };
-    commun(f, LabelFreq, GroupBox1);
-    f.Nom = QStringLiteral("f");
-    f.Unite = QStringLiteral("Hz");
-    f.Signif = QStringLiteral("fréquence");
-    f.Positive = true;
-    f.mini = 100;
-    f.maxi = 10000;
-    f.AxeLog = true;
-
-    commun(g, LabelGain, GroupBox2);
-    g.Nom = QStringLiteral("G");
-    g.Unite.clear();
-    g.Signif = QStringLiteral("gain");
-    g.Positive = true;
-    g.mini = 0.1;
-    g.maxi = 10;
-    g.AxedB = true;
-
-    commun(p, LabelPhase, PhaseGB);
-    p.Nom = QString(SymbolePhase);
-    p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
-    p.Signif = QStringLiteral("phase");
-    p.Positive = false;
-    p.mini = -180;
-    p.maxi = 180;
-
-    Graphe->avecAxeY = true;
-    Graphe->DerniereVoie = 2;
+    InitGrapheBode(*Graphe);
+    const std::array<QLabel*, NbreVoies> labels{LabelFreq, LabelGain, LabelPhase};
+    const std::array<QGroupBox*, NbreVoies> groupes{GroupBox1, GroupBox2, PhaseGB};
+    for (size_t k = 0; k < NbreVoies; ++k) {
+        Graphe->voie[k]->LabelVoie = labels[k];
+        Graphe->voie[k]->GBvoie = groupes[k];
+    }
     for (int k = 0; k < NbreVoies; ++k) {
         const Tvoie& v = *Graphe->voie[static_cast<size_t>(k)];
         CouleurLabel(v.LabelVoie, v.couleur);
@@ -677,7 +673,7 @@ bool TBodeForm::eventFilter(QObject* objet, QEvent* event) {
 
 void TBodeForm::closeEvent(QCloseEvent* event) {
     // The reading writes into this window's buffers and graph: it ends first.
-    if (lectureEnCours_) {
+    if (lectureEnCours_ || balayageEnCours_) {
         event->ignore();
         return;
     }
@@ -689,4 +685,159 @@ void TBodeForm::closeEvent(QCloseEvent* event) {
         return;
     }
     TFormMode::closeEvent(event);
+}
+
+// --- Automatic sweep ---------------------------------------------------------------
+
+namespace {
+
+const QString SectionBalayage = QStringLiteral("Balayage");
+
+} // namespace
+
+void TBodeForm::BalayageBtnClick() {
+    if (lectureEnCours_ || balayageEnCours_) return;
+    TBalayageDlg dlg(this);
+    TParametresBalayage p;
+    QString ressource;
+    {
+        const TFichierIni ini(NomFichierIni);
+        ressource = ini.ReadString(SectionBalayage, QStringLiteral("Ressource"), QString());
+        p.de = ini.ReadFloat(SectionBalayage, QStringLiteral("De"), p.de);
+        p.a = ini.ReadFloat(SectionBalayage, QStringLiteral("A"), p.a);
+        p.parDecade = ini.ReadInteger(SectionBalayage, QStringLiteral("ParDecade"), p.parDecade);
+        p.amplitude = ini.ReadFloat(SectionBalayage, QStringLiteral("Amplitude"), p.amplitude);
+        p.attenteMs = ini.ReadInteger(SectionBalayage, QStringLiteral("Attente"), p.attenteMs);
+    }
+    QStringList generateurs;
+    try {
+        const QVariant l = poste_.NouveauControle()->FindList();
+        generateurs = l.toStringList();
+    } catch (const std::exception&) {
+    }
+    dlg.FixeRessources(generateurs);
+    dlg.Fixe(ressource, p.de, p.a, std::clamp(p.parDecade, 1, ParDecadeMaxi), p.amplitude,
+             std::max(0, p.attenteMs));
+    if (ressource.isEmpty()) {
+        // The simulated generator, or else the first resource that is not
+        // the scope itself.
+        for (const QString& r : generateurs)
+            if (r != poste_.Tvc1()->Descriptor()) {
+                dlg.RessourceCB->setEditText(r);
+                if (r.startsWith(QStringLiteral("SIM0::GEN"), Qt::CaseInsensitive)) break;
+            }
+    }
+    dlg.Verification = [](const TBalayageDlg& d) {
+        TParametresBalayage q;
+        q.de = d.De();
+        q.a = d.A();
+        q.parDecade = d.ParDecade();
+        q.amplitude = d.Amplitude();
+        q.attenteMs = d.AttenteMs();
+        return VerifieParametres(q);
+    };
+    if (dlg.exec() != QDialog::Accepted) return;
+    p.de = dlg.De();
+    p.a = dlg.A();
+    p.parDecade = dlg.ParDecade();
+    p.amplitude = dlg.Amplitude();
+    p.attenteMs = dlg.AttenteMs();
+    try {
+        TFichierIni ini(NomFichierIni);
+        ini.WriteString(SectionBalayage, QStringLiteral("Ressource"), dlg.Ressource());
+        ini.WriteFloat(SectionBalayage, QStringLiteral("De"), p.de);
+        ini.WriteFloat(SectionBalayage, QStringLiteral("A"), p.a);
+        ini.WriteInteger(SectionBalayage, QStringLiteral("ParDecade"), p.parDecade);
+        ini.WriteFloat(SectionBalayage, QStringLiteral("Amplitude"), p.amplitude);
+        ini.WriteInteger(SectionBalayage, QStringLiteral("Attente"), p.attenteMs);
+        ini.UpdateFile(); // a failed write is ignored
+    } catch (const std::exception&) {
+    }
+    Balaye(p, dlg.Ressource());
+}
+
+TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString& ressource) {
+    TResultatBalayage r;
+    if (lectureEnCours_ || balayageEnCours_ || !poste_.Tvc1()) return r;
+    if (const QString erreur = VerifieParametres(p); !erreur.isEmpty()) {
+        Dialogues().Erreur(erreur);
+        return r;
+    }
+    std::unique_ptr<TLiaisonGenerateur> generateur;
+    try {
+        generateur = std::make_unique<TLiaisonGenerateur>(
+            poste_.NouveauControle(), LitReglagesGenerateur(TFichierIni(NomFichierIni)),
+            &poste_.fichierDebug);
+        generateur->Ouvre(ressource);
+        generateur->Identifie();
+        generateur->PrepareSortie(p.amplitude);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+        return r;
+    }
+    Statut(QStringLiteral("Générateur : ") + generateur->Identite());
+    balayageEnCours_ = true;
+    arretDemande_ = false;
+    ToolBar1->setEnabled(false);
+    PanelValeur->setEnabled(false);
+    BalayagePanel->show();
+    struct TFin {
+        TBodeForm* f;
+        ~TFin() {
+            f->balayageEnCours_ = false;
+            f->ToolBar1->setEnabled(true);
+            f->PanelValeur->setEnabled(true);
+            f->BalayagePanel->hide();
+            f->AfficheBoutons();
+        }
+    } fin{this};
+
+    TActionsBalayage a;
+    a.frequence = [&](double f) { generateur->FixeFrequence(f); };
+    a.reglage = [&](const QString& commande) {
+        poste_.fichierDebug.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
+        poste_.Tvc1()->WriteString(commande);
+    };
+    a.crete = [&](int voie, bool& ecretee) {
+        double mini = 0, maxi = 0;
+        poste_.LitVoie(voie, VoieOsc[size_t(voie)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
+                       NbrePointsOsc, incX);
+        // The scale of the curve: its screen is five divisions each side.
+        ecretee = CourbeEcretee(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc, maxi / 5);
+        return Crete(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc);
+    };
+    a.enregistre = [&] { return EnregistrePoint(); };
+    a.attend = [](int ms) { AttendSansSaisie(ms); };
+    // A real scope shows curves acquired after a change within two screens;
+    // the simulated one at once.
+    a.acquisition = [&](double secondesDiv) {
+        return poste_.SurSimulateur() ? 0
+                                      : static_cast<int>(std::ceil(2 * 10 * secondesDiv * 1000));
+    };
+    a.arret = [&] {
+        QCoreApplication::processEvents(); // a click on "Arrêter"
+        return arretDemande_;
+    };
+    a.progression = [&](int i, int n, double f) {
+        BalayageProgress->setRange(0, n);
+        BalayageProgress->setValue(i);
+        BalayageLabel->setText(QStringLiteral("Point %1 sur %2 : %3")
+                                   .arg(i + 1)
+                                   .arg(n)
+                                   .arg(Graphe->voie[0]->StrValeur(f)));
+        QCoreApplication::processEvents();
+    };
+    r = ::Balaye(p, a);
+    BalayageProgress->setValue(BalayageProgress->maximum());
+    if (!r.erreur.isEmpty()) {
+        Dialogues().Erreur(QStringLiteral("Balayage interrompu après %1 point(s) : %2")
+                               .arg(r.enregistres)
+                               .arg(r.erreur));
+    } else {
+        Statut((r.arrete ? QStringLiteral("Balayage arrêté : %1 point(s) enregistré(s)")
+                         : QStringLiteral("Balayage terminé : %1 point(s) enregistré(s)"))
+                   .arg(r.enregistres) +
+               (r.refuses > 0 ? QStringLiteral(", %1 refusé(s)").arg(r.refuses) : QString()));
+    }
+    return r;
 }

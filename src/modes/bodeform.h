@@ -10,6 +10,7 @@
 // On screen the phase is named φ; the channel keeps its name "…" (the
 // character that Kurvanta's own font draws as φ) for files and transfers.
 
+#include "modes/balayage.h"
 #include "modes/fenetremode.h"
 #include "modes/mesurebode.h"
 #include "modes/outilsmode.h"
@@ -22,6 +23,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QPainter;
+class QProgressBar;
 class QStatusBar;
 class QToolButton;
 class TGroupeRadio;
@@ -65,6 +67,16 @@ public:
     // The recording of one point, as the button does it; false when the
     // point was refused (its message shown). An instrument error is thrown.
     bool EnregistrePoint();
+    // "Balayage": the sweep's dialog, then the run with the generator chosen.
+    void BalayageBtnClick();
+    // A sweep with the generator on `ressource`: each point recorded as by
+    // the button; progress and "Arrêter" below the tool bar. The outcome is
+    // given in the status line, an instrument error in an error box; the
+    // points recorded stay.
+    TResultatBalayage Balaye(const TParametresBalayage& p, const QString& ressource);
+    // "Arrêter": the sweep ends after the current point.
+    void ArreterBtnClick() { arretDemande_ = true; }
+    bool BalayageEnCours() const { return balayageEnCours_; }
     void UndoBtnClick();
     void ResetDataBtnClick();
     void AddDataBtnClick();
@@ -118,6 +130,7 @@ private:
 
     bool lectureEnCours_ = false;
     bool balayageEnCours_ = false;
+    bool arretDemande_ = false;
     // Points from this index on were recorded since the last full drawing:
     // they show as plain squares.
     int premierCarre_ = 0;
@@ -128,7 +141,12 @@ private:
     QToolButton* ResetDataBtn = nullptr;
     QToolButton* AddDataBtn = nullptr;
     QToolButton* RegSaveBtn = nullptr;
+    QToolButton* BalayageBtn = nullptr;
     QToolButton* ExitBtn = nullptr;
+    QFrame* BalayagePanel = nullptr;
+    QProgressBar* BalayageProgress = nullptr;
+    QLabel* BalayageLabel = nullptr;
+    QToolButton* ArreterBtn = nullptr;
     TPaintBox* Oscillo = nullptr;
     QFrame* PanelValeur = nullptr;
     QGroupBox* GroupBox1 = nullptr;

@@ -3,6 +3,7 @@
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/journal.h"
+#include "data/nombres.h"
 #include "display/graphe.h"
 #include "instrument/session.h"
 
@@ -57,4 +58,42 @@ void EnregistrePointBode(Tgraphe& graphe) {
         v.incertitude[n] = 0;
     }
     graphe.NbrePoints = n + 1;
+}
+
+void InitGrapheBode(Tgraphe& graphe) {
+    Tvoie& f = *graphe.voie[0];
+    Tvoie& g = *graphe.voie[1];
+    Tvoie& p = *graphe.voie[2];
+    for (Tvoie* v : {&f, &g, &p}) {
+        v->Command.clear();
+        v->Active = true;
+        v->AxeLog = false;
+        v->AxedB = false;
+    }
+    f.Nom = QStringLiteral("f");
+    f.Unite = QStringLiteral("Hz");
+    f.Signif = QStringLiteral("fréquence");
+    f.Positive = true;
+    f.mini = 100;
+    f.maxi = 10000;
+    f.AxeLog = true;
+
+    g.Nom = QStringLiteral("G");
+    g.Unite.clear();
+    g.Signif = QStringLiteral("gain");
+    g.Positive = true;
+    g.mini = 0.1;
+    g.maxi = 10;
+    g.AxedB = true;
+
+    // The phase symbol of Kurvanta's font, as the files and transfers carry it.
+    p.Nom = QString(QChar(0x2026));
+    p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
+    p.Signif = QStringLiteral("phase");
+    p.Positive = false;
+    p.mini = -180;
+    p.maxi = 180;
+
+    graphe.avecAxeY = true;
+    graphe.DerniereVoie = 2;
 }

@@ -38,3 +38,8 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
 
 // Appends the graph's current values as the next point (no uncertainty).
 void EnregistrePointBode(Tgraphe& graphe);
+
+// The channels of a Bode graph as a new window has them: f (Hz, log axis
+// 100 .. 10 kHz), the gain G on a decibel axis (0.1 .. 10), the phase in
+// degrees or radians (AngleDegre), all three active, ordinate axes drawn.
+void InitGrapheBode(Tgraphe& graphe);

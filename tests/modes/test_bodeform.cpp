@@ -19,6 +19,7 @@
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/formdde.h"
+#include "modes/balayage.h"
 #include "modes/bodeform.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
@@ -1289,6 +1290,116 @@ private slots:
         } else {
             QVERIFY(octets.startsWith("%PDF-"));
         }
+    }
+
+    // --- Automatic sweep ---------------------------------------------------------
+
+    // 10 Hz .. 100 kHz at 10 per decade with the simulated generator,
+    // starting from a time base and sensitivities far off: 41 points, gain
+    // and phase on the RC low-pass's theory wherever CH2 stands above the
+    // scope's resolution; the generator's panel values follow.
+    void balayageSurLeSimulateur_data() {
+        QTest::addColumn<int>("reference");
+        QTest::newRow("référence CH1") << 1;
+        QTest::newRow("référence CH2") << 2;
+    }
+    void balayageSurLeSimulateur() {
+        QFETCH(int, reference);
+        choisitReference(reference);
+        sim().SetSecondesParDivision(5.0);
+        sim().SetVoltsParDivision(1, 0.002);
+        sim().SetVoltsParDivision(2, 50.0);
+        TParametresBalayage p;
+        p.de = 10;
+        p.a = 100000;
+        p.parDecade = 10;
+        p.amplitude = 2;
+        p.attenteMs = 0;
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.refuses, 0);
+        QCOMPARE(r.enregistres, 41);
+        QCOMPARE(graphe().NbrePoints, 41);
+        QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(statut(), QStringLiteral("Balayage terminé : 41 point(s) enregistré(s)"));
+        double pireGain = 0, pirePhase = 0;
+        for (int i = 0; i < 41; ++i) {
+            const double f = voie(0).valeur[i];
+            const double x = f / Coupure;
+            const double gain = 1 / std::sqrt(1 + x * x);
+            // Where CH2 stays a few levels high: 2 V peak at its best
+            // sensitivity leaves 25 levels per division from 2 mV/div on.
+            if (2 * gain < 0.05) continue;
+            const double phase = -std::atan(x) * 180 / M_PI;
+            const double g = reference == 1 ? gain : 1 / gain;
+            const double ph = reference == 1 ? phase : -phase;
+            pireGain = std::max(pireGain, std::fabs(voie(1).valeur[i] / g - 1));
+            pirePhase = std::max(pirePhase, std::fabs(voie(2).valeur[i] - ph));
+        }
+        qInfo("balayage, référence CH%d : écart de gain %.3f %%, de phase %.3f°", reference,
+              pireGain * 100, pirePhase);
+        QVERIFY2(pireGain < 0.01, qPrintable(QString::number(pireGain)));
+        QVERIFY2(pirePhase < 1, qPrintable(QString::number(pirePhase)));
+        QCOMPARE(sim().Frequence(), 100000.0);
+        QVERIFY(!fenetre()->BalayageEnCours());
+        QVERIFY(!controle<QWidget>("BalayagePanel")->isVisibleTo(fenetre()));
+    }
+
+    // "Arrêter" during the run: the points already recorded stay.
+    void balayageArrete() {
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 10;
+        p.attenteMs = 0;
+        int vus = 0;
+        auto* compteur = new QTimer(this);
+        connect(compteur, &QTimer::timeout, this, [&] {
+            if (graphe().NbrePoints >= 3 && vus == 0) {
+                ++vus;
+                QVERIFY(controle<QWidget>("BalayagePanel")->isVisibleTo(fenetre()));
+                QVERIFY(!actif("EnregistreBtn") || !controle<QWidget>("ToolBar1")->isEnabled());
+                QTest::mouseClick(controle<QToolButton>("ArreterBtn"), Qt::LeftButton);
+            }
+        });
+        compteur->start(0);
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        compteur->stop();
+        QVERIFY(r.arrete);
+        QVERIFY(r.enregistres >= 3 && r.enregistres < 21);
+        QCOMPARE(graphe().NbrePoints, r.enregistres);
+        QCOMPARE(statut(),
+                 QStringLiteral("Balayage arrêté : %1 point(s) enregistré(s)").arg(r.enregistres));
+    }
+
+    // A generator that is not there, then a scope that stops answering in
+    // the middle of the run: the message, and the points recorded kept.
+    void balayageEnErreur() {
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 10;
+        p.attenteMs = 0;
+        const TResultatBalayage absent =
+            fenetre()->Balaye(p, QStringLiteral("TCPIP0::127.0.0.1::1::SOCKET"));
+        QCOMPARE(absent.enregistres, 0);
+        QCOMPARE(dialogues_.erreurs.size(), 1);
+        QVERIFY2(dialogues_.erreurs.first().startsWith(QStringLiteral("Connexion impossible au "
+                                                                      "générateur")),
+                 qPrintable(dialogues_.erreurs.first()));
+        TPanne panne;
+        panne.type = tpConnexionFermee;
+        panne.commande = QStringLiteral("HOR:SCA");
+        sim().AjoutePanne(panne); // at the first time base of the run
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QVERIFY(!r.erreur.isEmpty());
+        QCOMPARE(dialogues_.erreurs.size(), 2);
+        QCOMPARE(dialogues_.erreurs.last(),
+                 QStringLiteral("Balayage interrompu après %1 point(s) : %2")
+                     .arg(r.enregistres)
+                     .arg(r.erreur));
+        QCOMPARE(graphe().NbrePoints, r.enregistres);
+        QVERIFY(!fenetre()->BalayageEnCours());
     }
 };
 
