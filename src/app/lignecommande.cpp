@@ -12,11 +12,14 @@
 #include "display/graphe.h"
 #include "display/grapheosc.h"
 #include "instrument/attente.h"
+#include "instrument/generateur.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/transfert.h"
+#include "modes/balayage.h"
 #include "modes/cyclemultimetre.h"
 #include "modes/lecturecourbes.h"
+#include "modes/mesurebode.h"
 #include "sim/transportsim.h"
 
 #include <QCommandLineParser>
@@ -52,6 +55,9 @@ const char* const Aide =
     "  --mesure TYPE           affiche une mesure immédiate : FREQ, PERI, MEAN, CME, PK2,\n"
     "                          CRM, RMS, MINI, MAXI, RIS, FALL, PWI, NWI (formes courtes\n"
     "                          ou longues, FREQUENCY, PK2PK...)\n"
+    "  --bode FICHIER          enregistre un diagramme de Bode en balayant la fréquence du\n"
+    "                          générateur de --generateur, de --de à --a (Hz), --par-decade\n"
+    "                          points par décade (10 par défaut)\n"
     "  --serie FICHIER         enregistre une série de points comme le multimètre, avec\n"
     "                          les voies des réglages (sections Voie0..Voie2), et l'écrit\n"
     "                          dans FICHIER (.kv3, texte tabulé, - : la sortie standard)\n"
@@ -65,8 +71,14 @@ const char* const Aide =
     "  --format kv3|tab        avec --lire ou --serie : fichier Kurvanta ou texte tabulé,\n"
     "                          quelle que soit l'extension (texte tabulé par défaut pour -)\n"
     "  --points N              avec --serie : nombre de points à enregistrer (1 à 5000)\n"
+    "  --generateur R          avec --bode : le générateur (par exemple SIM0::GEN::INSTR,\n"
+    "                          TCPIP0::192.168.1.30::5025::SOCKET)\n"
+    "  --de F, --a F           avec --bode : fréquences de départ et d'arrivée, en Hz\n"
+    "  --par-decade N          avec --bode : points par décade (1 à 100)\n"
+    "  --amplitude V           avec --bode : amplitude crête du générateur (1 V par défaut)\n"
     "  --intervalle S          avec --serie : secondes entre deux mesures (3 par défaut)\n"
-    "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR\n"
+    "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR et son\n"
+    "                          générateur SIM0::GEN::INSTR\n"
     "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
     "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
     "                          dans le dossier des réglages)\n"
@@ -153,6 +165,84 @@ void Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interva
     ecrit();
 }
 
+// A Bode diagram swept with the generator on `ressource` as the window's
+// "Balayage" does it (CH1 as the reference, phase in degrees), written to
+// `cible`. A point the analysis refuses is reported and skipped; an
+// instrument error ends the sweep, the points already recorded written
+// before the error is reported.
+void Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJournal& log,
+          const TParametresBalayage& p, const QString& ressource, bool kurvanta,
+          const QString& cible, FILE* sortie, FILE* erreurs) {
+    // The generator's own control, with the same simulated instruments.
+    auto controleGenerateur = std::make_unique<TTvc>(tvc.config());
+    if (sims) EnregistreSimulateurs(*controleGenerateur, sims);
+    TLiaisonGenerateur generateur(std::move(controleGenerateur),
+                                  LitReglagesGenerateur(TFichierIni(NomFichierIni)), &log);
+    generateur.Ouvre(ressource);
+    generateur.Identifie();
+    generateur.PrepareSortie(p.amplitude);
+    session.MiseEnPlace();
+
+    Tgraphe g;
+    AngleDegre = true;
+    InitGrapheBode(g);
+    TVoiesBode voies = NouvellesVoiesBode();
+    int nbrePointsOsc = 0, nbrePointsPeriode = 0;
+    double incX = 0;
+    const bool simule = tvc.Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
+    TActionsBalayage act;
+    act.frequence = [&](double f) { generateur.FixeFrequence(f); };
+    act.reglage = [&](const QString& c) {
+        log.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
+        tvc.WriteString(c);
+    };
+    act.crete = [&](int v, bool& ecretee) {
+        double mini = 0, maxi = 0;
+        session.LitVoie(v, voies[size_t(v)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
+                        incX);
+        ecretee = CourbeEcretee(voies[size_t(v)]->Valeur, nbrePointsOsc, maxi / 5);
+        return Crete(voies[size_t(v)]->Valeur, nbrePointsOsc);
+    };
+    act.enregistre = [&] {
+        bool gamme = false;
+        if (MesurePointBode(session, log, voies, nbrePointsOsc, incX, nbrePointsPeriode, g, 1,
+                            gamme) != TPointBode::Mesure)
+            return false;
+        EnregistrePointBode(g);
+        return true;
+    };
+    act.attend = [](int ms) { AttendSansSaisie(ms); };
+    act.acquisition = [&](double s) {
+        return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
+    };
+    act.progression = [&](int i, int n, double f) {
+        log.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")
+                      .arg(i + 1)
+                      .arg(n)
+                      .arg(NombreToStrPoint(f)));
+    };
+    const TResultatBalayage r = Balaye(p, act);
+    const auto ecrit = [&] {
+        g.tri();
+        EcritResultat(cible,
+                      TexteDonneesPoints(kurvanta,
+                                         {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
+                                         g.DerniereVoie, g.NbrePoints),
+                      sortie);
+    };
+    if (!r.erreur.isEmpty()) {
+        if (g.NbrePoints > 0) ecrit();
+        throw Erreur(QStringLiteral("Balayage interrompu après %1 point(s)%2 : %3")
+                         .arg(g.NbrePoints)
+                         .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString())
+                         .arg(r.erreur));
+    }
+    if (r.refuses > 0)
+        Ecrit(erreurs,
+              QStringLiteral("ondaxis : %1 point(s) refusé(s) par l'analyse.").arg(r.refuses));
+    ecrit();
+}
+
 } // namespace
 
 bool DemandeLigneCommande(int argc, char* argv[]) {
@@ -183,10 +273,17 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption serie(QStringLiteral("serie"), {}, QStringLiteral("FICHIER"));
     const QCommandLineOption points(QStringLiteral("points"), {}, QStringLiteral("N"));
     const QCommandLineOption intervalle(QStringLiteral("intervalle"), {}, QStringLiteral("S"));
+    const QCommandLineOption bode(QStringLiteral("bode"), {}, QStringLiteral("FICHIER"));
+    const QCommandLineOption generateur(QStringLiteral("generateur"), {}, QStringLiteral("R"));
+    const QCommandLineOption de(QStringLiteral("de"), {}, QStringLiteral("F"));
+    const QCommandLineOption a(QStringLiteral("a"), {}, QStringLiteral("F"));
+    const QCommandLineOption parDecade(QStringLiteral("par-decade"), {}, QStringLiteral("N"));
+    const QCommandLineOption amplitude(QStringLiteral("amplitude"), {}, QStringLiteral("V"));
     const QCommandLineOption aide(
         QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
-    p.addOptions({liste, identite, lire, unePeriode, mesure, serie, points, intervalle, voie,
-                  ressource, simulateur, delai, journal, format, aide});
+    p.addOptions({liste,      identite,  lire,       unePeriode, mesure,  serie,     points,
+                  intervalle, bode,      generateur, de,         a,       parDecade, amplitude,
+                  voie,       ressource, simulateur, delai,      journal, format,    aide});
 
     TDialoguesScript muet; // nothing may open a box here
     muet.imprime = true;
@@ -210,15 +307,45 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             throw EUsage(
                 QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
         const int nbActions = int(p.isSet(liste)) + int(p.isSet(identite)) + int(p.isSet(lire)) +
-                              int(p.isSet(mesure)) + int(p.isSet(serie));
+                              int(p.isSet(mesure)) + int(p.isSet(serie)) + int(p.isSet(bode));
         if (nbActions != 1)
             throw EUsage(
                 QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire, "
-                               "--mesure ou --serie (voir --help)."));
+                               "--mesure, --serie ou --bode (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
             throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
-        if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie))
-            throw EUsage(QStringLiteral("--format ne s'emploie qu'avec --lire ou --serie."));
+        if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie) && !p.isSet(bode))
+            throw EUsage(
+                QStringLiteral("--format ne s'emploie qu'avec --lire, --serie ou --bode."));
+        for (const QCommandLineOption* o : {&generateur, &de, &a, &parDecade, &amplitude})
+            if (p.isSet(*o) && !p.isSet(bode))
+                throw EUsage(
+                    QStringLiteral("--%1 ne s'emploie qu'avec --bode.").arg(o->names().first()));
+        TParametresBalayage balayage;
+        if (p.isSet(bode)) {
+            if (!p.isSet(generateur))
+                throw EUsage(QStringLiteral("Indiquez le générateur avec --generateur."));
+            if (!p.isSet(de) || !p.isSet(a))
+                throw EUsage(QStringLiteral("Indiquez les fréquences avec --de et --a."));
+            const auto nombre = [&](const QCommandLineOption& o) {
+                try {
+                    return LitNombre(p.value(o));
+                } catch (const EConvertError&) {
+                    throw EUsage(QStringLiteral("--%1 : « %2 » n'est pas un nombre.")
+                                     .arg(o.names().first(), p.value(o)));
+                }
+            };
+            balayage.de = nombre(de);
+            balayage.a = nombre(a);
+            if (p.isSet(amplitude)) balayage.amplitude = nombre(amplitude);
+            if (p.isSet(parDecade)) {
+                bool entier = false;
+                balayage.parDecade = p.value(parDecade).trimmed().toInt(&entier);
+                if (!entier) balayage.parDecade = 0;
+            }
+            if (const QString erreur = VerifieParametres(balayage); !erreur.isEmpty())
+                throw EUsage(erreur);
+        }
         if ((p.isSet(points) || p.isSet(intervalle)) && !p.isSet(serie))
             throw EUsage(
                 QStringLiteral("--points et --intervalle ne s'emploient qu'avec --serie."));
@@ -276,7 +403,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             config.delaiMs = std::max(1, static_cast<int>(std::lround(s * 1000)));
         }
         TTvc tvc(config);
-        const auto sim = ActiveSimulateur(tvc);
+        const TSimulateurs sims = ActiveSimulateurs(tvc);
 
         if (p.isSet(liste)) {
             tvc.SearchCriterion(0);
@@ -346,6 +473,15 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 return 1;
             }
             Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));
+            return 0;
+        }
+
+        if (p.isSet(bode)) {
+            const QString cible = p.value(bode);
+            Bode(tvc, sims, session, log, balayage, p.value(generateur),
+                 p.isSet(format) ? formatDemande == QLatin1String("kv3")
+                                 : cible != QLatin1String("-") && EstFichierKurvanta(cible),
+                 cible, sortie, erreurs);
             return 0;
         }
 

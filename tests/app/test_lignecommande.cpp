@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 struct TResultat {
@@ -494,6 +496,75 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.erreurs.startsWith(QStringLiteral("ondaxis : ")), qPrintable(r.erreurs));
         QVERIFY2(r.erreurs.contains(QStringLiteral("absent/serie.txt")), qPrintable(r.erreurs));
+    }
+
+    // A Bode diagram swept with the simulated generator: the low-pass's
+    // gain and phase, written as Kurvanta's file or a tab text.
+    void bode_data() {
+        QTest::addColumn<QString>("cible");
+        QTest::newRow("texte") << "bode.txt";
+        QTest::newRow("kv3") << "bode.kv3";
+    }
+    void bode() {
+        QFETCH(QString, cible);
+        const TResultat r = lance({"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--bode",
+                                   chemin(cible), "--generateur", "SIM0::GEN::INSTR", "--de", "100",
+                                   "--a", "10000", "--par-decade", "2"});
+        QCOMPARE(r.erreurs, QString());
+        QCOMPARE(r.code, 0);
+        const QStringList l = lignes(chemin(cible));
+        if (cible.endsWith(QLatin1String(".kv3"))) {
+            QCOMPARE(l.value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+            QCOMPARE(l.value(17), QStringLiteral("&5 VALEUR VAR"));
+            QCOMPARE(l.size(), 23);
+        } else {
+            QCOMPARE(l.value(1), QStringLiteral("f\tG\t\u2026\t"));
+            QCOMPARE(l.size(), 4 + 5);
+            // 1 kHz, the cut-off: gain 1/sqrt(2), phase -45°.
+            const QStringList m = l.value(6).split(QChar('\t'));
+            QCOMPARE(m.value(0), QStringLiteral("1000"));
+            QVERIFY(std::fabs(m.value(1).toDouble() - 1 / std::sqrt(2.0)) < 0.005);
+            QVERIFY(std::fabs(m.value(2).toDouble() + 45) < 0.5);
+        }
+    }
+
+    void bodeErreurs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QStringList base{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--bode",
+                               "-"};
+        QTest::newRow("sans générateur") << base + QStringList{"--de", "100", "--a", "1000"} << 2
+                                         << "Indiquez le générateur avec --generateur.";
+        QTest::newRow("sans fréquences") << base + QStringList{"--generateur", "SIM0::GEN::INSTR"}
+                                         << 2 << "Indiquez les fréquences avec --de et --a.";
+        QTest::newRow("fréquences à l'envers")
+            << base + QStringList{"--generateur", "SIM0::GEN::INSTR", "--de", "1000", "--a", "100"}
+            << 2 << "La fréquence d'arrivée doit être plus grande que celle de départ.";
+        QTest::newRow("par décade hors bornes")
+            << base + QStringList{"--generateur", "SIM0::GEN::INSTR", "--de", "100", "--a",
+                                  "1000",         "--par-decade",     "101"}
+            << 2 << "Le nombre de points par décade va de 1 à 100.";
+        QTest::newRow("générateur sans --bode")
+            << QStringList{"--liste", "--generateur", "SIM0::GEN::INSTR"} << 2
+            << "--generateur ne s'emploie qu'avec --bode.";
+        QTest::newRow("générateur simulé absent")
+            << QStringList{"--ressource",  "SIM0::TDS2012::INSTR", "--simulateur", "--bode", "-",
+                           "--generateur", "SIM0::XYZ::INSTR",     "--de",         "100",    "--a",
+                           "1000"}
+            << 1 << "";
+    }
+    void bodeErreurs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const TResultat r = lance(arguments);
+        QCOMPARE(r.code, code);
+        if (!message.isEmpty())
+            QCOMPARE(r.erreurs, QStringLiteral("ondaxis : ") + message + QChar('\n'));
+        else
+            QCOMPARE(r.erreurs.count(QChar('\n')), 1);
+        QCOMPARE(r.octets, QByteArray());
     }
 
     void usageSerie_data() {
