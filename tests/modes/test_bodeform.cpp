@@ -1341,6 +1341,11 @@ private slots:
         QVERIFY2(pireGain < 0.01, qPrintable(QString::number(pireGain)));
         QVERIFY2(pirePhase < 1, qPrintable(QString::number(pirePhase)));
         QCOMPARE(sim().Frequence(), 100000.0);
+        if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES") && reference == 1) {
+            fenetre()->showNormal();
+            fenetre()->resize(1280, 720);
+            fenetre()->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/balayage.png");
+        }
         QVERIFY(!fenetre()->BalayageEnCours());
         QVERIFY(!controle<QWidget>("BalayagePanel")->isVisibleTo(fenetre()));
     }
