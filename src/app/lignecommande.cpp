@@ -186,42 +186,8 @@ void Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJou
     Tgraphe g;
     AngleDegre = true;
     InitGrapheBode(g);
-    TVoiesBode voies = NouvellesVoiesBode();
-    int nbrePointsOsc = 0, nbrePointsPeriode = 0;
-    double incX = 0;
     const bool simule = tvc.Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
-    TActionsBalayage act;
-    act.frequence = [&](double f) { generateur.FixeFrequence(f); };
-    act.reglage = [&](const QString& c) {
-        log.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
-        tvc.WriteString(c);
-    };
-    act.crete = [&](int v, bool& ecretee) {
-        double mini = 0, maxi = 0;
-        session.LitVoie(v, voies[size_t(v)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
-                        incX);
-        ecretee = CourbeEcretee(voies[size_t(v)]->Valeur, nbrePointsOsc, maxi / 5);
-        return Crete(voies[size_t(v)]->Valeur, nbrePointsOsc);
-    };
-    act.enregistre = [&] {
-        bool gamme = false;
-        if (MesurePointBode(session, log, voies, nbrePointsOsc, incX, nbrePointsPeriode, g, 1,
-                            gamme) != TPointBode::Mesure)
-            return false;
-        EnregistrePointBode(g);
-        return true;
-    };
-    act.attend = [](int ms) { AttendSansSaisie(ms); };
-    act.acquisition = [&](double s) {
-        return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
-    };
-    act.progression = [&](int i, int n, double f) {
-        log.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")
-                      .arg(i + 1)
-                      .arg(n)
-                      .arg(NombreToStrPoint(f)));
-    };
-    const TResultatBalayage r = Balaye(p, act);
+    const TResultatBalayage r = BalayageBode(tvc, session, log, generateur, p, g, simule);
     const auto ecrit = [&] {
         g.tri();
         EcritResultat(cible,

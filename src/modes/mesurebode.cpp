@@ -5,7 +5,11 @@
 #include "data/journal.h"
 #include "data/nombres.h"
 #include "display/graphe.h"
+#include "instrument/attente.h"
+#include "instrument/generateur.h"
 #include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "modes/balayage.h"
 
 TVoiesBode NouvellesVoiesBode() {
     TVoiesBode v;
@@ -96,4 +100,44 @@ void InitGrapheBode(Tgraphe& graphe) {
 
     graphe.avecAxeY = true;
     graphe.DerniereVoie = 2;
+}
+
+TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
+                               TLiaisonGenerateur& generateur, const TParametresBalayage& p,
+                               Tgraphe& graphe, bool simule) {
+    TVoiesBode voies = NouvellesVoiesBode();
+    int nbrePointsOsc = 0, nbrePointsPeriode = 0;
+    double incX = 0;
+    TActionsBalayage a;
+    a.frequence = [&](double f) { generateur.FixeFrequence(f); };
+    a.reglage = [&](const QString& c) {
+        journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
+        tvc.WriteString(c);
+    };
+    a.crete = [&](int v, bool& ecretee) {
+        double mini = 0, maxi = 0;
+        session.LitVoie(v, voies[size_t(v)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
+                        incX);
+        ecretee = CourbeEcretee(voies[size_t(v)]->Valeur, nbrePointsOsc, maxi / 5);
+        return Crete(voies[size_t(v)]->Valeur, nbrePointsOsc);
+    };
+    a.enregistre = [&] {
+        bool gamme = false;
+        if (MesurePointBode(session, journal, voies, nbrePointsOsc, incX, nbrePointsPeriode, graphe,
+                            1, gamme) != TPointBode::Mesure)
+            return false;
+        EnregistrePointBode(graphe);
+        return true;
+    };
+    a.attend = [](int ms) { AttendSansSaisie(ms); };
+    a.acquisition = [simule](double s) {
+        return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
+    };
+    a.progression = [&](int i, int n, double f) {
+        journal.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")
+                          .arg(i + 1)
+                          .arg(n)
+                          .arg(NombreToStrPoint(f)));
+    };
+    return Balaye(p, a);
 }

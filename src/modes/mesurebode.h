@@ -15,6 +15,10 @@
 class TSessionInstrument;
 class TJournal;
 class Tgraphe;
+class TTvc;
+class TLiaisonGenerateur;
+struct TParametresBalayage;
+struct TResultatBalayage;
 
 // The buffers of a reading: 0 the sample times, 1 CH1, 2 CH2.
 using TVoiesBode = std::array<std::unique_ptr<bode::TvoieOsc>, NbreVoies>;
@@ -43,3 +47,12 @@ void EnregistrePointBode(Tgraphe& graphe);
 // 100 .. 10 kHz), the gain G on a decibel axis (0.1 .. 10), the phase in
 // degrees or radians (AngleDegre), all three active, ordinate axes drawn.
 void InitGrapheBode(Tgraphe& graphe);
+
+// The automatic sweep without window: the generator `generateur` (opened
+// and its output prepared) set at each frequency, the scope `tvc` of
+// `session` adjusted, each point measured with CH1 as the reference and
+// appended to `graphe` (set up by InitGrapheBode). `simule`: the scope
+// shows new curves at once (no wait for two screens).
+TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
+                               TLiaisonGenerateur& generateur, const TParametresBalayage& p,
+                               Tgraphe& graphe, bool simule);

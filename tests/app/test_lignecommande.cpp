@@ -200,7 +200,7 @@ private slots:
             lance(source + QStringList{QStringLiteral("--mesure"), QStringLiteral("FREQ")}, true);
         QCOMPARE(m.code, 0);
         QCOMPARE(m.sortie, QStringLiteral("1000\n"));
-        for (const QString nom : {QStringLiteral("fr.txt"), QStringLiteral("fr.kv3")}) {
+        for (const QString& nom : {QStringLiteral("fr.txt"), QStringLiteral("fr.kv3")}) {
             const TResultat fr =
                 lance(source + QStringList{QStringLiteral("--lire"), chemin(nom)}, true);
             QCOMPARE(fr.code, 0);
