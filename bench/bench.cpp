@@ -15,9 +15,11 @@
 #include "data/texte.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
+#include "instrument/generateur.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
 #include "link/transfert.h"
+#include "modes/balayage.h"
 #include "modes/cyclemultimetre.h"
 #include "modes/lecturecourbes.h"
 #include "modes/mesurebode.h"
@@ -346,7 +348,7 @@ std::string FormeJournal(double x) {
     char* e = std::strchr(mantisse, 'E');
     const int exposant = std::atoi(e + 1);
     *e = '\0';
-    char r[48];
+    char r[64];
     std::snprintf(r, sizeof r, "%c%sE%c%04d", x < 0 ? '-' : ' ', mantisse, exposant < 0 ? '-' : '+',
                   std::abs(exposant));
     return r;
@@ -464,6 +466,34 @@ TPointBodeSimple PointBodeBrut(const double* x1, const double* x2, int N, double
     r.gain = static_cast<double>(e2 / e1);
     return r;
 }
+
+// A control that keeps every exchange in order: the message written, on
+// which instrument, and the reply read after it.
+struct TEchange {
+    int instrument = 0; // 0 the scope, 1 the generator
+    QString message;
+    bool question = false;
+    QString reponse;
+};
+class TTvcEnregistreur : public TTvc {
+public:
+    TTvcEnregistreur(const TConfigControle& c, std::vector<TEchange>& echanges, int instrument)
+        : TTvc(c), echanges_(echanges), instrument_(instrument) {}
+    void WriteString(const QString& c) override {
+        TTvc::WriteString(c);
+        echanges_.push_back({instrument_, c, false, {}});
+    }
+    QString ReadString() override {
+        QString r = TTvc::ReadString();
+        echanges_.back().question = true;
+        echanges_.back().reponse = r;
+        return r;
+    }
+
+private:
+    std::vector<TEchange>& echanges_;
+    int instrument_;
+};
 
 } // namespace
 
@@ -994,6 +1024,76 @@ int main(int argc, char* argv[]) {
         else
             AffichePaire(quoiAnalyse, "(boucles simples)",
                          MesurePaires(201, analyse, analyseBrute));
+    }
+
+    // An automatic sweep against the in-process simulators (11 points,
+    // 100 Hz .. 10 kHz, from a wrong time base and sensitivities), beside
+    // the same exchanges replayed bare on fresh simulators (checked to get
+    // the same replies): what the sweep adds to its exchanges, per point.
+    if (Choisi("balayage")) {
+        TConfigControle config;
+        config.simulateur = true;
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 5;
+        p.amplitude = 2;
+        p.attenteMs = 0;
+        const int n = static_cast<int>(FrequencesBalayage(p.de, p.a, p.parDecade).size());
+        std::vector<TEchange> enregistres;
+        int points = 0;
+        const auto balayage = [&](std::vector<TEchange>* echanges) {
+            std::vector<TEchange> jetes;
+            std::vector<TEchange>& e = echanges ? *echanges : jetes;
+            e.clear();
+            TTvcEnregistreur scope(config, e, 0);
+            const TSimulateurs sims = ActiveSimulateurs(scope);
+            sims.oscillo->SetBruit(0.0);
+            sims.oscillo->SetSecondesParDivision(5.0);
+            auto gen = std::make_unique<TTvcEnregistreur>(config, e, 1);
+            EnregistreSimulateurs(*gen, sims);
+            scope.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+            TJournal sansJournal;
+            TSessionInstrument session(scope, sansJournal);
+            TLiaisonGenerateur generateur(std::move(gen), {}, nullptr);
+            generateur.Ouvre(QStringLiteral("SIM0::GEN::INSTR"));
+            generateur.Identifie();
+            generateur.PrepareSortie(p.amplitude);
+            session.MiseEnPlace();
+            Tgraphe g;
+            InitGrapheBode(g);
+            BalayageBode(scope, session, sansJournal, generateur, p, g, true);
+            points = g.NbrePoints;
+        };
+        bool memes = true;
+        const auto rejeu = [&] {
+            TTvc scope(config);
+            const TSimulateurs sims = ActiveSimulateurs(scope);
+            sims.oscillo->SetBruit(0.0);
+            sims.oscillo->SetSecondesParDivision(5.0);
+            TTvc gen(config);
+            EnregistreSimulateurs(gen, sims);
+            scope.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+            gen.Descriptor(QStringLiteral("SIM0::GEN::INSTR"));
+            for (const TEchange& e : enregistres) {
+                TTvc& t = e.instrument == 0 ? scope : gen;
+                t.WriteString(e.message);
+                if (e.question && t.ReadString() != e.reponse) memes = false;
+            }
+        };
+        balayage(&enregistres);
+        rejeu();
+        const char* quoi = "un point de balayage (simulateurs, par point)";
+        if (!memes || points != n) {
+            AfficheDifferent(quoi, "le rejeu simple n'a pas les mêmes réponses");
+        } else {
+            TPaire paire = MesurePaires(
+                15, [&] { balayage(nullptr); }, rejeu);
+            paire.us /= n;
+            paire.reference /= n;
+            AffichePaire(quoi, "(échanges rejoués)", paire);
+            std::printf("%-52s %9zu échanges pour %d points\n", "", enregistres.size(), n);
+        }
     }
 
     // Building the waveform transfer text.
