@@ -635,18 +635,7 @@ void TBodeForm::OscilloPaint(QPainter& painter, const QRect& zone) {
 // --- Keys, clicks, closing -----------------------------------------------------------------
 
 bool TBodeForm::FormKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (!EnregistreBtn->isEnabled()) return false;
-    // A space held down records once; its repeats are swallowed.
-    if (!event->isAutoRepeat()) EnregistreBtnClick();
-    event->accept();
-    return true;
-}
-
-void TBodeForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(event)) TFormMode::keyPressEvent(event);
+    return EspaceEnregistre(event, EnregistreBtn->isEnabled(), [this] { EnregistreBtnClick(); });
 }
 
 bool TBodeForm::eventFilter(QObject* objet, QEvent* event) {

@@ -104,8 +104,8 @@ public:
     static QString TexteEcran(const QString& texte);
 
 protected:
+    bool FormKeyPress(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
@@ -119,8 +119,6 @@ private:
     TPointBode LectureCourbes(bool& gammeModifiee);
     // The label text of a channel's current value, as shown.
     static QString TexteValeur(const Tvoie& v);
-    // Space bar: true when the key was taken.
-    bool FormKeyPress(QKeyEvent* event);
     // The whole graph is drawn again (the marks of the points recorded so
     // far as from a full drawing).
     void Redessine();

@@ -3,6 +3,7 @@
 #include "data/application.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QStatusTipEvent>
 
 TFormMode::TFormMode(TPosteMesure& poste, QWidget* proprietaire)
@@ -42,4 +43,19 @@ bool TFormMode::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+void TFormMode::keyPressEvent(QKeyEvent* event) {
+    if (!FormKeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+bool TFormMode::EspaceEnregistre(QKeyEvent* event, bool possible,
+                                 const std::function<void()>& enregistre) {
+    if (event->key() != Qt::Key_Space) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!possible) return false;
+    if (!event->isAutoRepeat()) enregistre();
+    event->accept();
+    return true;
 }

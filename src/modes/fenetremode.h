@@ -6,6 +6,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
+
 class TPosteMesure;
 
 class TFormMode : public QWidget {
@@ -37,6 +41,15 @@ protected:
     // The hints of the window's own controls, when nothing above (the main
     // window's filter of every hint) took them first.
     bool event(QEvent* event) override;
+    // A key for the window before its controls; true when it was taken.
+    virtual bool FormKeyPress(QKeyEvent*) { return false; }
+    void keyPressEvent(QKeyEvent* event) override;
+    // The space bar as the recording key, from any control: a space without
+    // modifier, when `possible`, runs `enregistre` once per press (its
+    // repeats are swallowed too, so that none is typed into an edit or
+    // toggles a control). True when the key was taken.
+    static bool EspaceEnregistre(QKeyEvent* event, bool possible,
+                                 const std::function<void()>& enregistre);
 
     TPosteMesure& poste_;
 };

@@ -430,17 +430,7 @@ void TMultimetreForm::FormClose() {
 // --- Keys and clicks -----------------------------------------------------------------
 
 bool TMultimetreForm::FormKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (!EnregistreBtn->isEnabled()) return false;
-    if (!event->isAutoRepeat()) EnregistreBtnClick();
-    event->accept();
-    return true;
-}
-
-void TMultimetreForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(event)) TFormMode::keyPressEvent(event);
+    return EspaceEnregistre(event, EnregistreBtn->isEnabled(), [this] { EnregistreBtnClick(); });
 }
 
 bool TMultimetreForm::eventFilter(QObject* objet, QEvent* event) {

@@ -61,14 +61,13 @@ public:
     bool CycleEnCours() const { return cycleEnCours_; }
 
 protected:
+    bool FormKeyPress(QKeyEvent* event) override;
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
     void FormCreate();
     void OscilloPaint(QPainter& painter, const QRect& zone);
-    bool FormKeyPress(QKeyEvent* event);
     void LitConfig();
     void EcritConfig();
 

@@ -341,19 +341,7 @@ void TOscilloForm::TimerTimer() {
 // --- Keys ------------------------------------------------------------------------
 
 bool TOscilloForm::FormKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (!EnregistreBtn->isVisible()) return false;
-    // A space held down reads once; its repeats are swallowed too, so that
-    // none is typed into an edit or toggles a control.
-    if (!event->isAutoRepeat()) EnregistreBtnClick();
-    event->accept();
-    return true;
-}
-
-void TOscilloForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(event)) TFormMode::keyPressEvent(event);
+    return EspaceEnregistre(event, EnregistreBtn->isVisible(), [this] { EnregistreBtnClick(); });
 }
 
 bool TOscilloForm::eventFilter(QObject* objet, QEvent* event) {

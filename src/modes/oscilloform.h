@@ -58,8 +58,8 @@ public:
     void TimerTimer();
 
 protected:
+    bool FormKeyPress(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -70,8 +70,6 @@ private:
     void PaintBox1Paint(QPainter& painter, const QRect& zone);
     void EditNomChange(QLineEdit* edit);
     void EditCommChange(QLineEdit* edit);
-    // A space starts a reading from any control; true when the key was taken.
-    bool FormKeyPress(QKeyEvent* event);
     void AfficheBoutons(bool visible);
     void FixeLimitesTaille();
     void Statut(const QString& texte);
