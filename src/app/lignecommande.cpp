@@ -112,6 +112,15 @@ void EcritResultat(const QString& cible, const QByteArray& octets, FILE* sortie)
         throw Erreur(QStringLiteral("Écriture sur la sortie standard impossible."));
 }
 
+// A point series sorted by abscissa, written as the windows' "Sauver" does.
+void EcritSeriePoints(Tgraphe& g, bool kurvanta, const QString& cible, FILE* sortie) {
+    g.tri();
+    EcritResultat(cible,
+                  TexteDonneesPoints(kurvanta, {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
+                                     g.DerniereVoie, g.NbrePoints),
+                  sortie);
+}
+
 // Cycles in a row without a whole point after which a series gives up.
 constexpr int CyclesSansPointMaxi = 10;
 
@@ -126,14 +135,7 @@ void Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interva
     LitConfigMultimetre(TFichierIni(NomFichierIni), g);
     g.DerniereVoie = -1;
     OrdonneVoies(g);
-    const auto ecrit = [&] {
-        g.tri();
-        EcritResultat(cible,
-                      TexteDonneesPoints(kurvanta,
-                                         {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
-                                         g.DerniereVoie, g.NbrePoints),
-                      sortie);
-    };
+    const auto ecrit = [&] { EcritSeriePoints(g, kurvanta, cible, sortie); };
     session.MiseEnPlace();
     int echecs = 0;
     bool premier = true;
@@ -188,14 +190,7 @@ void Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJou
     InitGrapheBode(g);
     const bool simule = tvc.Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
     const TResultatBalayage r = BalayageBode(tvc, session, log, generateur, p, g, simule);
-    const auto ecrit = [&] {
-        g.tri();
-        EcritResultat(cible,
-                      TexteDonneesPoints(kurvanta,
-                                         {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
-                                         g.DerniereVoie, g.NbrePoints),
-                      sortie);
-    };
+    const auto ecrit = [&] { EcritSeriePoints(g, kurvanta, cible, sortie); };
     if (!r.erreur.isEmpty()) {
         if (g.NbrePoints > 0) ecrit();
         throw Erreur(QStringLiteral("Balayage interrompu après %1 point(s)%2 : %3")
