@@ -211,8 +211,8 @@ bool calculGainPhase(int NbrePointsPeriode, TvoieOsc& voie1, TvoieOsc& voie2, in
 bool ElargitGamme(Tvoie& v, double x, bool& modifie) {
     if (!std::isfinite(x) || x == 0) return false;
     const double a = std::fabs(x);
-    const double d = std::pow(10.0, Plancher(std::log10(a)));
-    const double chiffre = std::trunc(a / d);
+    const double d = Decade(a);
+    const double chiffre = ChiffreDeTete(a, d);
     const double haut = d * (chiffre + 1);
     const double bas = d * chiffre;
     if (!std::isfinite(d) || d == 0 || !std::isfinite(haut)) return false;

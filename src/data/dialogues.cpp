@@ -171,3 +171,12 @@ TReponseFichier TDialoguesScript::DemandeFichier(QWidget*, const TQuestionFichie
 void TDialoguesScript::Quitte(int code) {
     sorties.append(code);
 }
+
+TMessagesRetenus::TMessagesRetenus(std::function<void(const QString&)> retenu)
+    : precedent_(Dialogues()), retenu_(std::move(retenu)) {
+    FixeDialogues(this);
+}
+
+TMessagesRetenus::~TMessagesRetenus() {
+    FixeDialogues(&precedent_);
+}

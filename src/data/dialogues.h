@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -91,4 +92,28 @@ public:
     void Erreur(const QString& message) override;
     TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override;
     void Quitte(int code) override;
+};
+
+// For the time of its life, what the program would show in an information
+// or error box goes to `retenu` instead (an unattended run must not stop on
+// a modal box until someone clicks OK); questions, file choices and the end
+// of the program go on to the seam that was in place, restored at the end.
+class TMessagesRetenus : public TDialogues {
+public:
+    explicit TMessagesRetenus(std::function<void(const QString&)> retenu);
+    ~TMessagesRetenus() override;
+    TMessagesRetenus(const TMessagesRetenus&) = delete;
+    TMessagesRetenus& operator=(const TMessagesRetenus&) = delete;
+
+    bool Confirme(const QString& message) override { return precedent_.Confirme(message); }
+    void Informe(const QString& message) override { retenu_(message); }
+    void Erreur(const QString& message) override { retenu_(message); }
+    TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override {
+        return precedent_.DemandeFichier(parent, question);
+    }
+    void Quitte(int code) override { precedent_.Quitte(code); }
+
+private:
+    TDialogues& precedent_;
+    std::function<void(const QString&)> retenu_;
 };

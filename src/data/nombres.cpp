@@ -368,3 +368,11 @@ double Angle(double y, double x) {
     }
     return AngleDegre ? t * 57.29577951308232 : t;
 }
+
+double Decade(double x) {
+    return std::pow(10.0, Plancher(std::log10(std::fabs(x))));
+}
+
+double ChiffreDeTete(double x, double decade) {
+    return std::floor(std::fabs(x) / decade * (1 + 1e-12));
+}

@@ -57,3 +57,11 @@ double Plancher(double x);
 // Phase of the point (x, y) in (-180, 180] degrees or (-pi, pi] radians.
 // Throws EInvalidOp for the origin.
 double Angle(double y, double x);
+
+// 10 to the power of the decade of |x| (x non-zero and finite).
+double Decade(double x);
+// The leading digit of |x| in its decade `decade` (whole, 0 .. 10). A value
+// of the 1-2-5 series or of any digit counts as that digit although its
+// quotient by the decade may fall a hair below it (0.3 / 0.1 is
+// 2.9999999999999996): a relative tolerance far below any real difference.
+double ChiffreDeTete(double x, double decade);

@@ -1,15 +1,19 @@
 #include "dialogs/boutonsfleches.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QToolButton* Fleche(Qt::ArrowType sens, const char* nom, QWidget* parent) {
+QToolButton* Fleche(Qt::ArrowType sens, const QString& nom, QWidget* parent) {
     auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(nom));
+    b->setObjectName(nom);
     b->setArrowType(sens);
+    b->setAutoRepeat(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(false);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -19,11 +23,15 @@ QToolButton* Fleche(Qt::ArrowType sens, const char* nom, QWidget* parent) {
 
 } // namespace
 
-TBoutonsFleches::TBoutonsFleches(const QString& nom, QWidget* parent) : QWidget(parent) {
+TBoutonsFleches::TBoutonsFleches(const QString& nom, QWidget* parent, Noms noms) : QWidget(parent) {
     setObjectName(nom);
+    // The pair takes the focus in place of its arrows, for the arrow keys.
     setFocusPolicy(Qt::StrongFocus);
-    UpButton = Fleche(Qt::UpArrow, "UpButton", this);
-    DownButton = Fleche(Qt::DownArrow, "DownButton", this);
+    const bool prefixes = noms == Noms::Prefixes;
+    UpButton = Fleche(Qt::UpArrow,
+                      prefixes ? nom + QLatin1String("Up") : QStringLiteral("UpButton"), this);
+    DownButton = Fleche(
+        Qt::DownArrow, prefixes ? nom + QLatin1String("Down") : QStringLiteral("DownButton"), this);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
@@ -43,4 +51,19 @@ void TBoutonsFleches::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QGroupBox* GroupeFleches(const QString& titre, const char* nomGroupe, QLineEdit*& edit,
+                         const char* nomEdit, TBoutonsFleches*& fleches, const char* nomFleches,
+                         QWidget* parent, TBoutonsFleches::Noms noms) {
+    auto* groupe = new QGroupBox(titre, parent);
+    groupe->setObjectName(QString::fromLatin1(nomGroupe));
+    edit = new QLineEdit(groupe);
+    edit->setObjectName(QString::fromLatin1(nomEdit));
+    edit->setEnabled(false);
+    fleches = new TBoutonsFleches(QString::fromLatin1(nomFleches), groupe, noms);
+    auto* ligne = new QHBoxLayout(groupe);
+    ligne->addWidget(edit, 1);
+    ligne->addWidget(fleches);
+    return groupe;
 }

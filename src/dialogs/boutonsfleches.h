@@ -1,21 +1,28 @@
 #pragma once
-// The spin buttons of the gain and phase axis dialogs: two arrow buttons,
-// one above the other, without a value of their own. Each click on an arrow
-// (or the Up / Down key while the pair has the focus) emits one signal, and
-// the dialog steps the value it shows in the disabled edit beside them.
-// Holding an arrow down does not repeat: every step is one click, since a
-// refused step writes its reason in the dialog's status line.
+// A spin button without a value of its own: two arrow buttons, one above
+// the other, that step a value the dialog shows in a disabled edit beside
+// them. Each click on an arrow (or the Up / Down key while the pair has the
+// focus) emits one signal. Holding an arrow down does not repeat: every
+// step is one deliberate click, and a refused step says why in the dialog.
 
 #include <QWidget>
 
+class QGroupBox;
+class QLineEdit;
 class QToolButton;
 
 class TBoutonsFleches : public QWidget {
     Q_OBJECT
 public:
-    // `nom` is the pair's objectName; the arrows are named "UpButton" and
-    // "DownButton" inside it.
-    explicit TBoutonsFleches(const QString& nom, QWidget* parent = nullptr);
+    // How the arrows are named.
+    enum class Noms {
+        Internes, // "UpButton" and "DownButton", found inside the pair
+        Prefixes, // the pair's name + "Up" and + "Down", unique in the dialog
+    };
+
+    // `nom` is the pair's objectName.
+    explicit TBoutonsFleches(const QString& nom, QWidget* parent = nullptr,
+                             Noms noms = Noms::Internes);
 
     QToolButton* UpButton = nullptr;
     QToolButton* DownButton = nullptr;
@@ -27,3 +34,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// A group box titled `titre` holding a display-only (disabled) edit and,
+// beside it, the arrows that step the value it shows. Returns the group;
+// `edit` and `fleches` receive the two controls.
+QGroupBox* GroupeFleches(const QString& titre, const char* nomGroupe, QLineEdit*& edit,
+                         const char* nomEdit, TBoutonsFleches*& fleches, const char* nomFleches,
+                         QWidget* parent,
+                         TBoutonsFleches::Noms noms = TBoutonsFleches::Noms::Internes);

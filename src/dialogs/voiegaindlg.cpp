@@ -3,16 +3,12 @@
 #include "data/erreurs.h"
 #include "data/nombres.h"
 #include "data/voies.h"
-#include "dialogs/boitecouleur.h"
 #include "dialogs/boutonsfleches.h"
 #include "display/graphe.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -26,41 +22,17 @@ namespace {
 // Spin limits: 120 dB above and below a gain of 1.
 constexpr double MaxiLimite = 1000000;  // 120 dB
 constexpr double MiniLimite = 0.000001; // -120 dB
-constexpr double Pas = 3;               // 9.54 dB, 10 dB once rounded
-
-QGroupBox* Groupe(const char* titre, const char* nom, QWidget* parent) {
-    auto* g = new QGroupBox(QString::fromUtf8(titre), parent);
-    g->setObjectName(QString::fromLatin1(nom));
-    return g;
-}
-
-QLineEdit* Edit(const char* nom, QWidget* parent, bool actif) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setEnabled(actif);
-    return e;
-}
-
-// A disabled edit and its spin buttons side by side in a group.
-void Range(QGroupBox* groupe, QLineEdit* edit, TBoutonsFleches* spin) {
-    auto* ligne = new QHBoxLayout(groupe);
-    ligne->addWidget(edit, 1);
-    ligne->addWidget(spin);
-}
+constexpr double Facteur = 3;           // 9.54 dB, 10 dB once rounded
 
 } // namespace
 
-TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent) : QDialog(parent), Graphe(graphe) {
+TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent)
+    : TVoieAxeDlg(graphe, 1, "VoieGainDlg", QStringLiteral("Configuration du gain"), parent) {
     VoieGainDlg = this;
-    setObjectName(QStringLiteral("VoieGainDlg"));
-    setWindowTitle(QStringLiteral("Configuration du gain"));
 
-    GroupBoxCouleur = Groupe("Couleur", "GroupBoxCouleur", this);
-    CouleurGain = new TBoiteCouleur(GroupBoxCouleur);
-    CouleurGain->setObjectName(QStringLiteral("CouleurGain"));
-    (new QVBoxLayout(GroupBoxCouleur))->addWidget(CouleurGain);
+    CouleurGain = CreeCouleur("CouleurGain");
 
-    GroupBoxAxe = Groupe("Axe du gain", "GroupBoxAxe", this);
+    GroupBoxAxe = Groupe(QStringLiteral("Axe du gain"), "GroupBoxAxe", this);
     decibelCB = new QCheckBox(QStringLiteral("en décibel"), GroupBoxAxe);
     decibelCB->setObjectName(QStringLiteral("decibelCB"));
     (new QVBoxLayout(GroupBoxAxe))->addWidget(decibelCB);
@@ -74,69 +46,33 @@ TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent) : QDialog(parent), 
     GammePC->addWidget(DecibelTS);
     GammePC->addWidget(NormalTS);
 
-    GroupBoxMaxidB = Groupe("Gain maxi", "GroupBoxMaxidB", DecibelTS);
-    EditMaxidb = Edit("EditMaxidb", GroupBoxMaxidB, false);
-    MaxiSpin = new TBoutonsFleches(QStringLiteral("MaxiSpin"), GroupBoxMaxidB);
-    Range(GroupBoxMaxidB, EditMaxidb, MaxiSpin);
-    GroupBoxMinidB = Groupe("Gain mini", "GroupBoxMinidB", DecibelTS);
-    EditMinidB = Edit("EditMinidB", GroupBoxMinidB, false);
-    MiniSpin = new TBoutonsFleches(QStringLiteral("MiniSpin"), GroupBoxMinidB);
-    Range(GroupBoxMinidB, EditMinidB, MiniSpin);
+    GroupBoxMaxidB = CreeBorne(true, QStringLiteral("Gain maxi"), "GroupBoxMaxidB", EditMaxidb,
+                               "EditMaxidb", MaxiSpin, "MaxiSpin", DecibelTS);
+    GroupBoxMinidB = CreeBorne(false, QStringLiteral("Gain mini"), "GroupBoxMinidB", EditMinidB,
+                               "EditMinidB", MiniSpin, "MiniSpin", DecibelTS);
     auto* pageDecibel = new QVBoxLayout(DecibelTS);
     pageDecibel->setContentsMargins(0, 0, 0, 0);
     pageDecibel->addWidget(GroupBoxMaxidB);
     pageDecibel->addWidget(GroupBoxMinidB);
     pageDecibel->addStretch();
 
-    GroupBoxMaxi = Groupe("Gain maxi", "GroupBoxMaxi", NormalTS);
-    EditMaxi = Edit("EditMaxi", GroupBoxMaxi, true);
+    // The ratio maximum is typed in.
+    GroupBoxMaxi = Groupe(QStringLiteral("Gain maxi"), "GroupBoxMaxi", NormalTS);
+    EditMaxi = new QLineEdit(GroupBoxMaxi);
+    EditMaxi->setObjectName(QStringLiteral("EditMaxi"));
     (new QVBoxLayout(GroupBoxMaxi))->addWidget(EditMaxi);
     auto* pageNormale = new QVBoxLayout(NormalTS);
     pageNormale->setContentsMargins(0, 0, 0, 0);
     pageNormale->addWidget(GroupBoxMaxi);
     pageNormale->addStretch();
 
-    ActiveBtn = new QPushButton(QStringLiteral("&OK"), this);
-    ActiveBtn->setObjectName(QStringLiteral("ActiveBtn"));
-    ActiveBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Annuler"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-
-    auto* gauche = new QVBoxLayout;
-    gauche->addWidget(GroupBoxCouleur);
-    gauche->addWidget(GroupBoxAxe);
-    gauche->addWidget(GammePC);
-    gauche->addStretch();
-    auto* boutons = new QVBoxLayout;
-    boutons->addWidget(ActiveBtn);
-    boutons->addWidget(CancelBtn);
-    boutons->addStretch();
-    auto* haut = new QHBoxLayout;
-    haut->addLayout(gauche, 1);
-    haut->addLayout(boutons);
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(haut);
-    page->addWidget(StatusBar1);
+    CreeBoutons({GroupBoxCouleur, GroupBoxAxe, GammePC});
 
     connect(decibelCB, &QCheckBox::toggled, this, &TVoieGainDlg::decibelCBClick);
-    connect(MaxiSpin, &TBoutonsFleches::UpClick, this, &TVoieGainDlg::MaxiSpinUpClick);
-    connect(MaxiSpin, &TBoutonsFleches::DownClick, this, &TVoieGainDlg::MaxiSpinDownClick);
-    connect(MiniSpin, &TBoutonsFleches::UpClick, this, &TVoieGainDlg::MiniSpinUpClick);
-    connect(MiniSpin, &TBoutonsFleches::DownClick, this, &TVoieGainDlg::MiniSpinDownClick);
-    connect(ActiveBtn, &QPushButton::clicked, this, &TVoieGainDlg::ActiveBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TVoieGainDlg::~TVoieGainDlg() {
     if (VoieGainDlg == this) VoieGainDlg = nullptr;
-}
-
-Tvoie& TVoieGainDlg::G() {
-    return *Graphe.voie[1];
 }
 
 QString TVoieGainDlg::ArrondiDecibel(double& x) {
@@ -147,16 +83,10 @@ QString TVoieGainDlg::ArrondiDecibel(double& x) {
     return QString::number(n) + QStringLiteral("dB");
 }
 
-void TVoieGainDlg::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormActivate();
-    QDialog::showEvent(event);
-}
-
-void TVoieGainDlg::FormActivate() {
-    Tvoie& g = G();
+void TVoieGainDlg::Remplit() {
+    Tvoie& g = Voie();
     // The ratio maximum as it stands, before the decibel rounding below.
     EditMaxi->setText(FormatPrefixe(QString(), g.maxi));
-    CouleurGain->FixeCouleur(g.couleur);
     {
         const QSignalBlocker bloque(decibelCB);
         decibelCB->setChecked(g.AxedB);
@@ -175,7 +105,6 @@ void TVoieGainDlg::FormActivate() {
         g.maxi = 10;
         EditMaxidb->setText(QStringLiteral("+20 dB"));
     }
-    StatusBar1->clearMessage();
     decibelCBClick();
 }
 
@@ -185,8 +114,8 @@ void TVoieGainDlg::decibelCBClick() {
     // Opened on the ratio axis, the decibel page had no minimum to show:
     // show the one the decibel axis will start from (a ratio axis starts at
     // 0, replaced by a tenth of the maximum), without changing the channel.
-    if (decibel && !G().AxedB) {
-        double mini = G().mini == 0 ? G().maxi / 10 : G().mini;
+    if (decibel && !Voie().AxedB) {
+        double mini = Voie().mini == 0 ? Voie().maxi / 10 : Voie().mini;
         try {
             EditMinidB->setText(ArrondiDecibel(mini));
         } catch (const EMathError&) {
@@ -195,63 +124,27 @@ void TVoieGainDlg::decibelCBClick() {
     }
 }
 
-void TVoieGainDlg::Refus(const char* texte) {
-    StatusBar1->showMessage(QString::fromUtf8(texte));
-}
-
-void TVoieGainDlg::AfficheMaxi() {
-    EditMaxidb->setText(ArrondiDecibel(G().maxi));
-}
-
-void TVoieGainDlg::AfficheMini() {
-    EditMinidB->setText(ArrondiDecibel(G().mini));
-}
-
-void TVoieGainDlg::MaxiSpinUpClick() {
-    Tvoie& g = G();
-    if (g.maxi <= MaxiLimite) {
+void TVoieGainDlg::PasBorne(bool maxi, bool haut) {
+    Tvoie& g = Voie();
+    // A minimum of 0 (ratio axis) starts a decade below the maximum.
+    if (!maxi && g.mini == 0) g.mini = g.maxi / 10;
+    // Indexed by [maxi][haut]: each bound stays within 120 dB of a gain of
+    // 1, and a decade away from the other.
+    const bool permis[2][2] = {{g.mini > MiniLimite, g.mini <= g.maxi / 10},
+                               {g.maxi >= 10 * g.mini, g.maxi <= MaxiLimite}};
+    static const char* const refus[2][2] = {{"Mini = -120 dB", "Mini trop proche du maxi"},
+                                            {"Maxi trop proche du mini", "Maxi <= 120 dB"}};
+    double& borne = maxi ? g.maxi : g.mini;
+    if (permis[maxi][haut]) {
         StatusBar1->clearMessage();
-        g.maxi *= Pas;
+        borne = haut ? borne * Facteur : borne / Facteur;
     } else
-        Refus("Maxi <= 120 dB");
-    AfficheMaxi();
+        Refus(refus[maxi][haut]);
+    (maxi ? EditMaxidb : EditMinidB)->setText(ArrondiDecibel(borne));
 }
 
-void TVoieGainDlg::MaxiSpinDownClick() {
-    Tvoie& g = G();
-    if (g.maxi >= 10 * g.mini) {
-        StatusBar1->clearMessage();
-        g.maxi /= Pas;
-    } else
-        Refus("Maxi trop proche du mini");
-    AfficheMaxi();
-}
-
-void TVoieGainDlg::MiniSpinDownClick() {
-    Tvoie& g = G();
-    if (g.mini == 0) g.mini = g.maxi / 10;
-    if (g.mini > MiniLimite) {
-        StatusBar1->clearMessage();
-        g.mini /= Pas;
-    } else
-        Refus("Mini = -120 dB");
-    AfficheMini();
-}
-
-void TVoieGainDlg::MiniSpinUpClick() {
-    Tvoie& g = G();
-    if (g.mini == 0) g.mini = g.maxi / 10;
-    if (g.mini <= g.maxi / 10) {
-        StatusBar1->clearMessage();
-        g.mini *= Pas;
-    } else
-        Refus("Mini trop proche du maxi");
-    AfficheMini();
-}
-
-void TVoieGainDlg::ActiveBtnClick() {
-    Tvoie& g = G();
-    g.couleur = CouleurGain->Couleur();
+void TVoieGainDlg::Applique() {
+    Tvoie& g = Voie();
     g.AxedB = decibelCB->isChecked();
     if (g.AxedB) {
         if (g.mini == 0) g.mini = g.maxi / 10;
@@ -263,5 +156,4 @@ void TVoieGainDlg::ActiveBtnClick() {
             // Not a number: the maximum stays.
         }
     }
-    accept();
 }

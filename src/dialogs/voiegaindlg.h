@@ -11,29 +11,20 @@
 // The dialog edits the graph it is given; it must not outlive it (the Bode
 // window creates it as its child).
 
-#include <QDialog>
+#include "dialogs/voieaxedlg.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
-class QStatusBar;
-class TBoiteCouleur;
-class TBoutonsFleches;
-class Tgraphe;
-class Tvoie;
 
-class TVoieGainDlg : public QDialog {
+class TVoieGainDlg : public TVoieAxeDlg {
     Q_OBJECT
 public:
     explicit TVoieGainDlg(Tgraphe& Graphe, QWidget* parent = nullptr);
     ~TVoieGainDlg() override;
 
-    QGroupBox* GroupBoxCouleur = nullptr; // "Couleur"
-    TBoiteCouleur* CouleurGain = nullptr;
-    QGroupBox* GroupBoxAxe = nullptr; // "Axe du gain"
-    QCheckBox* decibelCB = nullptr;   // "en décibel"
+    TBoiteCouleur* CouleurGain = nullptr; // in GroupBoxCouleur
+    QGroupBox* GroupBoxAxe = nullptr;     // "Axe du gain"
+    QCheckBox* decibelCB = nullptr;       // "en décibel"
     // Pages without tabs: DecibelTS for the decibel axis, NormalTS for the
     // ratio axis.
     QStackedWidget* GammePC = nullptr;
@@ -47,9 +38,6 @@ public:
     TBoutonsFleches* MiniSpin = nullptr;
     QGroupBox* GroupBoxMaxi = nullptr; // "Gain maxi" of NormalTS
     QLineEdit* EditMaxi = nullptr;
-    QPushButton* ActiveBtn = nullptr; // "&OK"
-    QPushButton* CancelBtn = nullptr; // "&Annuler"
-    QStatusBar* StatusBar1 = nullptr;
 
     // Rounds the gain x to a whole number of decibels, in place, and returns
     // that number followed by "dB" ("20dB", "-20dB", "0dB"). Throws
@@ -57,26 +45,17 @@ public:
     static QString ArrondiDecibel(double& x);
 
 public slots:
-    // Fills the controls from the gain channel (each time the dialog shows).
-    void FormActivate();
     // Shows the page of the axis type checked.
     void decibelCBClick();
-    void MaxiSpinUpClick();
-    void MaxiSpinDownClick();
-    void MiniSpinUpClick();
-    void MiniSpinDownClick();
-    // Applies colour, axis type and ratio maximum, and closes with OK.
-    void ActiveBtnClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    Tgraphe& Graphe;
-    Tvoie& G();
-    void Refus(const char* texte);
-    void AfficheMaxi();
-    void AfficheMini();
+    // The axis type and both pages, the decibel range rounded.
+    void Remplit() override;
+    // The axis type, and the typed maximum on the ratio axis.
+    void Applique() override;
+    // By a factor of 3, the maximum up to 120 dB and the minimum down to
+    // -120 dB, a decade apart.
+    void PasBorne(bool maxi, bool haut) override;
 };
 
 // The dialog while it exists (created by the Bode window on first use).

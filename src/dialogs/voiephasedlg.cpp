@@ -2,18 +2,13 @@
 
 #include "data/nombres.h"
 #include "data/voies.h"
-#include "dialogs/boitecouleur.h"
-#include "dialogs/boutonsfleches.h"
 #include "display/graphe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -28,33 +23,13 @@ constexpr double Pi = 3.14159265358979323846;
 // The quarter turn indexed by the unit: radians, degrees.
 constexpr double QuartDeTourUnite[2] = {1.57, 90};
 
-QGroupBox* Groupe(const char* titre, const char* nom, QWidget* parent) {
-    auto* g = new QGroupBox(QString::fromUtf8(titre), parent);
-    g->setObjectName(QString::fromLatin1(nom));
-    return g;
-}
-
-QLineEdit* EditAffichage(const char* nom, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setEnabled(false);
-    return e;
-}
-
-void Range(QGroupBox* groupe, QLineEdit* edit, TBoutonsFleches* spin) {
-    auto* ligne = new QHBoxLayout(groupe);
-    ligne->addWidget(edit, 1);
-    ligne->addWidget(spin);
-}
-
 } // namespace
 
-TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent) : QDialog(parent), Graphe(graphe) {
+TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent)
+    : TVoieAxeDlg(graphe, 2, "VoiePhaseDlg", QStringLiteral("Configuration de la phase"), parent) {
     VoiePhaseDlg = this;
-    setObjectName(QStringLiteral("VoiePhaseDlg"));
-    setWindowTitle(QStringLiteral("Configuration de la phase"));
 
-    DegreRG = Groupe("Phase", "DegreRG", this);
+    DegreRG = Groupe(QStringLiteral("Phase"), "DegreRG", this);
     RadianBtn = new QRadioButton(QStringLiteral("en radian"), DegreRG);
     RadianBtn->setObjectName(QStringLiteral("RadianBtn"));
     DegreBtn = new QRadioButton(QStringLiteral("en degré"), DegreRG);
@@ -66,20 +41,13 @@ TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent) : QDialog(parent)
     items->addWidget(RadianBtn);
     items->addWidget(DegreBtn);
 
-    GroupBoxCouleur = Groupe("Couleur", "GroupBoxCouleur", this);
-    CouleurPhase = new TBoiteCouleur(GroupBoxCouleur);
-    CouleurPhase->setObjectName(QStringLiteral("CouleurPhase"));
-    (new QVBoxLayout(GroupBoxCouleur))->addWidget(CouleurPhase);
+    CouleurPhase = CreeCouleur("CouleurPhase");
 
-    GroupBoxEchelle = Groupe("Echelle", "GroupBoxEchelle", this);
-    GroupBoxMaxi = Groupe("Maxi", "GroupBoxMaxi", GroupBoxEchelle);
-    EditPhaseMax = EditAffichage("EditPhaseMax", GroupBoxMaxi);
-    MaxiSpinPhase = new TBoutonsFleches(QStringLiteral("MaxiSpinPhase"), GroupBoxMaxi);
-    Range(GroupBoxMaxi, EditPhaseMax, MaxiSpinPhase);
-    GroupBoxMini = Groupe("Mini", "GroupBoxMini", GroupBoxEchelle);
-    EditPhaseMin = EditAffichage("EditPhaseMin", GroupBoxMini);
-    MiniSpinPhase = new TBoutonsFleches(QStringLiteral("MiniSpinPhase"), GroupBoxMini);
-    Range(GroupBoxMini, EditPhaseMin, MiniSpinPhase);
+    GroupBoxEchelle = Groupe(QStringLiteral("Echelle"), "GroupBoxEchelle", this);
+    GroupBoxMaxi = CreeBorne(true, QStringLiteral("Maxi"), "GroupBoxMaxi", EditPhaseMax,
+                             "EditPhaseMax", MaxiSpinPhase, "MaxiSpinPhase", GroupBoxEchelle);
+    GroupBoxMini = CreeBorne(false, QStringLiteral("Mini"), "GroupBoxMini", EditPhaseMin,
+                             "EditPhaseMin", MiniSpinPhase, "MiniSpinPhase", GroupBoxEchelle);
     auto* echelle = new QVBoxLayout(GroupBoxEchelle);
     echelle->addWidget(GroupBoxMaxi);
     echelle->addWidget(GroupBoxMini);
@@ -87,50 +55,15 @@ TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent) : QDialog(parent)
     AvecPhaseCB = new QCheckBox(QStringLiteral("Lecture de la phase"), this);
     AvecPhaseCB->setObjectName(QStringLiteral("AvecPhaseCB"));
 
-    ActiveBtn = new QPushButton(QStringLiteral("&OK"), this);
-    ActiveBtn->setObjectName(QStringLiteral("ActiveBtn"));
-    ActiveBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Annuler"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-
-    auto* gauche = new QVBoxLayout;
-    gauche->addWidget(DegreRG);
-    gauche->addWidget(GroupBoxCouleur);
-    gauche->addWidget(AvecPhaseCB);
-    gauche->addStretch();
-    auto* boutons = new QVBoxLayout;
-    boutons->addWidget(ActiveBtn);
-    boutons->addWidget(CancelBtn);
-    boutons->addStretch();
-    auto* haut = new QHBoxLayout;
-    haut->addLayout(gauche, 1);
-    haut->addWidget(GroupBoxEchelle, 1);
-    haut->addLayout(boutons);
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(haut);
-    page->addWidget(StatusBar1);
+    CreeBoutons({DegreRG, GroupBoxCouleur, AvecPhaseCB}, GroupBoxEchelle);
 
     // Only a click of the user changes the unit; showing the dialog sets the
     // item without a unit change.
     connect(unite_, &QButtonGroup::idClicked, this, &TVoiePhaseDlg::DegreRGClick);
-    connect(MaxiSpinPhase, &TBoutonsFleches::UpClick, this, &TVoiePhaseDlg::MaxiSpinUpClick);
-    connect(MaxiSpinPhase, &TBoutonsFleches::DownClick, this, &TVoiePhaseDlg::MaxiSpinDownClick);
-    connect(MiniSpinPhase, &TBoutonsFleches::UpClick, this, &TVoiePhaseDlg::MiniSpinUpClick);
-    connect(MiniSpinPhase, &TBoutonsFleches::DownClick, this, &TVoiePhaseDlg::MiniSpinDownClick);
-    connect(ActiveBtn, &QPushButton::clicked, this, &TVoiePhaseDlg::ActiveBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TVoiePhaseDlg::~TVoiePhaseDlg() {
     if (VoiePhaseDlg == this) VoiePhaseDlg = nullptr;
-}
-
-Tvoie& TVoiePhaseDlg::P() {
-    return *Graphe.voie[2];
 }
 
 int TVoiePhaseDlg::DegreIndex() const {
@@ -151,22 +84,15 @@ QString TVoiePhaseDlg::TextePhase(double x) {
     return QString::number(n) + QStringLiteral(" π/2 rad");
 }
 
-void TVoiePhaseDlg::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormActivate();
-    QDialog::showEvent(event);
-}
-
 void TVoiePhaseDlg::Affiche() {
-    EditPhaseMax->setText(TextePhase(P().maxi));
-    EditPhaseMin->setText(TextePhase(P().mini));
+    EditPhaseMax->setText(TextePhase(Voie().maxi));
+    EditPhaseMin->setText(TextePhase(Voie().mini));
 }
 
-void TVoiePhaseDlg::FormActivate() {
-    CouleurPhase->FixeCouleur(P().couleur);
+void TVoiePhaseDlg::Remplit() {
     (AngleDegre ? DegreBtn : RadianBtn)->setChecked(true);
     Affiche();
-    AvecPhaseCB->setChecked(P().Active);
-    StatusBar1->clearMessage();
+    AvecPhaseCB->setChecked(Voie().Active);
 }
 
 void TVoiePhaseDlg::DegreRGClick() {
@@ -175,7 +101,7 @@ void TVoiePhaseDlg::DegreRGClick() {
     // its size says it was in the other unit.
     if (degre != AngleDegre) {
         AngleDegre = degre;
-        Tvoie& p = P();
+        Tvoie& p = Voie();
         const double s = std::fabs(p.maxi) + std::fabs(p.mini);
         double facteur = 1;
         if (degre && s < 90)
@@ -188,71 +114,37 @@ void TVoiePhaseDlg::DegreRGClick() {
     Affiche();
 }
 
-void TVoiePhaseDlg::Correction(const char* texte) {
-    StatusBar1->showMessage(QString::fromUtf8(texte));
-}
-
-void TVoiePhaseDlg::MaxiSpinUpClick() {
-    Tvoie& p = P();
+void TVoiePhaseDlg::PasBorne(bool maxi, bool haut) {
+    Tvoie& p = Voie();
     const double q = QuartDeTour();
+    // The side of the bound: + for the maximum, - for the minimum.
+    const double cote = maxi ? 1 : -1;
+    double& borne = maxi ? p.maxi : p.mini;
     StatusBar1->clearMessage();
-    p.maxi += q;
-    if (p.maxi > 2.5 * q) {
-        p.maxi = 2 * q;
-        Correction("Maxi <= 180 °");
+    borne += haut ? q : -q;
+    if (haut == maxi) {
+        // Away from 0: half a turn at the most.
+        if (borne * cote > 2.5 * q) {
+            borne = 2 * q * cote;
+            Refus(maxi ? "Maxi <= 180 °" : "Mini >= -180 °");
+        }
+    } else {
+        // Towards 0: a quarter turn from the other bound, and not past 0.
+        if (p.maxi - p.mini < q / 2) {
+            borne = (maxi ? p.mini : p.maxi) + q * cote;
+            Refus(maxi ? "Maxi trop proche du mini" : "Mini trop proche du maxi");
+        }
+        if (borne * cote < 0) {
+            borne = 0;
+            Refus(maxi ? "Maxi >= 0" : "Mini <= 0");
+        }
     }
-    EditPhaseMax->setText(TextePhase(p.maxi));
+    (maxi ? EditPhaseMax : EditPhaseMin)->setText(TextePhase(borne));
 }
 
-void TVoiePhaseDlg::MaxiSpinDownClick() {
-    Tvoie& p = P();
-    const double q = QuartDeTour();
-    StatusBar1->clearMessage();
-    p.maxi -= q;
-    if (p.maxi - p.mini < q / 2) {
-        p.maxi = p.mini + q;
-        Correction("Maxi trop proche du mini");
-    }
-    if (p.maxi < 0) {
-        p.maxi = 0;
-        Correction("Maxi >= 0");
-    }
-    EditPhaseMax->setText(TextePhase(p.maxi));
-}
-
-void TVoiePhaseDlg::MiniSpinDownClick() {
-    Tvoie& p = P();
-    const double q = QuartDeTour();
-    StatusBar1->clearMessage();
-    p.mini -= q;
-    if (p.mini < -2.5 * q) {
-        p.mini = -2 * q;
-        Correction("Mini >= -180 °");
-    }
-    EditPhaseMin->setText(TextePhase(p.mini));
-}
-
-void TVoiePhaseDlg::MiniSpinUpClick() {
-    Tvoie& p = P();
-    const double q = QuartDeTour();
-    StatusBar1->clearMessage();
-    p.mini += q;
-    if (p.maxi - p.mini < q / 2) {
-        p.mini = p.maxi - q;
-        Correction("Mini trop proche du maxi");
-    }
-    if (p.mini > 0) {
-        p.mini = 0;
-        Correction("Mini <= 0");
-    }
-    EditPhaseMin->setText(TextePhase(p.mini));
-}
-
-void TVoiePhaseDlg::ActiveBtnClick() {
-    Tvoie& p = P();
-    p.couleur = CouleurPhase->Couleur();
+void TVoiePhaseDlg::Applique() {
+    Tvoie& p = Voie();
     AngleDegre = DegreIndex() == 1;
     p.Active = AvecPhaseCB->isChecked();
     Graphe.DerniereVoie = p.Active ? 2 : 1;
-    accept();
 }

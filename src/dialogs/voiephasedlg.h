@@ -12,21 +12,13 @@
 // The dialog edits the graph it is given; it must not outlive it (the Bode
 // window creates it as its child).
 
-#include <QDialog>
+#include "dialogs/voieaxedlg.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QStatusBar;
-class TBoiteCouleur;
-class TBoutonsFleches;
-class Tgraphe;
-class Tvoie;
 
-class TVoiePhaseDlg : public QDialog {
+class TVoiePhaseDlg : public TVoieAxeDlg {
     Q_OBJECT
 public:
     explicit TVoiePhaseDlg(Tgraphe& Graphe, QWidget* parent = nullptr);
@@ -37,19 +29,15 @@ public:
     QGroupBox* DegreRG = nullptr;
     QRadioButton* RadianBtn = nullptr;
     QRadioButton* DegreBtn = nullptr;
-    QGroupBox* GroupBoxCouleur = nullptr; // "Couleur"
-    TBoiteCouleur* CouleurPhase = nullptr;
-    QGroupBox* GroupBoxEchelle = nullptr; // "Echelle"
-    QGroupBox* GroupBoxMaxi = nullptr;    // "Maxi"
+    TBoiteCouleur* CouleurPhase = nullptr; // in GroupBoxCouleur
+    QGroupBox* GroupBoxEchelle = nullptr;  // "Echelle"
+    QGroupBox* GroupBoxMaxi = nullptr;     // "Maxi"
     QLineEdit* EditPhaseMax = nullptr;
     TBoutonsFleches* MaxiSpinPhase = nullptr;
     QGroupBox* GroupBoxMini = nullptr; // "Mini"
     QLineEdit* EditPhaseMin = nullptr;
     TBoutonsFleches* MiniSpinPhase = nullptr;
     QCheckBox* AvecPhaseCB = nullptr; // "Lecture de la phase"
-    QPushButton* ActiveBtn = nullptr; // "&OK"
-    QPushButton* CancelBtn = nullptr; // "&Annuler"
-    QStatusBar* StatusBar1 = nullptr;
 
     // The item chosen in DegreRG (0 radians, 1 degrees).
     int DegreIndex() const;
@@ -62,26 +50,21 @@ public:
     static QString TextePhase(double x);
 
 public slots:
-    // Fills the controls from the phase channel (each time the dialog shows).
-    void FormActivate();
     // The unit chosen by the user, at once.
     void DegreRGClick();
-    void MaxiSpinUpClick();
-    void MaxiSpinDownClick();
-    void MiniSpinUpClick();
-    void MiniSpinDownClick();
-    // Applies colour, unit and "Lecture de la phase", and closes with OK.
-    void ActiveBtnClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // The unit and the range, "Lecture de la phase".
+    void Remplit() override;
+    // The unit and "Lecture de la phase", with the graph's last slot.
+    void Applique() override;
+    // By a quarter turn, the maximum between 0 and 180 degrees and the
+    // minimum between -180 degrees and 0, a quarter turn apart at least.
+    void PasBorne(bool maxi, bool haut) override;
 
 private:
-    Tgraphe& Graphe;
     QButtonGroup* unite_ = nullptr;
-    Tvoie& P();
     void Affiche();
-    void Correction(const char* texte);
 };
 
 // The dialog while it exists (created by the Bode window on first use).

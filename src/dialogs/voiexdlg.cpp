@@ -3,8 +3,8 @@
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "dialogs/boutonsfleches.h"
 #include "dialogs/grouperadio.h"
-#include "dialogs/spinfleches.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,20 +26,15 @@ QString Entier(double v) {
     return QLocale::c().toString(std::nearbyint(v), 'f', 0);
 }
 
-// A group holding a display-only edit and its spin button.
+// A group holding a display-only edit, right-aligned, and its arrows, as
+// high as the edit. The arrows are named after the pair ("MaxiSpinUp").
 QGroupBox* GroupeSpin(const QString& titre, const char* nomGroupe, const char* nomEdit,
-                      const char* nomSpin, QLineEdit*& edit, TSpinFleches*& spin, QWidget* parent) {
-    auto* g = new QGroupBox(titre, parent);
-    g->setObjectName(QString::fromLatin1(nomGroupe));
-    edit = new QLineEdit(g);
-    edit->setObjectName(QString::fromLatin1(nomEdit));
-    edit->setEnabled(false);
+                      const char* nomSpin, QLineEdit*& edit, TBoutonsFleches*& spin,
+                      QWidget* parent) {
+    auto* g = GroupeFleches(titre, nomGroupe, edit, nomEdit, spin, nomSpin, parent,
+                            TBoutonsFleches::Noms::Prefixes);
     edit->setAlignment(Qt::AlignRight);
-    spin = new TSpinFleches(QString::fromLatin1(nomSpin), g);
     spin->setFixedHeight(edit->sizeHint().height());
-    auto* ligne = new QHBoxLayout(g);
-    ligne->addWidget(edit);
-    ligne->addWidget(spin);
     return g;
 }
 
@@ -87,10 +82,10 @@ TVoieXDlg::TVoieXDlg(QWidget* parent) : QDialog(parent) {
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(OKBtn, &QPushButton::clicked, this, &TVoieXDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(MaxiSpin, &TSpinFleches::UpClick, this, &TVoieXDlg::MaxiSpinUpClick);
-    connect(MaxiSpin, &TSpinFleches::DownClick, this, &TVoieXDlg::MaxiSpinDownClick);
-    connect(MiniSpin, &TSpinFleches::UpClick, this, &TVoieXDlg::MiniSpinUpClick);
-    connect(MiniSpin, &TSpinFleches::DownClick, this, &TVoieXDlg::MiniSpinDownClick);
+    connect(MaxiSpin, &TBoutonsFleches::UpClick, this, &TVoieXDlg::MaxiSpinUpClick);
+    connect(MaxiSpin, &TBoutonsFleches::DownClick, this, &TVoieXDlg::MaxiSpinDownClick);
+    connect(MiniSpin, &TBoutonsFleches::UpClick, this, &TVoieXDlg::MiniSpinUpClick);
+    connect(MiniSpin, &TBoutonsFleches::DownClick, this, &TVoieXDlg::MiniSpinDownClick);
 
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(GroupBoxAbscisse);

@@ -20,7 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TGroupeRadio;
-class TSpinFleches;
+class TBoutonsFleches;
 
 class TVoieXDlg : public QDialog {
     Q_OBJECT
@@ -35,10 +35,10 @@ public:
     QGroupBox* GroupBoxAbscisse = nullptr; // "Abscisse fréquence"
     QGroupBox* GroupBoxMaxi = nullptr;     // "Fréquence Maxi"
     QLineEdit* EditMaxi = nullptr;         // display only
-    TSpinFleches* MaxiSpin = nullptr;
+    TBoutonsFleches* MaxiSpin = nullptr;
     QGroupBox* GroupBoxMini = nullptr; // "Fréquence Mini"
     QLineEdit* EditMini = nullptr;
-    TSpinFleches* MiniSpin = nullptr;
+    TBoutonsFleches* MiniSpin = nullptr;
     QPlainTextEdit* MemoDecade = nullptr;
     QGroupBox* GroupBoxOptions = nullptr; // "Options"
     QCheckBox* logCB = nullptr;           // "Axe logarithmique"

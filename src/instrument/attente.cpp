@@ -22,6 +22,20 @@ void AttendSansSaisie(int ms) {
     boucle.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+void AttendInterruptible(int ms, const std::function<bool()>& fin) {
+    const QDeadlineTimer limite(std::max(ms, 0));
+    while (!limite.hasExpired() && !(fin && fin())) {
+        const int tranche = TrancheAttente(limite, 10);
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(static_cast<unsigned long>(tranche));
+            continue;
+        }
+        QEventLoop boucle;
+        QTimer::singleShot(tranche, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    }
+}
+
 int TrancheAttente(const QDeadlineTimer& limite, int tranche) {
     const qint64 reste = limite.remainingTime();
     if (reste < 0) return tranche; // a deadline that never expires

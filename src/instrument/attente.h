@@ -7,12 +7,17 @@
 #include <QDeadlineTimer>
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 // Handles the pending timer and paint events, never user input.
 void LaisseVivreInterface();
 // Waits `ms` milliseconds while timers and painting go on.
 void AttendSansSaisie(int ms);
+// Waits `ms` milliseconds handling every event, user input included, and
+// ends sooner once `fin` gives true (asked every 10 ms): a long wait that
+// a click on a stop button or a closing must cut short.
+void AttendInterruptible(int ms, const std::function<bool()>& fin);
 // Milliseconds left before `limite`, at most `tranche`, at least 0.
 int TrancheAttente(const QDeadlineTimer& limite, int tranche = 20);
 

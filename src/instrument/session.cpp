@@ -12,10 +12,6 @@
 
 namespace {
 
-bool blanc(QChar c) {
-    return c.unicode() <= 0x20;
-}
-
 constexpr double nan() {
     return std::numeric_limits<double>::quiet_NaN();
 }

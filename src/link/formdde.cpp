@@ -98,21 +98,22 @@ void TFormDDE::EnvoieDonneesOscillo(bool DDE, bool UnePeriode, TgrapheOsc& graph
     ChoixNouvellePage();
 }
 
-void TFormDDE::EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe, const QString& titre) {
+bool TFormDDE::EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe, const QString& titre) {
     graphe.tri();
     const TCurseurAttente attente;
     if (Bode) DeroulePhase(graphe);
     const TRenseignementsPage page = Renseignements();
     MetDansPressePapiers(TexteMultimetre(graphe, page, Programme(), titre, DDE, Bode));
-    if (DDE) Execute(page.NouveauFichier ? eLoad : eAdd);
+    const bool fait = !DDE || Execute(page.NouveauFichier ? eLoad : eAdd);
     ChoixNouvellePage();
+    return fait;
 }
 
-void TFormDDE::AjouteDonneesMultimetre(Tgraphe& graphe) {
+bool TFormDDE::AjouteDonneesMultimetre(Tgraphe& graphe) {
     graphe.tri();
     const TCurseurAttente attente;
     MetDansPressePapiers(TexteAjout(graphe));
-    Execute(ePlus);
+    return Execute(ePlus);
 }
 
 void TFormDDE::FixeLien() {
@@ -121,7 +122,7 @@ void TFormDDE::FixeLien() {
     ClientDDE.DdeItem = QStringLiteral("ServeurItem");
 }
 
-void TFormDDE::Execute(Tenvoi Ordre) {
+bool TFormDDE::Execute(Tenvoi Ordre) {
     // Kurvanta's macros wait until the order is given.
     ServeurDDE.Suspend();
     struct TReprise {
@@ -139,12 +140,13 @@ void TFormDDE::Execute(Tenvoi Ordre) {
         FixeLien();
         if (!ClientDDE.OpenLink()) {
             Informe(QStringLiteral("Impossible de lancer Kurvanta"));
-            return;
+            return false;
         }
     }
-    if (!ClientDDE.ExecuteMacro(MacroOrdre(Ordre)))
-        Informe(QStringLiteral("Transfert non exécuté"));
+    const bool fait = ClientDDE.ExecuteMacro(MacroOrdre(Ordre));
+    if (!fait) Informe(QStringLiteral("Transfert non exécuté"));
     ClientDDE.CloseLink();
+    return fait;
 }
 
 void TFormDDE::ServeurDDEExecuteMacro(const QStringList& Msg) {

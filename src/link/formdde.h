@@ -43,14 +43,18 @@ public:
     // The point series of `graphe` (sorted; a Bode phase unwrapped, both
     // kept in the graph) to the clipboard, and with `DDE` to Kurvanta with
     // its directives; `titre` heads a new file. The page choice is then
-    // "Nouvelle page".
-    void EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe, const QString& titre);
-    // The points of `graphe` (sorted) added to Kurvanta's current page.
-    void AjouteDonneesMultimetre(Tgraphe& graphe);
+    // "Nouvelle page". True when the data went where they were sent: on the
+    // clipboard, and with `DDE` into Kurvanta (false when it could not be
+    // reached or refused the order).
+    bool EnvoieDonneesMultimetre(bool DDE, bool Bode, Tgraphe& graphe, const QString& titre);
+    // The points of `graphe` (sorted) added to Kurvanta's current page; true
+    // when Kurvanta took the order.
+    bool AjouteDonneesMultimetre(Tgraphe& graphe);
     // Gives Kurvanta its order about the clipboard: starts it when it does
     // not run, opens the link, sends the macro, closes the link. Failures
-    // are shown ("Impossible de lancer Kurvanta", "Transfert non exécuté").
-    void Execute(Tenvoi Ordre);
+    // are shown ("Impossible de lancer Kurvanta", "Transfert non exécuté");
+    // true when the order was carried.
+    bool Execute(Tenvoi Ordre);
 
     // A macro received on the topic "ServeurDDE" (its lines). It never
     // waits for the user: an unknown one is reported in an error box opened

@@ -109,6 +109,10 @@ QString CommandeSensibilite(int voie, double voltsDiv) {
     return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
 }
 
+QString MessageDeuxVoies() {
+    return QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase");
+}
+
 TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a) {
     TResultatBalayage r;
     const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
@@ -116,19 +120,34 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     // Both channels start from what the generator's amplitude needs.
     std::array<double, 3> volts{0, VoltsParDivisionPour(p.amplitude),
                                 VoltsParDivisionPour(p.amplitude)};
+    // A stop asked during a wait or an exchange ends the run there.
+    const auto arrete = [&] {
+        if (a.arret && a.arret()) r.arrete = true;
+        return r.arrete;
+    };
     try {
+        // Without both curves nothing could be measured: nothing is set.
+        if (a.deuxVoies && !a.deuxVoies()) {
+            r.erreur = MessageDeuxVoies();
+            return r;
+        }
         for (int v = 1; v <= 2; ++v)
             a.reglage(CommandeSensibilite(v, volts[size_t(v)]));
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !r.arrete; ++i) {
+            if (a.plein && a.plein()) {
+                r.plein = true;
+                break;
+            }
             const double f = frequences[size_t(i)];
             if (a.progression) a.progression(i, n, f);
             a.frequence(f);
             const double s = BaseDeTempsPour(f);
             a.reglage(CommandeBaseDeTemps(s));
             a.attend(p.attenteMs + a.acquisition(s));
+            if (arrete()) break;
             // Each channel's sensitivity: larger while the curve is clipped,
             // smaller while it would still fit; a few reads at most.
-            for (int v = 1; v <= 2; ++v) {
+            for (int v = 1; v <= 2 && !r.arrete; ++v) {
                 for (int essai = 0; essai < 8; ++essai) {
                     bool ecretee = false;
                     const double c = a.crete(v, ecretee);
@@ -142,12 +161,15 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                     volts[size_t(v)] = nouveau;
                     a.reglage(CommandeSensibilite(v, nouveau));
                     a.attend(a.acquisition(s));
+                    if (arrete()) break;
                 }
             }
+            if (r.arrete) break;
             if (a.enregistre())
                 ++r.enregistres;
             else
                 ++r.refuses;
+            // A stop asked during the last point's exchanges ends nothing.
             if (a.arret && a.arret()) {
                 r.arrete = i + 1 < n;
                 break;

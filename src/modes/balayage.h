@@ -66,8 +66,13 @@ struct TActionsBalayage {
     // Milliseconds for the scope to show curves acquired after a change at
     // `secondesDiv` (two screens on an instrument, none for the simulator).
     std::function<int(double secondesDiv)> acquisition;
-    // The user asked to stop: the run ends after the current point.
+    // The user asked to stop: the run ends at once after the exchange or
+    // the wait in course, the point being measured left out.
     std::function<bool()> arret;
+    // Both channels are displayed (asked once, before anything is set).
+    std::function<bool()> deuxVoies;
+    // The series is full: the run ends before the next point.
+    std::function<bool()> plein;
     // Before each point: its index, the number of points, its frequency.
     std::function<void(int i, int n, double f)> progression;
 };
@@ -76,12 +81,16 @@ struct TResultatBalayage {
     int enregistres = 0; // points recorded
     int refuses = 0;     // points the analysis refused
     bool arrete = false; // stopped by the user
+    bool plein = false;  // ended by the series' limit
     QString erreur;      // the instrument error that ended the run
 };
 
 // The scope's settings as the run writes them.
 QString CommandeBaseDeTemps(double secondesDiv);
 QString CommandeSensibilite(int voie, double voltsDiv);
+
+// The message of a run that cannot start for lack of a channel.
+QString MessageDeuxVoies();
 
 // Runs the sweep; an instrument error ends it with its message, the points
 // already recorded are kept.

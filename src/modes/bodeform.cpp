@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,38 +87,6 @@ private:
     QString garde_;
 };
 
-QGroupBox* Panneau(QWidget* parent, const char* nom, const QString& titre, quint32 couleur, int tag,
-                   const QString& aide, QLabel*& label, const char* nomLabel) {
-    auto* g = new QGroupBox(titre, parent);
-    g->setObjectName(QString::fromLatin1(nom));
-    g->setProperty("tag", tag);
-    g->setCursor(Qt::PointingHandCursor);
-    g->setStatusTip(PartieLongue(aide));
-    QPalette pg = g->palette();
-    pg.setColor(QPalette::WindowText, CouleurVersQColor(couleur));
-    g->setPalette(pg);
-    QFont fg = g->font();
-    fg.setBold(true);
-    g->setFont(fg);
-
-    label = new QLabel(g);
-    label->setObjectName(QString::fromLatin1(nomLabel));
-    label->setProperty("tag", tag);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setStatusTip(PartieLongue(aide));
-    label->setAutoFillBackground(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(44);
-    QFont fl = label->font();
-    fl.setBold(true);
-    fl.setPointSize(18);
-    label->setFont(fl);
-    auto* l = new QVBoxLayout(g);
-    l->setContentsMargins(8, 6, 8, 8);
-    l->addWidget(label);
-    return g;
-}
-
 // A label's colours: bold white on the channel's colour.
 void CouleurLabel(QLabel* label, quint32 couleur) {
     QPalette p = label->palette();
@@ -137,37 +106,31 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
 
-    ToolBar1 = new QFrame(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* barre = new QHBoxLayout(ToolBar1);
-    barre->setContentsMargins(3, 3, 3, 3);
-    barre->setSpacing(2);
-    const auto bouton = [&](const char* nom, const char* texte, const char* hint,
-                            QStyle::StandardPixmap image) {
-        QToolButton* b =
-            BoutonPlat(ToolBar1, nom, QString::fromUtf8(texte), QString::fromUtf8(hint));
-        b->setIcon(style()->standardIcon(image));
-        barre->addWidget(b);
-        return b;
-    };
-    EnregistreBtn = bouton("EnregistreBtn", "Enregistre",
-                           "Enregistre|Clic ou barre d'espace : enregistre la valeur courante ",
-                           QStyle::SP_DialogApplyButton);
-    UndoBtn = bouton("UndoBtn", "Défaire", "|Suppression de la dernière acquisition",
-                     QStyle::SP_ArrowBack);
-    ResetDataBtn =
-        bouton("ResetDataBtn", "R à Z", "|Remise à zéro de l'acquisition", QStyle::SP_TrashIcon);
-    AddDataBtn =
-        bouton("AddDataBtn", "Ajout", "|Ajoute les données dans la page courante de Kurvanta",
-               QStyle::SP_FileDialogNewFolder);
-    RegSaveBtn = bouton("RegSaveBtn", "Kurvanta", "|Envoi des données courantes vers Kurvanta",
-                        QStyle::SP_ArrowRight);
-    BalayageBtn = bouton("BalayageBtn", "Balayage",
-                         "Balayage|Diagramme enregistré seul, un générateur réglant la fréquence",
-                         QStyle::SP_MediaSeekForward);
-    ExitBtn = bouton("ExitBtn", "Quitter", "|Fin du mode diagramme de Bode",
-                     QStyle::SP_DialogCloseButton);
-    barre->addStretch();
+    const auto n = [this] { return Graphe->NbrePoints; };
+    ToolBar1 = CreeBarre(
+        "ToolBar1",
+        {{"EnregistreBtn", QStringLiteral("Enregistre"),
+          QStringLiteral("Enregistre|Clic ou barre d'espace : enregistre la valeur courante "),
+          QStyle::SP_DialogApplyButton, [this] { EnregistreBtnClick(); }, {},
+          [n] { return n() < MaxiPoints; }},
+         {"UndoBtn", QStringLiteral("Défaire"), QStringLiteral("|Suppression de la dernière acquisition"),
+          QStyle::SP_ArrowBack, [this] { UndoBtnClick(); }, [n] { return n() > 0; }, {}},
+         {"ResetDataBtn", QStringLiteral("R à Z"), QStringLiteral("|Remise à zéro de l'acquisition"),
+          QStyle::SP_TrashIcon, [this] { ResetDataBtnClick(); }, [n] { return n() > 0; }, {}},
+         {"AddDataBtn", QStringLiteral("Ajout"),
+          QStringLiteral("|Ajoute les données dans la page courante de Kurvanta"),
+          QStyle::SP_FileDialogNewFolder, [this] { AddDataBtnClick(); }, [n] { return n() > 1; },
+          {}},
+         {"RegSaveBtn", QStringLiteral("Kurvanta"),
+          QStringLiteral("|Envoi des données courantes vers Kurvanta"), QStyle::SP_ArrowRight,
+          [this] { RegSaveBtnClick(); }, [n] { return n() > 3; }, {}},
+         {"BalayageBtn", QStringLiteral("Balayage"),
+          QStringLiteral("Balayage|Diagramme enregistré seul, un générateur réglant la fréquence"),
+          QStyle::SP_MediaSeekForward, [this] { BalayageBtnClick(); }, {}, {}},
+         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("|Fin du mode diagramme de Bode"),
+          QStyle::SP_DialogCloseButton, [this] { ExitBtnClick(); }, {}, {}}});
+    static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
+    EnregistreBtn = Bouton("EnregistreBtn");
     principal->addWidget(ToolBar1);
 
     // The progress of a sweep, shown while it runs.
@@ -180,22 +143,18 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     BalayageProgress = new QProgressBar(BalayagePanel);
     BalayageProgress->setObjectName(QStringLiteral("BalayageProgress"));
     ArreterBtn = BoutonPlat(BalayagePanel, "ArreterBtn", QStringLiteral("Arrêter"),
-                            QStringLiteral("|Arrête le balayage après le point en cours"));
+                            QStringLiteral("|Arrête le balayage au plus tôt"));
     ligneBalayage->addWidget(BalayageLabel);
     ligneBalayage->addWidget(BalayageProgress, 1);
     ligneBalayage->addWidget(ArreterBtn);
     BalayagePanel->hide();
     principal->addWidget(BalayagePanel);
-    connect(BalayageBtn, &QToolButton::clicked, this, &TBodeForm::BalayageBtnClick);
     connect(ArreterBtn, &QToolButton::clicked, this, &TBodeForm::ArreterBtnClick);
 
     auto* milieu = new QHBoxLayout;
     milieu->setContentsMargins(0, 0, 0, 0);
     milieu->setSpacing(0);
-    Oscillo = new TPaintBox(this);
-    Oscillo->setObjectName(QStringLiteral("Oscillo"));
-    Oscillo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Oscillo->setMinimumSize(16, 16);
+    Oscillo = CreeGraphe("Oscillo");
     milieu->addWidget(Oscillo, 1);
 
     PanelValeur = new QFrame(this);
@@ -203,39 +162,46 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     PanelValeur->setFixedWidth(LargeurPanneau);
     auto* panneau = new QVBoxLayout(PanelValeur);
     panneau->setContentsMargins(6, 6, 6, 6);
-    GroupBox1 = Panneau(PanelValeur, "GroupBox1", QStringLiteral("Fréquence"), CouleurDefaut[0], 0,
-                        AideFrequence, LabelFreq, "LabelFreq");
-    GroupBox2 = Panneau(PanelValeur, "GroupBox2", QStringLiteral("Gain"), CouleurDefaut[1], 1,
-                        AideGrandeur, LabelGain, "LabelGain");
-    PhaseGB = Panneau(PanelValeur, "PhaseGB", QStringLiteral("Phase"), CouleurDefaut[2], 2,
-                      AideGrandeur, LabelPhase, "LabelPhase");
+    const auto panneauBode = [&](const char* nom, const QString& titre, quint32 couleur, int tag,
+                                 const QString& aide, QLabel*& label, const char* nomLabel,
+                                 void (TBodeForm::*clic)()) {
+        QGroupBox* g =
+            CreePanneau(PanelValeur, nom, titre, nomLabel, label, aide, [this, clic] { (this->*clic)(); });
+        g->setProperty("tag", tag);
+        QPalette pg = g->palette();
+        pg.setColor(QPalette::WindowText, CouleurVersQColor(couleur));
+        g->setPalette(pg);
+        QFont fg = g->font();
+        fg.setBold(true);
+        g->setFont(fg);
+        label->setProperty("tag", tag);
+        label->setAutoFillBackground(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumHeight(44);
+        QFont fl = label->font();
+        fl.setPointSize(18);
+        label->setFont(fl);
+        g->layout()->setContentsMargins(8, 6, 8, 8);
+        panneau->addWidget(g);
+        return g;
+    };
+    GroupBox1 = panneauBode("GroupBox1", QStringLiteral("Fréquence"), CouleurDefaut[0], 0,
+                            AideFrequence, LabelFreq, "LabelFreq", &TBodeForm::VoieFreqClick);
+    GroupBox2 = panneauBode("GroupBox2", QStringLiteral("Gain"), CouleurDefaut[1], 1,
+                            AideGrandeur, LabelGain, "LabelGain", &TBodeForm::GainClick);
+    PhaseGB = panneauBode("PhaseGB", QStringLiteral("Phase"), CouleurDefaut[2], 2, AideGrandeur,
+                          LabelPhase, "LabelPhase", &TBodeForm::PhaseClick);
     NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Voie de référence"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
-    for (QWidget* w : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
-                       static_cast<QWidget*>(PhaseGB), static_cast<QWidget*>(NumVoieRG)})
-        panneau->addWidget(w);
+    panneau->addWidget(NumVoieRG);
     panneau->addStretch();
     milieu->addWidget(PanelValeur);
     principal->addLayout(milieu, 1);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    principal->addWidget(StatusBar);
-
-    connect(EnregistreBtn, &QToolButton::clicked, this, &TBodeForm::EnregistreBtnClick);
-    connect(UndoBtn, &QToolButton::clicked, this, &TBodeForm::UndoBtnClick);
-    connect(ResetDataBtn, &QToolButton::clicked, this, &TBodeForm::ResetDataBtnClick);
-    connect(AddDataBtn, &QToolButton::clicked, this, &TBodeForm::AddDataBtnClick);
-    connect(RegSaveBtn, &QToolButton::clicked, this, &TBodeForm::RegSaveBtnClick);
-    connect(ExitBtn, &QToolButton::clicked, this, &TBodeForm::ExitBtnClick);
+    principal->addWidget(CreeLigneEtat("StatusBar"));
 
     FormCreate();
-
-    // The window sees the keys before its controls (the space bar records
-    // from any control) and the clicks on its panels.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    SuitControles();
 
     resize(1000, 600);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -371,20 +337,11 @@ void TBodeForm::EcritConfig() {
 // --- Buttons and texts -------------------------------------------------------------
 
 void TBodeForm::AfficheBoutons() {
-    const int n = Graphe->NbrePoints;
-    EnregistreBtn->setEnabled(n < MaxiPoints);
-    UndoBtn->setVisible(n > 0);
-    ResetDataBtn->setVisible(n > 0);
-    AddDataBtn->setVisible(n > 1);
-    RegSaveBtn->setVisible(n > 3);
+    AppliqueRegles();
 }
 
-void TBodeForm::AfficheStatut(const QString& texte) {
-    Statut(texte);
-}
-
-void TBodeForm::Statut(const QString& texte) {
-    StatusBar->showMessage(texte);
+bool TBodeForm::EnregistrementPossible() const {
+    return EnregistreBtn->isEnabled();
 }
 
 QString TBodeForm::TexteEcran(const QString& texte) {
@@ -462,14 +419,14 @@ TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {
 // --- Other buttons -------------------------------------------------------------------
 
 void TBodeForm::UndoBtnClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (Graphe->NbrePoints > 0) --Graphe->NbrePoints;
     Redessine();
     AfficheBoutons();
 }
 
 void TBodeForm::ResetDataBtnClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     Graphe->NbrePoints = 0;
     Redessine();
@@ -477,7 +434,7 @@ void TBodeForm::ResetDataBtnClick() {
 }
 
 void TBodeForm::AddDataBtnClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!FormDDE) {
         Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
         return;
@@ -492,17 +449,18 @@ void TBodeForm::AddDataBtnClick() {
 }
 
 void TBodeForm::RegSaveBtnClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!FormDDE || !ConstanteDlg) {
         Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     if (ConstanteDlg->exec() != QDialog::Accepted) return;
     try {
-        FormDDE->EnvoieDonneesMultimetre(true, true, *Graphe,
-                                         QStringLiteral("Diagramme de Bode avec ") +
-                                             poste_.IdentiteScope());
-        NonSauve = false;
+        // The points count as saved only once Kurvanta took them.
+        if (FormDDE->EnvoieDonneesMultimetre(true, true, *Graphe,
+                                             QStringLiteral("Diagramme de Bode avec ") +
+                                                 poste_.IdentiteScope()))
+            NonSauve = false;
     } catch (const std::exception& e) {
         GestionnaireErreur(e);
     }
@@ -510,23 +468,11 @@ void TBodeForm::RegSaveBtnClick() {
     Redessine();
 }
 
-TBodeForm::TSauvegarde TBodeForm::SaveItemClick() {
-    const TReponseFichier reponse = Dialogues().DemandeFichier(this, QuestionSauvegarde());
-    if (!reponse.accepte || reponse.chemin.isEmpty()) return TSauvegarde::Annulee;
-    try {
-        {
-            const TSablier sablier;
-            Graphe->SaveData(reponse.chemin);
-        }
-        NonSauve = false;
-        RetientRepertoire(reponse.chemin);
-    } catch (const std::exception& e) {
-        GestionnaireErreur(e);
-        return TSauvegarde::Echouee;
-    }
+TFormMode::TSauvegarde TBodeForm::SaveItemClick() {
+    const TSauvegarde r = Sauvegarde([this](const QString& chemin) { Graphe->SaveData(chemin); });
     // Sorted by frequency now.
-    Redessine();
-    return TSauvegarde::Faite;
+    if (r == TSauvegarde::Faite) Redessine();
+    return r;
 }
 
 void TBodeForm::ExitBtnClick() {
@@ -536,7 +482,7 @@ void TBodeForm::ExitBtnClick() {
 // --- Axis dialogs -------------------------------------------------------------------
 
 void TBodeForm::VoieFreqClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!VoieXDlg) new TVoieXDlg(this);
     TVoieXDlg* dlg = VoieXDlg;
     dlg->voieLue = Graphe->voie[0].get();
@@ -551,7 +497,7 @@ void TBodeForm::VoieFreqClick() {
 }
 
 void TBodeForm::GainClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!VoieGainDlg) new TVoieGainDlg(*Graphe, this);
     const int resultat = VoieGainDlg->exec();
     Redessine();
@@ -561,26 +507,20 @@ void TBodeForm::GainClick() {
 }
 
 void TBodeForm::PhaseClick() {
-    if (lectureEnCours_) return;
+    if (Occupee()) return;
     if (!VoiePhaseDlg) new TVoiePhaseDlg(*Graphe, this);
+    const bool degre = AngleDegre;
     const int resultat = VoiePhaseDlg->exec();
     Tvoie& p = *Graphe->voie[2];
-    // A unit change is made at once, even on Cancel.
+    // A unit change is made at once, even on Cancel, and the phases
+    // recorded follow it: one series, one unit, the column's.
     p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
+    if (AngleDegre != degre) ConvertitPhases(*Graphe, AngleDegre);
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelPhase, p.couleur);
     AffichePhaseActive();
     AfficheBoutons();
-}
-
-void TBodeForm::PanneauClick(QObject* objet) {
-    if (objet == GroupBox1 || objet == LabelFreq)
-        VoieFreqClick();
-    else if (objet == GroupBox2 || objet == LabelGain)
-        GainClick();
-    else if (objet == PhaseGB || objet == LabelPhase)
-        PhaseClick();
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -632,48 +572,26 @@ void TBodeForm::OscilloPaint(QPainter& painter, const QRect& zone) {
     Graphe->Canvas.painter = nullptr;
 }
 
-// --- Keys, clicks, closing -----------------------------------------------------------------
-
-bool TBodeForm::FormKeyPress(QKeyEvent* event) {
-    return EspaceEnregistre(event, EnregistreBtn->isEnabled(), [this] { EnregistreBtnClick(); });
-}
+// --- Clicks, closing ------------------------------------------------------------------------
 
 bool TBodeForm::eventFilter(QObject* objet, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (FormKeyPress(static_cast<QKeyEvent*>(event))) return true;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            (objet == GroupBox1 || objet == LabelFreq || objet == GroupBox2 || objet == LabelGain ||
-             objet == PhaseGB || objet == LabelPhase)) {
-            PanneauClick(objet);
-            return true;
-        }
-        break;
-    case QEvent::Resize:
-        if (objet == Oscillo) premierCarre_ = Graphe->NbrePoints;
-        break;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::Resize && objet == Oscillo) premierCarre_ = Graphe->NbrePoints;
     return TFormMode::eventFilter(objet, event);
 }
 
-void TBodeForm::closeEvent(QCloseEvent* event) {
-    // The reading writes into this window's buffers and graph: it ends first.
-    if (lectureEnCours_ || balayageEnCours_) {
-        event->ignore();
-        return;
+bool TBodeForm::DemandeSauvegarde() const {
+    return Graphe->NbrePoints > 0 && NonSauve;
+}
+
+bool TBodeForm::FermetureOccupee() {
+    // A reading ends first; a sweep is stopped at once on the user's word,
+    // and the window closes as it ends.
+    if (balayageEnCours_ && !fermetureDemandee_ &&
+        Confirme(QStringLiteral("Un balayage est en cours. L'arrêter et fermer la fenêtre ?"))) {
+        fermetureDemandee_ = true;
+        arretDemande_ = true;
     }
-    // FormClose: unsaved points are offered a save; a save that fails keeps
-    // the window open with its points.
-    if (Graphe->NbrePoints > 0 && NonSauve && Confirme(QStringLiteral("Sauvegarde")) &&
-        SaveItemClick() == TSauvegarde::Echouee) {
-        event->ignore();
-        return;
-    }
-    TFormMode::closeEvent(event);
+    return false;
 }
 
 // --- Automatic sweep ---------------------------------------------------------------
@@ -745,6 +663,49 @@ void TBodeForm::BalayageBtnClick() {
     Balaye(p, dlg.Ressource());
 }
 
+namespace {
+
+// While a sweep runs its waits handle every event, so that "Arrêter" and
+// the closing of the window act at once; every other input (the main
+// window's buttons, keys, the disabled panels) waits. A modal box (the
+// question at closing) takes its input.
+class TSaisieBalayage : public QObject {
+public:
+    explicit TSaisieBalayage(QWidget* permis) : permis_(permis) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TSaisieBalayage() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            auto* w = qobject_cast<QWidget*>(objet);
+            if (!w) return false;
+            if (w == permis_) return false;
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && w->window() == modal) return false;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* permis_;
+};
+
+} // namespace
+
 TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString& ressource) {
     TResultatBalayage r;
     if (lectureEnCours_ || balayageEnCours_ || !poste_.Tvc1()) return r;
@@ -767,6 +728,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     Statut(QStringLiteral("Générateur : ") + generateur->Identite());
     balayageEnCours_ = true;
     arretDemande_ = false;
+    fermetureDemandee_ = false;
     ToolBar1->setEnabled(false);
     PanelValeur->setEnabled(false);
     BalayagePanel->show();
@@ -780,6 +742,24 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
             f->AfficheBoutons();
         }
     } fin{this};
+
+    // What the analysis refuses is noted, counted and shown, never in a
+    // box that would hold the run until someone clicks OK.
+    QString dernierRefus;
+    int refus = 0;
+    const auto progression = [&](int i, int n, double f) {
+        BalayageProgress->setRange(0, n);
+        BalayageProgress->setValue(i);
+        QString t = QStringLiteral("Point %1 sur %2 : %3")
+                        .arg(i + 1)
+                        .arg(n)
+                        .arg(Graphe->voie[0]->StrValeur(f));
+        if (refus > 0)
+            t += QStringLiteral(" (%1 refusé(s), dernier : %2)").arg(refus).arg(dernierRefus);
+        BalayageLabel->setText(t);
+    };
+    int indice = 0, total = 0;
+    double frequence = 0;
 
     TActionsBalayage a;
     a.frequence = [&](double f) { generateur->FixeFrequence(f); };
@@ -795,8 +775,32 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         ecretee = CourbeEcretee(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc, maxi / 5);
         return Crete(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc);
     };
-    a.enregistre = [&] { return EnregistrePoint(); };
-    a.attend = [](int ms) { AttendSansSaisie(ms); };
+    a.enregistre = [&] {
+        QString motif;
+        bool fait = false;
+        {
+            const TMessagesRetenus retenus([&motif](const QString& m) {
+                if (motif.isEmpty()) motif = m;
+            });
+            try {
+                fait = EnregistrePoint();
+            } catch (const EMathError& e) {
+                // A value that cannot be shown (a gain of zero on a
+                // decibel axis): that point is refused, the run goes on.
+                motif = e.texte();
+            }
+        }
+        if (!fait) {
+            ++refus;
+            dernierRefus = motif.isEmpty() ? QStringLiteral("point refusé") : motif;
+            poste_.fichierDebug.Ecrit(QStringLiteral("Balayage : point refusé à %1 Hz : %2")
+                                          .arg(NombreToStrPoint(frequence))
+                                          .arg(dernierRefus));
+            progression(indice, total, frequence);
+        }
+        return fait;
+    };
+    a.attend = [&](int ms) { AttendInterruptible(ms, [&] { return arretDemande_; }); };
     // A real scope shows curves acquired after a change within two screens;
     // the simulated one at once.
     a.acquisition = [&](double secondesDiv) {
@@ -807,26 +811,39 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         QCoreApplication::processEvents(); // a click on "Arrêter"
         return arretDemande_;
     };
+    a.deuxVoies = [&] { return poste_.Session().active(1) && poste_.Session().active(2); };
+    a.plein = [&] { return Graphe->NbrePoints >= MaxiPoints; };
     a.progression = [&](int i, int n, double f) {
-        BalayageProgress->setRange(0, n);
-        BalayageProgress->setValue(i);
-        BalayageLabel->setText(QStringLiteral("Point %1 sur %2 : %3")
-                                   .arg(i + 1)
-                                   .arg(n)
-                                   .arg(Graphe->voie[0]->StrValeur(f)));
+        indice = i;
+        total = n;
+        frequence = f;
+        progression(i, n, f);
         QCoreApplication::processEvents();
     };
-    r = ::Balaye(p, a);
+    {
+        const TSaisieBalayage saisie(ArreterBtn);
+        r = ::Balaye(p, a);
+    }
     BalayageProgress->setValue(BalayageProgress->maximum());
+    const QString refuses =
+        r.refuses > 0 ? QStringLiteral(", %1 refusé(s)").arg(r.refuses) : QString();
     if (!r.erreur.isEmpty()) {
         Dialogues().Erreur(QStringLiteral("Balayage interrompu après %1 point(s) : %2")
                                .arg(r.enregistres)
                                .arg(r.erreur));
+    } else if (r.plein) {
+        Statut(QStringLiteral("Balayage arrêté : limite de %1 points atteinte, %2 point(s) "
+                              "enregistré(s)")
+                   .arg(MaxiPoints)
+                   .arg(r.enregistres) +
+               refuses);
     } else {
         Statut((r.arrete ? QStringLiteral("Balayage arrêté : %1 point(s) enregistré(s)")
                          : QStringLiteral("Balayage terminé : %1 point(s) enregistré(s)"))
                    .arg(r.enregistres) +
-               (r.refuses > 0 ? QStringLiteral(", %1 refusé(s)").arg(r.refuses) : QString()));
+               refuses);
     }
+    // The closing asked during the run, now that it is over.
+    if (fermetureDemandee_) QTimer::singleShot(0, this, &QWidget::close);
     return r;
 }

@@ -50,17 +50,12 @@ public:
     // Reference channel (1 or 2): from the settings, then from NumVoieRG at
     // each recording.
     int voieRef = 1;
-    // Points were recorded since the last save or transfer with "Kurvanta".
-    bool NonSauve = false;
     // Slot 0 frequency (Hz), 1 gain (plain ratio), 2 phase.
     std::unique_ptr<Tgraphe> Graphe;
 
     // True from the click on "Enregistre" until the point is recorded or
     // refused.
     bool LectureEnCours() const { return lectureEnCours_; }
-
-    // The hints of the window go to its status line.
-    void AfficheStatut(const QString& texte) override;
 
     // Handlers of the controls.
     void EnregistreBtnClick();
@@ -74,7 +69,8 @@ public:
     // given in the status line, an instrument error in an error box; the
     // points recorded stay.
     TResultatBalayage Balaye(const TParametresBalayage& p, const QString& ressource);
-    // "Arrêter": the sweep ends after the current point.
+    // "Arrêter": the sweep ends at once after the exchange in course, the
+    // point being measured left out.
     void ArreterBtnClick() { arretDemande_ = true; }
     bool BalayageEnCours() const { return balayageEnCours_; }
     void UndoBtnClick();
@@ -86,8 +82,7 @@ public:
     void PhaseClick();
     void ExitBtnClick();
     // The save question and the file write (a failure is reported).
-    enum class TSauvegarde { Faite, Annulee, Echouee };
-    TSauvegarde SaveItemClick();
+    TSauvegarde SaveItemClick() override;
 
     // Buttons offered for the number of points recorded.
     void AfficheBoutons();
@@ -104,8 +99,11 @@ public:
     static QString TexteEcran(const QString& texte);
 
 protected:
-    bool FormKeyPress(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool EnregistrementPossible() const override;
+    void Enregistre() override { EnregistreBtnClick(); }
+    bool Occupee() const override { return lectureEnCours_ || balayageEnCours_; }
+    bool FermetureOccupee() override;
+    bool DemandeSauvegarde() const override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
@@ -122,25 +120,17 @@ private:
     // The whole graph is drawn again (the marks of the points recorded so
     // far as from a full drawing).
     void Redessine();
-    void Statut(const QString& texte);
-    // A click on a panel of the right-hand side.
-    void PanneauClick(QObject* objet);
 
     bool lectureEnCours_ = false;
     bool balayageEnCours_ = false;
     bool arretDemande_ = false;
+    bool fermetureDemandee_ = false; // closing asked during a sweep
     // Points from this index on were recorded since the last full drawing:
     // they show as plain squares.
     int premierCarre_ = 0;
 
     QFrame* ToolBar1 = nullptr;
     QToolButton* EnregistreBtn = nullptr;
-    QToolButton* UndoBtn = nullptr;
-    QToolButton* ResetDataBtn = nullptr;
-    QToolButton* AddDataBtn = nullptr;
-    QToolButton* RegSaveBtn = nullptr;
-    QToolButton* BalayageBtn = nullptr;
-    QToolButton* ExitBtn = nullptr;
     QFrame* BalayagePanel = nullptr;
     QProgressBar* BalayageProgress = nullptr;
     QLabel* BalayageLabel = nullptr;
@@ -154,7 +144,6 @@ private:
     QGroupBox* PhaseGB = nullptr;
     QLabel* LabelPhase = nullptr;
     TGroupeRadio* NumVoieRG = nullptr;
-    QStatusBar* StatusBar = nullptr;
 };
 
 // The window of this mode while it exists.

@@ -1,17 +1,13 @@
 #include "modes/cyclemultimetre.h"
 
 #include "data/fichierini.h"
+#include "data/nombres.h"
 #include "display/graphe.h"
 #include "instrument/session.h"
 
 #include <cmath>
 
 namespace {
-
-// 10 to the power of the decade of |v| (v a non-zero number).
-double Decade(double v) {
-    return std::pow(10.0, std::floor(std::log10(std::fabs(v))));
-}
 
 QString SectionVoie(int i) {
     return QStringLiteral("Voie%1").arg(i);
@@ -65,12 +61,13 @@ bool CroissancePlage(Tgraphe& g, indiceVoie i) {
     if (!std::isfinite(x) || x == 0) return false;
     bool change = false;
     const double d = Decade(x);
+    const double chiffre = ChiffreDeTete(x, d);
     if (std::fabs(x) > v.maxi) {
-        v.maxi = (std::trunc(std::fabs(x) / d) + 1) * d;
+        v.maxi = (chiffre + 1) * d;
         change = true;
     }
     if (i == 0 && v.mini > std::fabs(x)) {
-        v.mini = std::trunc(std::fabs(x) / d) * d;
+        v.mini = chiffre * d;
         if (v.mini < 1) v.mini = 1;
         change = true;
     }
@@ -132,6 +129,9 @@ void LitConfigMultimetre(const TFichierIni& ini, Tgraphe& g) {
         v.couleur = static_cast<quint32>(
             ini.ReadInteger(s, QStringLiteral("Couleur"), static_cast<int>(v.couleur)));
     }
+    // At least one ordinate is measured (the channel dialog never lets the
+    // last one go); a file edited by hand with both off gets the first back.
+    if (!g.voie[1]->Active && !g.voie[2]->Active) g.voie[1]->Active = true;
     const bool ancien = ini.ReadBool(AncienneSectionLogX, CleLogX, g.voie[0]->AxeLog);
     g.voie[0]->AxeLog = ini.ReadBool(SectionLogX, CleLogX, ancien);
 }

@@ -1,10 +1,22 @@
 #include "modes/fenetremode.h"
 
 #include "data/application.h"
+#include "data/dialogues.h"
+#include "modes/outilsmode.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TFormMode::TFormMode(TPosteMesure& poste, QWidget* proprietaire)
     : QWidget(proprietaire, Qt::Window), poste_(poste) {
@@ -18,8 +30,126 @@ void TFormMode::Montre() {
     activateWindow();
 }
 
+// --- Building -------------------------------------------------------------------
+
+QFrame* TFormMode::CreeBarre(const char* nom, const std::vector<TActionMode>& actions) {
+    auto* barre = new QFrame(this);
+    barre->setObjectName(QString::fromLatin1(nom));
+    auto* ligne = new QHBoxLayout(barre);
+    ligne->setContentsMargins(3, 3, 3, 3);
+    ligne->setSpacing(2);
+    for (const TActionMode& a : actions) {
+        QToolButton* b = BoutonPlat(barre, a.nom, a.texte, a.hint);
+        if (a.glyphe >= 0)
+            b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(a.glyphe)));
+        if (a.clic) connect(b, &QToolButton::clicked, this, a.clic);
+        ligne->addWidget(b);
+        boutons_.push_back({b, a});
+    }
+    return barre;
+}
+
+QToolButton* TFormMode::Bouton(const char* nom) const {
+    for (const TBouton& b : boutons_)
+        if (qstrcmp(b.action.nom, nom) == 0) return b.bouton;
+    return nullptr;
+}
+
+void TFormMode::AppliqueRegles() {
+    for (const TBouton& b : boutons_) {
+        if (b.action.visible) b.bouton->setVisible(b.action.visible());
+        if (b.action.actif) b.bouton->setEnabled(b.action.actif());
+    }
+}
+
+QGroupBox* TFormMode::CreePanneau(QWidget* parent, const char* nom, const QString& titre,
+                                  const char* nomLabel, QLabel*& label, const QString& hint,
+                                  std::function<void()> clic) {
+    auto* g = new QGroupBox(titre, parent);
+    g->setObjectName(QString::fromLatin1(nom));
+    g->setCursor(Qt::PointingHandCursor);
+    g->setStatusTip(PartieLongue(hint));
+    label = new QLabel(g);
+    label->setObjectName(QString::fromLatin1(nomLabel));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStatusTip(PartieLongue(hint));
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    (new QVBoxLayout(g))->addWidget(label);
+    panneaux_[g] = clic;
+    panneaux_[label] = std::move(clic);
+    return g;
+}
+
+TPaintBox* TFormMode::CreeGraphe(const char* nom) {
+    auto* zone = new TPaintBox(this);
+    zone->setObjectName(QString::fromLatin1(nom));
+    zone->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    zone->setMinimumSize(16, 16);
+    return zone;
+}
+
+QStatusBar* TFormMode::CreeLigneEtat(const char* nom) {
+    ligneEtat_ = new QStatusBar(this);
+    ligneEtat_->setObjectName(QString::fromLatin1(nom));
+    ligneEtat_->setSizeGripEnabled(false);
+    return ligneEtat_;
+}
+
+void TFormMode::Statut(const QString& texte) {
+    if (ligneEtat_) ligneEtat_->showMessage(texte);
+}
+
+void TFormMode::AfficheStatut(const QString& texte) {
+    if (ligneEtat_)
+        Statut(texte);
+    else
+        setWindowTitle(texte);
+}
+
+void TFormMode::SuitControles() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->installEventFilter(this);
+        // A button with the focus would take a space that does not record.
+        if (qobject_cast<QToolButton*>(w)) w->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+// --- Saving and closing ---------------------------------------------------------------
+
+TFormMode::TSauvegarde TFormMode::Sauvegarde(const std::function<void(const QString&)>& ecrit) {
+    const TReponseFichier reponse = Dialogues().DemandeFichier(this, QuestionSauvegarde());
+    if (!reponse.accepte || reponse.chemin.isEmpty()) return TSauvegarde::Annulee;
+    try {
+        {
+            const TSablier sablier;
+            ecrit(reponse.chemin);
+        }
+        NonSauve = false;
+        RetientRepertoire(reponse.chemin);
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+        return TSauvegarde::Echouee;
+    }
+    return TSauvegarde::Faite;
+}
+
 void TFormMode::closeEvent(QCloseEvent* event) {
+    // A reading or a sweep writes into the window's graph: it ends first.
+    if (Occupee() && !FermetureOccupee()) {
+        event->ignore();
+        return;
+    }
     FormClose();
+    // Unsaved points are offered a save; one that fails keeps the window
+    // open with its points.
+    if (DemandeSauvegarde() && Confirme(QStringLiteral("Sauvegarde")) &&
+        SaveItemClick() == TSauvegarde::Echouee) {
+        event->ignore();
+        FermetureRefusee();
+        return;
+    }
     emit fermee();
     QWidget::closeEvent(event);
 }
@@ -45,17 +175,49 @@ bool TFormMode::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TFormMode::keyPressEvent(QKeyEvent* event) {
-    if (!FormKeyPress(event)) QWidget::keyPressEvent(event);
-}
+// --- Keys and clicks --------------------------------------------------------------------
 
-bool TFormMode::EspaceEnregistre(QKeyEvent* event, bool possible,
-                                 const std::function<void()>& enregistre) {
+bool TFormMode::TouchePressee(QObject* cible, QKeyEvent* event) {
     if (event->key() != Qt::Key_Space) return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    if (!possible) return false;
-    if (!event->isAutoRepeat()) enregistre();
-    event->accept();
-    return true;
+    if (EnregistrementPossible()) {
+        if (!event->isAutoRepeat()) Enregistre();
+        event->accept();
+        return true;
+    }
+    // Not recording: a button never takes the space (it would click it).
+    if (qobject_cast<QAbstractButton*>(cible)) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void TFormMode::keyPressEvent(QKeyEvent* event) {
+    if (!TouchePressee(this, event)) QWidget::keyPressEvent(event);
+}
+
+bool TFormMode::eventFilter(QObject* objet, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (TouchePressee(objet, static_cast<QKeyEvent*>(event))) return true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto p = panneaux_.find(objet);
+        if (p == panneaux_.end() || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        // One click, one dialog: on the release only, never while busy.
+        if (event->type() == QEvent::MouseButtonRelease && !Occupee()) {
+            const std::function<void()> clic = p->second;
+            clic();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objet, event);
 }

@@ -11,6 +11,9 @@
 #include "instrument/tvc.h"
 #include "modes/balayage.h"
 
+#include <algorithm>
+#include <numbers>
+
 TVoiesBode NouvellesVoiesBode() {
     TVoiesBode v;
     for (auto& b : v)
@@ -62,6 +65,15 @@ void EnregistrePointBode(Tgraphe& graphe) {
         v.incertitude[n] = 0;
     }
     graphe.NbrePoints = n + 1;
+}
+
+void ConvertitPhases(Tgraphe& graphe, bool degre) {
+    const double facteur = degre ? 180 / std::numbers::pi : std::numbers::pi / 180;
+    Tvoie& p = *graphe.voie[2];
+    for (int i = 0; i < std::clamp(graphe.NbrePoints, 0, TailleVecteur); ++i)
+        p.valeur[i] *= facteur;
+    p.valeurCourante *= facteur;
+    p.valeurAff *= facteur;
 }
 
 void InitGrapheBode(Tgraphe& graphe) {
@@ -133,6 +145,8 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
     a.acquisition = [simule](double s) {
         return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
     };
+    a.deuxVoies = [&] { return session.active(1) && session.active(2); };
+    a.plein = [&] { return graphe.NbrePoints >= PointsBalayageMaxi; };
     a.progression = [&](int i, int n, double f) {
         journal.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")
                           .arg(i + 1)

@@ -43,6 +43,10 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
 // Appends the graph's current values as the next point (no uncertainty).
 void EnregistrePointBode(Tgraphe& graphe);
 
+// The phases of `graphe` (recorded and current) brought to degrees
+// (`degre`) or to radians from the other unit.
+void ConvertitPhases(Tgraphe& graphe, bool degre);
+
 // The channels of a Bode graph as a new window has them: f (Hz, log axis
 // 100 .. 10 kHz), the gain G on a decibel axis (0.1 .. 10), the phase in
 // degrees or radians (AngleDegre), all three active, ordinate axes drawn.

@@ -36,32 +36,6 @@ namespace {
 constexpr int LargeurPanelValeur = 200;
 const QColor Gris(128, 128, 128);
 
-// A channel panel: a group box with a bold white label, opening its dialog
-// on a click.
-QGroupBox* PanneauVoie(QWidget* parent, const char* nom, const char* nomLabel, QLabel*& label,
-                       const QString& hint) {
-    auto* g = new QGroupBox(parent);
-    g->setObjectName(QString::fromLatin1(nom));
-    g->setCursor(Qt::PointingHandCursor);
-    g->setStatusTip(PartieLongue(hint));
-    g->setAutoFillBackground(true);
-    auto* l = new QVBoxLayout(g);
-    label = new QLabel(g);
-    label->setObjectName(QString::fromLatin1(nomLabel));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setStatusTip(PartieLongue(hint));
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    label->setFont(f);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(p);
-    l->addWidget(label);
-    return g;
-}
-
 void Colore(QGroupBox* g, const QColor& c) {
     QPalette p = g->palette();
     p.setColor(QPalette::Window, c);
@@ -88,45 +62,43 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
 
-    BoutonsPanel = new QFrame(this);
-    BoutonsPanel->setObjectName(QStringLiteral("BoutonsPanel"));
+    const auto n = [this] { return GrapheMult->NbrePoints; };
+    const auto pointsPresents = [n] { return n() > 0; };
+    const auto serie = [n] { return n() > 2; };
+    BoutonsPanel = CreeBarre(
+        "BoutonsPanel",
+        {{"FileSaveBtn", QStringLiteral("Sauver"),
+          QStringLiteral("Sauvegarde de l'acquisition dans un fichier"), -1,
+          [this] { SaveItemClick(); }, serie, {}},
+         {"ClipSaveBtn", QStringLiteral("Copier"),
+          QStringLiteral("Sauvegarde de l'acquisition dans le presse-papier"), -1,
+          [this] { ClipSaveBtnClick(); }, serie, {}},
+         {"RegSaveBtn", QStringLiteral("Kurvanta"),
+          QStringLiteral("Envoi des données courantes vers Kurvanta"), -1,
+          [this] { RegSaveBtnClick(); }, serie, {}},
+         {"AddDataBtn", QStringLiteral("Ajout"),
+          QStringLiteral("Ajoute les données dans la page courante de Kurvanta"), -1,
+          [this] { AddDataBtnClick(); }, pointsPresents, {}},
+         {"ResetDataBtn", QStringLiteral("RàZ"), QStringLiteral("Remise à zéro de l'acquisition"),
+          -1, [this] { ResetDataBtnClick(); }, pointsPresents, {}},
+         {"UndoBtn", QStringLiteral("Défaire"),
+          QStringLiteral("Suppression de la dernière acquisition"), -1,
+          [this] { UndoBtnClick(); }, pointsPresents, {}},
+         {"EnregistreBtn", QStringLiteral("Enregistrer"),
+          QStringLiteral("Clic ou barre d'espace : enregistre la valeur courante "), -1,
+          [this] { EnregistreBtnClick(); }, {},
+          [this, n] { return GrapheMult->PointCourantOK && n() < PointsMaxiMultimetre; }},
+         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"), -1,
+          [this] { ExitBtnClick(); }, {}, {}}});
     BoutonsPanel->setFrameShape(QFrame::Box);
     BoutonsPanel->setFixedHeight(38);
-    auto* barre = new QHBoxLayout(BoutonsPanel);
-    barre->setContentsMargins(3, 3, 3, 3);
-    barre->setSpacing(2);
-    FileSaveBtn = BoutonPlat(BoutonsPanel, "FileSaveBtn", QStringLiteral("Sauver"),
-                             QStringLiteral("Sauvegarde de l'acquisition dans un fichier"));
-    ClipSaveBtn = BoutonPlat(BoutonsPanel, "ClipSaveBtn", QStringLiteral("Copier"),
-                             QStringLiteral("Sauvegarde de l'acquisition dans le presse-papier"));
-    RegSaveBtn = BoutonPlat(BoutonsPanel, "RegSaveBtn", QStringLiteral("Kurvanta"),
-                            QStringLiteral("Envoi des données courantes vers Kurvanta"));
-    AddDataBtn = BoutonPlat(BoutonsPanel, "AddDataBtn", QStringLiteral("Ajout"),
-                            QStringLiteral("Ajoute les données dans la page courante de Kurvanta"));
-    ResetDataBtn = BoutonPlat(BoutonsPanel, "ResetDataBtn", QStringLiteral("RàZ"),
-                              QStringLiteral("Remise à zéro de l'acquisition"));
-    UndoBtn = BoutonPlat(BoutonsPanel, "UndoBtn", QStringLiteral("Défaire"),
-                         QStringLiteral("Suppression de la dernière acquisition"));
-    EnregistreBtn =
-        BoutonPlat(BoutonsPanel, "EnregistreBtn", QStringLiteral("Enregistrer"),
-                   QStringLiteral("Clic ou barre d'espace : enregistre la valeur courante "));
-    ExitBtn =
-        BoutonPlat(BoutonsPanel, "ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"));
-    for (QToolButton* b : {FileSaveBtn, ClipSaveBtn, RegSaveBtn, AddDataBtn, ResetDataBtn, UndoBtn,
-                           EnregistreBtn, ExitBtn})
-        barre->addWidget(b);
-    barre->addStretch();
-    ResetDataBtn->hide();
-    UndoBtn->hide();
+    static_cast<QHBoxLayout*>(BoutonsPanel->layout())->addStretch();
     principal->addWidget(BoutonsPanel);
 
     auto* corps = new QHBoxLayout;
     corps->setContentsMargins(0, 0, 0, 0);
     corps->setSpacing(0);
-    Oscillo = new TPaintBox(this);
-    Oscillo->setObjectName(QStringLiteral("Oscillo"));
-    Oscillo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Oscillo->setMinimumSize(16, 16);
+    Oscillo = CreeGraphe("Oscillo");
     corps->addWidget(Oscillo, 1);
 
     PanelValeur = new QFrame(this);
@@ -137,11 +109,36 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     const QString hintX =
         QStringLiteral("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
     const QString hintY = QStringLiteral("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
-    GroupBox1 = PanneauVoie(PanelValeur, "GroupBox1", "Label1", Label1, hintX);
-    GroupBox2 = PanneauVoie(PanelValeur, "GroupBox2", "Label2", Label2, hintY);
-    GroupBox3 = PanneauVoie(PanelValeur, "GroupBox3", "Label3", Label3, hintY);
-    for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3})
+    // An ordinate panel opens the dialog of the channel it shows now,
+    // wherever the exchange of the two ordinates put it.
+    const auto voieDuPanneau = [this](QGroupBox* const* groupe) {
+        return [this, groupe] {
+            for (indiceVoie k = 1; k < NbreVoies; ++k)
+                if (GrapheMult->voie[static_cast<size_t>(k)]->GBvoie == *groupe) {
+                    VoieAnaClick(k);
+                    return;
+                }
+        };
+    };
+    GroupBox1 = CreePanneau(PanelValeur, "GroupBox1", QString(), "Label1", Label1, hintX,
+                            [this] { VoieFreqClick(); });
+    GroupBox2 = CreePanneau(PanelValeur, "GroupBox2", QString(), "Label2", Label2, hintY,
+                            voieDuPanneau(&GroupBox2));
+    GroupBox3 = CreePanneau(PanelValeur, "GroupBox3", QString(), "Label3", Label3, hintY,
+                            voieDuPanneau(&GroupBox3));
+    for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3}) {
+        // A bold white label, larger, on the channel's colour.
+        g->setAutoFillBackground(true);
+        QLabel* label = g->findChild<QLabel*>();
+        QFont f = label->font();
+        f.setPointSize(f.pointSize() + 4);
+        label->setFont(f);
+        label->setWordWrap(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(p);
         colonne->addWidget(g);
+    }
     PanelErreurLecture = new QLabel(QStringLiteral("Données incorrectes"), PanelValeur);
     PanelErreurLecture->setObjectName(QStringLiteral("PanelErreurLecture"));
     PanelErreurLecture->setAlignment(Qt::AlignCenter);
@@ -162,23 +159,11 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(IntervalleMs);
-
-    connect(FileSaveBtn, &QToolButton::clicked, this, &TMultimetreForm::SaveItemClick);
-    connect(ClipSaveBtn, &QToolButton::clicked, this, &TMultimetreForm::ClipSaveBtnClick);
-    connect(RegSaveBtn, &QToolButton::clicked, this, &TMultimetreForm::RegSaveBtnClick);
-    connect(AddDataBtn, &QToolButton::clicked, this, &TMultimetreForm::AddDataBtnClick);
-    connect(ResetDataBtn, &QToolButton::clicked, this, &TMultimetreForm::ResetDataBtnClick);
-    connect(UndoBtn, &QToolButton::clicked, this, &TMultimetreForm::UndoBtnClick);
-    connect(EnregistreBtn, &QToolButton::clicked, this, &TMultimetreForm::EnregistreBtnClick);
-    connect(ExitBtn, &QToolButton::clicked, this, &TMultimetreForm::ExitBtnClick);
+    Timer->setTimerType(Qt::PreciseTimer); // cycles a period apart, not 5 % more
     connect(Timer, &QTimer::timeout, this, &TMultimetreForm::TimerTimer);
 
     FormCreate();
-
-    // The window sees the keys before its controls (the space bar records
-    // from any control) and the clicks on the channel panels.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    SuitControles();
     resize(900, 560);
     setWindowState(Qt::WindowMaximized);
 }
@@ -245,14 +230,29 @@ void TMultimetreForm::EcritConfig() {
 // --- Activation and the cycle --------------------------------------------------
 
 void TMultimetreForm::FormActivate() {
-    if (GrapheMult->NbrePoints < PointsMaxiMultimetre) Timer->start();
+    DemarreCycles();
 }
 
 void TMultimetreForm::FormDeactivate() {
     Timer->stop();
 }
 
+void TMultimetreForm::DemarreCycles() {
+    if (fermeture_ || GrapheMult->NbrePoints >= PointsMaxiMultimetre) {
+        Timer->stop();
+        return;
+    }
+    if (Timer->isActive()) return;
+    int reste = IntervalleMs;
+    if (dernierCycle_.isValid())
+        reste = static_cast<int>(std::clamp<qint64>(IntervalleMs - dernierCycle_.elapsed(), 0,
+                                                     IntervalleMs));
+    Timer->start(reste);
+}
+
 void TMultimetreForm::TimerTimer() {
+    // The next cycles a whole period apart again.
+    Timer->start(IntervalleMs);
     Mesure();
 }
 
@@ -260,6 +260,7 @@ void TMultimetreForm::Mesure() {
     // Cycles never overlap, nor run while another window's exchange waits.
     if (cycleEnCours_ || !poste_.Tvc1() || poste_.Tvc1()->occupe()) return;
     cycleEnCours_ = true;
+    dernierCycle_.start();
     struct TFin {
         bool& b;
         ~TFin() { b = false; }
@@ -279,15 +280,20 @@ void TMultimetreForm::Mesure() {
         // A cycle that could not end (the log cannot be written...) leaves
         // no current point.
         PanelErreurLecture->show();
-        for (indiceVoie i = 0; i <= g.DerniereVoie; ++i)
-            g.voie[static_cast<size_t>(i)]->valeurCourante = std::nan("");
-        pointMesure_ = false;
-        g.AffichePointCourant(true);
-        AfficheBoutons();
-        Oscillo->update();
+        EffacePointCourant();
         throw;
     }
     g.AffichePointCourant(true);
+    Oscillo->update();
+    AfficheBoutons();
+}
+
+void TMultimetreForm::EffacePointCourant() {
+    Tgraphe& g = *GrapheMult;
+    for (indiceVoie i = 0; i < NbreVoies; ++i)
+        g.voie[static_cast<size_t>(i)]->valeurCourante = std::nan("");
+    pointMesure_ = false;
+    g.PointCourantOK = false;
     Oscillo->update();
     AfficheBoutons();
 }
@@ -305,16 +311,12 @@ void TMultimetreForm::OscilloPaint(QPainter& painter, const QRect& zone) {
 // --- Buttons ---------------------------------------------------------------------
 
 void TMultimetreForm::AfficheBoutons() {
-    const int n = GrapheMult->NbrePoints;
-    EnregistreBtn->setEnabled(GrapheMult->PointCourantOK && n < PointsMaxiMultimetre);
-    for (QToolButton* b : {UndoBtn, ResetDataBtn, AddDataBtn})
-        b->setVisible(n > 0);
-    for (QToolButton* b : {FileSaveBtn, ClipSaveBtn, RegSaveBtn})
-        b->setVisible(n > 2);
-    if (n < PointsMaxiMultimetre)
-        Timer->start();
-    else
-        Timer->stop();
+    AppliqueRegles();
+    DemarreCycles();
+}
+
+bool TMultimetreForm::EnregistrementPossible() const {
+    return GrapheMult->PointCourantOK && GrapheMult->NbrePoints < PointsMaxiMultimetre;
 }
 
 void TMultimetreForm::AfficheVoies() {
@@ -337,8 +339,9 @@ void TMultimetreForm::AfficheVoies() {
 }
 
 void TMultimetreForm::EnregistreBtnClick() {
-    if (!GrapheMult->PointCourantOK || GrapheMult->NbrePoints >= PointsMaxiMultimetre) return;
+    if (!EnregistrementPossible()) return;
     GrapheMult->EnregistrePointCourant();
+    NonSauve = true;
     Oscillo->update();
     AfficheBoutons();
 }
@@ -352,23 +355,17 @@ void TMultimetreForm::UndoBtnClick() {
 void TMultimetreForm::ResetDataBtnClick() {
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     GrapheMult->NbrePoints = 0;
+    NonSauve = false;
     Oscillo->update();
     AfficheBoutons();
 }
 
-void TMultimetreForm::SaveItemClick() {
+TFormMode::TSauvegarde TMultimetreForm::SaveItemClick() {
     Timer->stop();
-    const TReponseFichier reponse = Dialogues().DemandeFichier(this, QuestionSauvegarde());
-    if (reponse.accepte && !reponse.chemin.isEmpty()) {
-        try {
-            const TSablier sablier;
-            GrapheMult->SaveData(reponse.chemin);
-            RetientRepertoire(reponse.chemin);
-        } catch (const std::exception& e) {
-            GestionnaireErreur(e);
-        }
-    }
+    const TSauvegarde r =
+        Sauvegarde([this](const QString& chemin) { GrapheMult->SaveData(chemin); });
     AfficheBoutons();
+    return r;
 }
 
 void TMultimetreForm::ClipSaveBtnClick() {
@@ -386,9 +383,11 @@ void TMultimetreForm::RegSaveBtnClick() {
         return;
     }
     Timer->stop();
-    if (ConstanteDlg->exec() == QDialog::Accepted)
+    // The points count as saved only once Kurvanta took them.
+    if (ConstanteDlg->exec() == QDialog::Accepted &&
         FormDDE->EnvoieDonneesMultimetre(true, false, *GrapheMult,
-                                         QStringLiteral("Mesures avec ") + poste_.IdentiteScope());
+                                         QStringLiteral("Mesures avec ") + poste_.IdentiteScope()))
+        NonSauve = false;
     AfficheBoutons();
 }
 
@@ -404,8 +403,7 @@ void TMultimetreForm::VoieFreqClick() {
     if (!VoieXDlg) new TVoieXDlg(parentWidget());
     VoieXDlg->voieLue = GrapheMult->voie[0].get();
     if (VoieXDlg->exec() == QDialog::Accepted) AfficheVoies();
-    Oscillo->update();
-    AfficheBoutons();
+    EffacePointCourant();
 }
 
 void TMultimetreForm::VoieAnaClick(int tag) {
@@ -413,44 +411,25 @@ void TMultimetreForm::VoieAnaClick(int tag) {
     VoiesDlg->VoieLue = GrapheMult->voie[static_cast<size_t>(tag)].get();
     VoiesDlg->DesactiveBtn->setVisible(GrapheMult->DerniereVoie > 1);
     if (VoiesDlg->exec() == QDialog::Accepted) AfficheVoies();
-    Oscillo->update();
-    AfficheBoutons();
+    EffacePointCourant();
 }
 
 void TMultimetreForm::ExitBtnClick() {
     close();
 }
 
+// --- Closing ---------------------------------------------------------------------------
+
+bool TMultimetreForm::DemandeSauvegarde() const {
+    return GrapheMult->NbrePoints > 0;
+}
+
 void TMultimetreForm::FormClose() {
-    Timer->stop();
-    if (GrapheMult->NbrePoints > 0 && Confirme(QStringLiteral("Sauvegarde"))) SaveItemClick();
+    fermeture_ = true;
     Timer->stop();
 }
 
-// --- Keys and clicks -----------------------------------------------------------------
-
-bool TMultimetreForm::FormKeyPress(QKeyEvent* event) {
-    return EspaceEnregistre(event, EnregistreBtn->isEnabled(), [this] { EnregistreBtnClick(); });
-}
-
-bool TMultimetreForm::eventFilter(QObject* objet, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (objet == GroupBox1 || objet == Label1) {
-            VoieFreqClick();
-            return true;
-        }
-        if (objet == GroupBox2 || objet == Label2 || objet == GroupBox3 || objet == Label3) {
-            // The channel shown in the panel clicked, wherever the exchange
-            // of the two ordinates put it.
-            const QGroupBox* groupe =
-                (objet == GroupBox2 || objet == Label2) ? GroupBox2 : GroupBox3;
-            for (indiceVoie k = 1; k < NbreVoies; ++k)
-                if (GrapheMult->voie[static_cast<size_t>(k)]->GBvoie == groupe) VoieAnaClick(k);
-            return true;
-        }
-    }
-    return TFormMode::eventFilter(objet, event);
+void TMultimetreForm::FermetureRefusee() {
+    fermeture_ = false;
+    AfficheBoutons();
 }

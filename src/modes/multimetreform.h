@@ -9,6 +9,8 @@
 #include "modes/fenetremode.h"
 #include "modes/outilsmode.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class QFrame;
@@ -43,7 +45,7 @@ public:
     void EnregistreBtnClick();
     void UndoBtnClick();
     void ResetDataBtnClick();
-    void SaveItemClick();
+    TSauvegarde SaveItemClick() override;
     void ClipSaveBtnClick();
     void RegSaveBtnClick();
     void AddDataBtnClick();
@@ -61,28 +63,31 @@ public:
     bool CycleEnCours() const { return cycleEnCours_; }
 
 protected:
-    bool FormKeyPress(QKeyEvent* event) override;
+    bool EnregistrementPossible() const override;
+    void Enregistre() override { EnregistreBtnClick(); }
+    bool Occupee() const override { return cycleEnCours_; }
+    bool DemandeSauvegarde() const override;
     void FormClose() override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
+    void FermetureRefusee() override;
 
 private:
     void FormCreate();
     void OscilloPaint(QPainter& painter, const QRect& zone);
     void LitConfig();
     void EcritConfig();
+    // The channels or their settings changed: the current point is no
+    // longer one of theirs, and only a new cycle makes one recordable.
+    void EffacePointCourant();
+    // Starts the cycles unless they run: the next cycle comes one period
+    // after the last one, whatever restarted them.
+    void DemarreCycles();
 
     bool cycleEnCours_ = false;
     bool pointMesure_ = false; // a cycle has given a current point to draw
+    bool fermeture_ = false;   // closing: no cycle starts any more
+    QElapsedTimer dernierCycle_;
 
     QFrame* BoutonsPanel = nullptr;
-    QToolButton* FileSaveBtn = nullptr;
-    QToolButton* ClipSaveBtn = nullptr;
-    QToolButton* RegSaveBtn = nullptr;
-    QToolButton* AddDataBtn = nullptr;
-    QToolButton* ResetDataBtn = nullptr;
-    QToolButton* UndoBtn = nullptr;
-    QToolButton* EnregistreBtn = nullptr;
-    QToolButton* ExitBtn = nullptr;
     TPaintBox* Oscillo = nullptr;
     QFrame* PanelValeur = nullptr;
     QGroupBox* GroupBox1 = nullptr;

@@ -131,37 +131,34 @@ TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
     principal->setContentsMargins(0, 0, 0, 0);
     principal->setSpacing(0);
 
-    BoutonsPanel = new QFrame(this);
-    BoutonsPanel->setObjectName(QStringLiteral("BoutonsPanel"));
+    const auto visibles = [this] { return boutonsVisibles_; };
+    const auto courbes = [this] { return grapheOsc->NbrePoints > 0; };
+    BoutonsPanel = CreeBarre(
+        "BoutonsPanel",
+        {{"EnregistreBtn", QStringLiteral("Lire l'oscilloscope"),
+          QStringLiteral("Enregistre|Clic ou barre d'espace : lance l'acquisition"),
+          QStyle::SP_MediaPlay, [this] { EnregistreBtnClick(); }, {}, {}},
+         {"ClipSaveBtn", QStringLiteral("Copier"),
+          QStringLiteral("Presse-papier|Sauvegarde de l'acquisition dans le presse-papier"), -1,
+          [this] { ClipSaveBtnClick(); }, visibles, courbes},
+         {"RegSaveBtn", QStringLiteral("vers Kurvanta"),
+          QStringLiteral("Kurvanta|Appel de Kurvanta avec les données courantes"), -1,
+          [this] { RegSaveBtnClick(); }, visibles, courbes},
+         {"FileSaveBtn", QStringLiteral("Sauver"),
+          QStringLiteral("Sauve (fichier)|Sauvegarde de l'acquisition"), -1,
+          [this] { SaveItemClick(); }, visibles, courbes},
+         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"), -1,
+          [this] { ExitBtnClick(); }, {}, {}}});
     BoutonsPanel->setFrameShape(QFrame::Box);
     BoutonsPanel->setFrameShadow(QFrame::Plain);
     BoutonsPanel->setFixedHeight(HauteurPanneau);
-    auto* barre = new QHBoxLayout(BoutonsPanel);
-    barre->setContentsMargins(3, 3, 3, 3);
-    barre->setSpacing(2);
-    EnregistreBtn =
-        BoutonPlat(BoutonsPanel, "EnregistreBtn", QStringLiteral("Lire l'oscilloscope"),
-                   QStringLiteral("Enregistre|Clic ou barre d'espace : lance l'acquisition"));
-    EnregistreBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    EnregistreBtn = Bouton("EnregistreBtn");
     EnregistreBtn->setFixedSize(140, 30);
-    ClipSaveBtn = BoutonPlat(
-        BoutonsPanel, "ClipSaveBtn", QStringLiteral("Copier"),
-        QStringLiteral("Presse-papier|Sauvegarde de l'acquisition dans le presse-papier"));
-    RegSaveBtn =
-        BoutonPlat(BoutonsPanel, "RegSaveBtn", QStringLiteral("vers Kurvanta"),
-                   QStringLiteral("Kurvanta|Appel de Kurvanta avec les données courantes"));
-    FileSaveBtn = BoutonPlat(BoutonsPanel, "FileSaveBtn", QStringLiteral("Sauver"),
-                             QStringLiteral("Sauve (fichier)|Sauvegarde de l'acquisition"));
-    ExitBtn =
-        BoutonPlat(BoutonsPanel, "ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"));
     XYBtn = new QCheckBox(QStringLiteral("Acquisition d'un cycle"), BoutonsPanel);
     XYBtn->setObjectName(QStringLiteral("XYBtn"));
     XYBtn->setChecked(false);
     XYBtn->setStatusTip(PartieLongue(QStringLiteral("|Enregistre une seule période")));
-    for (QWidget* w : {static_cast<QWidget*>(EnregistreBtn), static_cast<QWidget*>(ClipSaveBtn),
-                       static_cast<QWidget*>(RegSaveBtn), static_cast<QWidget*>(FileSaveBtn),
-                       static_cast<QWidget*>(ExitBtn)})
-        barre->addWidget(w);
+    auto* barre = static_cast<QHBoxLayout*>(BoutonsPanel->layout());
     barre->addSpacing(12);
     barre->addWidget(XYBtn);
     barre->addStretch();
@@ -174,10 +171,7 @@ TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
     principal->addWidget(GroupBox2);
     principal->addWidget(GroupBox1);
 
-    PaintBox1 = new TPaintBox(this);
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    PaintBox1->setMinimumSize(16, 16);
+    PaintBox1 = CreeGraphe("PaintBox1");
     principal->addWidget(PaintBox1, 1);
 
     ProgressBar1 = new QProgressBar(this);
@@ -188,20 +182,12 @@ TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
     ProgressBar1->setFixedHeight(HauteurProgression);
     principal->addWidget(ProgressBar1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    principal->addWidget(StatusBar1);
+    principal->addWidget(CreeLigneEtat("StatusBar1"));
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(100);
 
-    connect(EnregistreBtn, &QToolButton::clicked, this, &TOscilloForm::EnregistreBtnClick);
-    connect(ClipSaveBtn, &QToolButton::clicked, this, &TOscilloForm::ClipSaveBtnClick);
-    connect(RegSaveBtn, &QToolButton::clicked, this, &TOscilloForm::RegSaveBtnClick);
-    connect(FileSaveBtn, &QToolButton::clicked, this, &TOscilloForm::SaveItemClick);
-    connect(ExitBtn, &QToolButton::clicked, this, &TOscilloForm::ExitBtnClick);
     connect(Timer, &QTimer::timeout, this, &TOscilloForm::TimerTimer);
     for (QLineEdit* e : {EditNomA, EditNomB})
         connect(e, &QLineEdit::textChanged, this, [this, e] { EditNomChange(e); });
@@ -210,10 +196,8 @@ TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
 
     FormCreate();
 
-    // The window sees the keys before its controls (a space reads the
-    // instrument from any control), and follows the size of the group boxes.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The window follows the size of the group boxes.
+    SuitControles();
 
     FixeLimitesTaille();
     resize(919, Hauteur);
@@ -250,11 +234,8 @@ bool TOscilloForm::AfficheStatutRepos() {
 }
 
 void TOscilloForm::AfficheBoutons(bool visible) {
-    for (QToolButton* b : {FileSaveBtn, ClipSaveBtn, RegSaveBtn})
-        b->setVisible(visible);
-    FileSaveBtn->setEnabled(grapheOsc->NbrePoints > 0);
-    ClipSaveBtn->setEnabled(FileSaveBtn->isEnabled());
-    RegSaveBtn->setEnabled(FileSaveBtn->isEnabled());
+    boutonsVisibles_ = visible;
+    AppliqueRegles();
     CurseurEcranAttente(!visible);
 }
 
@@ -265,10 +246,6 @@ void TOscilloForm::CurseurEcranAttente(bool attente) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
-}
-
-void TOscilloForm::Statut(const QString& texte) {
-    StatusBar1->showMessage(texte);
 }
 
 void TOscilloForm::Journal(const QString& ligne) {
@@ -338,23 +315,16 @@ void TOscilloForm::TimerTimer() {
     ProgressBar1->setValue(position);
 }
 
-// --- Keys ------------------------------------------------------------------------
+// --- Keys and sizes -----------------------------------------------------------------
 
-bool TOscilloForm::FormKeyPress(QKeyEvent* event) {
-    return EspaceEnregistre(event, EnregistreBtn->isVisible(), [this] { EnregistreBtnClick(); });
+bool TOscilloForm::EnregistrementPossible() const {
+    // During a reading too: the space is taken, and the click ignored.
+    return EnregistreBtn->isVisible();
 }
 
 bool TOscilloForm::eventFilter(QObject* objet, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (FormKeyPress(static_cast<QKeyEvent*>(event))) return true;
-        break;
-    case QEvent::Resize:
-        if (objet == GroupBox1 || objet == GroupBox2) FormResize();
-        break;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::Resize && (objet == GroupBox1 || objet == GroupBox2))
+        FormResize();
     return TFormMode::eventFilter(objet, event);
 }
 
@@ -373,17 +343,9 @@ void TOscilloForm::EditCommChange(QLineEdit* edit) {
 
 // --- Save, copy, send --------------------------------------------------------------
 
-void TOscilloForm::SaveItemClick() {
-    if (lectureEnCours_) return;
-    const TQuestionFichier question = QuestionSauvegarde();
-    const TReponseFichier reponse = Dialogues().DemandeFichier(this, question);
-    if (!reponse.accepte || reponse.chemin.isEmpty()) return;
-    try {
-        SaveData(reponse.chemin);
-        RetientRepertoire(reponse.chemin);
-    } catch (const std::exception& e) {
-        GestionnaireErreur(e);
-    }
+TFormMode::TSauvegarde TOscilloForm::SaveItemClick() {
+    if (lectureEnCours_) return TSauvegarde::Annulee;
+    return Sauvegarde([this](const QString& chemin) { SaveData(chemin); });
 }
 
 void TOscilloForm::SaveData(const QString& NomFichier) {
@@ -422,15 +384,6 @@ void TOscilloForm::RegSaveBtnClick() {
 
 void TOscilloForm::ExitBtnClick() {
     close();
-}
-
-void TOscilloForm::closeEvent(QCloseEvent* event) {
-    // The reading writes into this window's graph: it ends first.
-    if (lectureEnCours_) {
-        event->ignore();
-        return;
-    }
-    TFormMode::closeEvent(event);
 }
 
 void TOscilloForm::resizeEvent(QResizeEvent* event) {

@@ -47,19 +47,22 @@ public:
     bool LectureEnCours() const { return lectureEnCours_; }
 
     void FormActivate() override;
+    // The hints show in the caption; the status line tells the reading.
+    void AfficheStatut(const QString& texte) override { setWindowTitle(texte); }
     bool AfficheStatutRepos() override;
 
     // Handlers of the controls.
     void EnregistreBtnClick();
-    void SaveItemClick();
+    TSauvegarde SaveItemClick() override;
     void ClipSaveBtnClick();
     void RegSaveBtnClick();
     void ExitBtnClick();
     void TimerTimer();
 
 protected:
-    bool FormKeyPress(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool EnregistrementPossible() const override;
+    void Enregistre() override { EnregistreBtnClick(); }
+    bool Occupee() const override { return lectureEnCours_; }
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -72,20 +75,16 @@ private:
     void EditCommChange(QLineEdit* edit);
     void AfficheBoutons(bool visible);
     void FixeLimitesTaille();
-    void Statut(const QString& texte);
     void Journal(const QString& ligne);
     void CurseurEcranAttente(bool attente);
 
     bool lectureEnCours_ = false;
     bool curseurAttente_ = false;
     bool ecranSuivi_ = false;
+    bool boutonsVisibles_ = true; // the save buttons, hidden during a reading
 
     QFrame* BoutonsPanel = nullptr;
     QToolButton* EnregistreBtn = nullptr;
-    QToolButton* ClipSaveBtn = nullptr;
-    QToolButton* RegSaveBtn = nullptr;
-    QToolButton* FileSaveBtn = nullptr;
-    QToolButton* ExitBtn = nullptr;
     QCheckBox* XYBtn = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLineEdit* EditNomA = nullptr;
@@ -95,7 +94,6 @@ private:
     QLineEdit* EditCommB = nullptr;
     TPaintBox* PaintBox1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer = nullptr;
 };
 

@@ -126,6 +126,9 @@ QToolButton* BoutonPlat(QWidget* parent, const char* nom, const QString& texte,
     b->setObjectName(QString::fromLatin1(nom));
     b->setText(texte);
     b->setAutoRaise(true);
+    // Tool bar buttons never take the keyboard focus (as on the original
+    // flat buttons): a space meant for recording never clicks one.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFixedHeight(30);
     b->setMinimumWidth(80);

@@ -291,23 +291,33 @@ private slots:
     }
 
     // A minimum of 0 (left by the ratio axis) becomes a tenth of the maximum
-    // before the minimum's arrows step it.
+    // before the minimum's arrows step it; the maximum's arrows leave it.
     void miniNul_data() {
+        QTest::addColumn<QString>("spin");
         QTest::addColumn<bool>("haut");
-        QTest::addColumn<QString>("minidB");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("texte");
         QTest::addColumn<double>("nouveauMini");
-        QTest::newRow("haut") << true << "10dB" << dB(10);
-        QTest::newRow("bas") << false << "-10dB" << dB(-10);
+        QTest::newRow("mini haut") << "MiniSpin" << true << "EditMinidB"
+                                   << "10dB" << dB(10);
+        QTest::newRow("mini bas") << "MiniSpin" << false << "EditMinidB"
+                                  << "-10dB" << dB(-10);
+        QTest::newRow("maxi haut") << "MaxiSpin" << true << "EditMaxidb"
+                                   << "30dB" << 0.0;
+        QTest::newRow("maxi bas") << "MaxiSpin" << false << "EditMaxidb"
+                                  << "10dB" << 0.0;
     }
     void miniNul() {
+        QFETCH(QString, spin);
         QFETCH(bool, haut);
-        QFETCH(QString, minidB);
+        QFETCH(QString, edit);
+        QFETCH(QString, texte);
         QFETCH(double, nouveauMini);
         ouvre(false, 0, 10);
         Clique(controle<QCheckBox>("decibelCB"));
         QCOMPARE(G().mini, 0.0);
-        CliqueFleche(dlg_.get(), "MiniSpin", haut);
-        QCOMPARE(texte("EditMinidB"), minidB);
+        CliqueFleche(dlg_.get(), spin.toLatin1().constData(), haut);
+        QCOMPARE(this->texte(edit.toLatin1().constData()), texte);
         QCOMPARE(G().mini, nouveauMini);
     }
 

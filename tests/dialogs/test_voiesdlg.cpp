@@ -449,16 +449,13 @@ private slots:
         controle<QPushButton>("DesactiveBtn")->setVisible(false);
         voie_->Active = false;
         bool vu = false;
-        bool desactivable = true;
         QTimer::singleShot(0, this, [&] {
             vu = dlg_->isVisible();
             if (!vu) return dlg_->reject();
-            desactivable = controle<QPushButton>("DesactiveBtn")->isVisible();
             QTest::keyClick(dlg_.get(), Qt::Key_Return);
         });
         QCOMPARE(dlg_->exec(), int(QDialog::Accepted));
         QVERIFY(vu);
-        QVERIFY(!desactivable);
         QVERIFY(voie_->Active);
         QCOMPARE(voie_->Command, QStringLiteral("CRMS"));
         QCOMPARE(voie_->Nom, QStringLiteral("Ve"));

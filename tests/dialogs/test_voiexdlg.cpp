@@ -5,8 +5,8 @@
 #include "data/dialogues.h"
 #include "data/nombres.h"
 #include "data/voies.h"
+#include "dialogs/boutonsfleches.h"
 #include "dialogs/grouperadio.h"
-#include "dialogs/spinfleches.h"
 #include "dialogs/voiexdlg.h"
 
 #include <QCheckBox>
@@ -69,10 +69,10 @@ private slots:
         QCOMPARE(controle<QGroupBox>("GroupBoxMaxi")->title(), QStringLiteral("Fréquence Maxi"));
         QCOMPARE(controle<QGroupBox>("GroupBoxMini")->title(), QStringLiteral("Fréquence Mini"));
         QVERIFY(abscisse->isAncestorOf(controle<QLineEdit>("EditMaxi")));
-        QVERIFY(
-            controle<QGroupBox>("GroupBoxMaxi")->isAncestorOf(controle<TSpinFleches>("MaxiSpin")));
-        QVERIFY(
-            controle<QGroupBox>("GroupBoxMini")->isAncestorOf(controle<TSpinFleches>("MiniSpin")));
+        QVERIFY(controle<QGroupBox>("GroupBoxMaxi")
+                    ->isAncestorOf(controle<TBoutonsFleches>("MaxiSpin")));
+        QVERIFY(controle<QGroupBox>("GroupBoxMini")
+                    ->isAncestorOf(controle<TBoutonsFleches>("MiniSpin")));
         // Display only: the range changes with the arrows alone.
         QVERIFY(!controle<QLineEdit>("EditMaxi")->isEnabled());
         QVERIFY(!controle<QLineEdit>("EditMini")->isEnabled());

@@ -17,6 +17,7 @@
 #include "modes/multimetreform.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
+#include "support/bancmode.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -35,9 +36,8 @@
 class TestMultimetreForm : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dossier_;
+    TBancMode banc_;
     TDialoguesScript dialogues_;
-    std::unique_ptr<TPosteMesure> poste_;
 
     TMultimetreForm* fenetre() {
         if (!MultimetreForm) qFatal("fenêtre du multimètre absente");
@@ -48,22 +48,14 @@ class TestMultimetreForm : public QObject {
         if (!w) qFatal("contrôle %s absent", nom);
         return w;
     }
-    TOscilloSimule& sim() { return *poste_->Simulateur(); }
+    TOscilloSimule& sim() { return banc_.sim(); }
     Tgraphe& graphe() { return *fenetre()->GrapheMult; }
     QString label(const char* nom) { return controle<QLabel>(nom)->text(); }
     QString titre(const char* nom) { return controle<QGroupBox>(nom)->title(); }
     bool actif(const char* nom) { return controle<QWidget>(nom)->isEnabled(); }
     bool visible(const char* nom) { return controle<QWidget>(nom)->isVisibleTo(fenetre()); }
+    static QStringList commandes() { return TBancMode::commandes(); }
 
-    // The commands of the debug log since it was created.
-    QStringList commandes() const {
-        QFile f(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList r;
-        for (const QString& l : DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n")))
-            if (l.startsWith(QLatin1String("Command:#"))) r << l.mid(9).chopped(1);
-        return r;
-    }
     // Adds sections after the catalogue written at start; `seul`: the
     // file holds only them.
     void ecritIni(const QByteArray& texte, bool seul = false) {
@@ -71,43 +63,30 @@ class TestMultimetreForm : public QObject {
         QVERIFY(f.open(seul ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append));
         f.write(texte);
     }
-    void entre() {
-        poste_->Session().MiseEnPlace();
-        auto* w = new TMultimetreForm(*poste_, nullptr);
-        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
-        poste_->FixeMode(mMult);
-        w->Montre();
-    }
+    void entre() { banc_.entre<TMultimetreForm>(mMult); }
     void mesure() { fenetre()->Mesure(); }
+    // `n` points recorded by the space bar, a cycle before each.
+    void enregistrePoints(int n) {
+        for (int i = 0; i < n; ++i) {
+            mesure();
+            banc_.touche(Qt::Key_Space);
+        }
+        QCOMPARE(graphe().NbrePoints, n);
+    }
 
 private slots:
     void init() {
-        FixeDialogues(&dialogues_);
         dialogues_ = TDialoguesScript();
-        RepertoireDonnees = dossier_.path() + QChar('/');
-        NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
-        QFile::remove(NomFichierIni);
+        banc_.prepare(dialogues_, 300);
         InstalleCatalogueDefaut(NomFichierIni);
-        FixeSeparateurDecimal(QChar('.'));
-        TConfigControle config;
-        config.simulateur = true;
-        config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
-        config.delaiMs = 300;
-        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
-        poste_->fichierDebug.Recree({QStringLiteral("essai")});
-        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
-        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
-        sim().SetBruit(0.0);
     }
     void cleanup() {
-        delete MultimetreForm;
+        banc_.termine(MultimetreForm);
         // The channel dialogs live on after the window, as in the program;
         // each test reads its own settings file.
         delete VoiesDlg;
         delete VoieXDlg;
-        poste_.reset();
         QVERIFY(!MultimetreForm);
-        FixeDialogues(nullptr);
     }
 
     // A first run without settings: the scales, then f on CH1, then the two
@@ -234,6 +213,42 @@ private slots:
         QCOMPARE(this->titre("GroupBox1"), titre);
     }
 
+    // Range growth on a value of the series: the next digit of its decade,
+    // never a hair above the value (0.3 / 0.1 is 2.9999999999999996).
+    void croissanceArrondie_data() {
+        QTest::addColumn<int>("voie");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        QTest::addColumn<double>("miniAttendu");
+        QTest::addColumn<double>("maxiAttendu");
+        QTest::newRow("0,3 V sur 0,2") << 1 << 0.3 << 0.0 << 0.2 << 0.0 << 0.4;
+        QTest::newRow("0,7 V sur 0,5") << 1 << 0.7 << 0.0 << 0.5 << 0.0 << 0.8;
+        QTest::newRow("0,3 V égal au maxi") << 1 << 0.3 << 0.0 << 0.3 << 0.0 << 0.3;
+        QTest::newRow("0,3 V un cheveu au-dessus")
+            << 1 << std::nextafter(0.3, 1.0) << 0.0 << 0.3 << 0.0 << 0.4;
+        QTest::newRow("0,034 V sur 0,03") << 1 << 0.034 << 0.0 << 0.03 << 0.0 << 0.04;
+        QTest::newRow("30 Hz sous 100") << 0 << 30.0 << 100.0 << 10000.0 << 30.0 << 10000.0;
+        QTest::newRow("0,3 Hz sous 100") << 0 << 0.3 << 100.0 << 10000.0 << 1.0 << 10000.0;
+        QTest::newRow("10000,5 Hz") << 0 << 10000.5 << 100.0 << 10000.0 << 100.0 << 20000.0;
+    }
+    void croissanceArrondie() {
+        QFETCH(int, voie);
+        QFETCH(double, valeur);
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        QFETCH(double, miniAttendu);
+        QFETCH(double, maxiAttendu);
+        Tgraphe g;
+        Tvoie& v = *g.voie[size_t(voie)];
+        v.mini = mini;
+        v.maxi = maxi;
+        v.valeurCourante = valeur;
+        QCOMPARE(CroissancePlage(g, voie), mini != miniAttendu || maxi != maxiAttendu);
+        QCOMPARE(v.mini, miniAttendu);
+        QCOMPARE(v.maxi, maxiAttendu);
+    }
+
     // Only the second ordinate active: it is measured as the first one and
     // its panel keeps its colour; the other panel is grey and empty.
     void echangeDesVoies() {
@@ -334,7 +349,7 @@ private slots:
             mesure();
             fenetre()->EnregistreBtnClick();
         }
-        const QString nom = dossier_.filePath(QStringLiteral("serie.txt"));
+        const QString nom = banc_.dossier.filePath(QStringLiteral("serie.txt"));
         dialogues_.reponsesFichier << TReponseFichier{true, nom, 1};
         QTest::mouseClick(controle<QToolButton>("FileSaveBtn"), Qt::LeftButton);
         QFile f(nom);
@@ -349,7 +364,154 @@ private slots:
         dialogues_.reponsesConfirme = {false};
         fenetre()->close();
         QCOMPARE(dialogues_.confirmations, QStringList{"Sauvegarde"});
-        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mNone);
+    }
+
+    // The tool bar buttons never take the focus: a space that cannot record
+    // (no cycle yet, or one that measured nothing) reaches no button; the
+    // window stays with its points and asks nothing.
+    void espaceSansEnregistrement_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("à l'entrée") << 0;
+        QTest::newRow("après une lecture manquée") << 3;
+    }
+    void espaceSansEnregistrement() {
+        QFETCH(int, points);
+        entre();
+        for (QToolButton* b : fenetre()->findChildren<QToolButton*>())
+            QVERIFY2(b->focusPolicy() == Qt::NoFocus, qPrintable(b->objectName()));
+        enregistrePoints(points);
+        if (points > 0) {
+            sim().SetAmplitude(0); // nothing to measure: "f=erreur"
+            mesure();
+            QCOMPARE(label("Label1"), QStringLiteral("f=erreur"));
+        }
+        QVERIFY(!actif("EnregistreBtn"));
+        banc_.touche(Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(MultimetreForm);
+        QCOMPARE(dialogues_.confirmations, QStringList{});
+        QCOMPARE(graphe().NbrePoints, points);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mMult);
+    }
+
+    // A save that fails at closing keeps the window open with its points;
+    // a later closing asks again. The folder of the file is a plain file,
+    // which refuses the write whoever runs the test.
+    void sauvegardeEchoueeALaFermeture() {
+        entre();
+        enregistrePoints(3);
+        QFile bloc(banc_.dossier.filePath(QStringLiteral("fichier")));
+        QVERIFY(bloc.open(QIODevice::WriteOnly));
+        bloc.close();
+        dialogues_.reponsesConfirme = {true, false};
+        dialogues_.reponsesFichier << TReponseFichier{
+            true, banc_.dossier.filePath(QStringLiteral("fichier/serie.kv3")), 0};
+        TBancMode::clic(controle<QToolButton>("ExitBtn"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(MultimetreForm);
+        QCOMPARE(dialogues_.erreurs.size(), 1);
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(fenetre()->isVisible());
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mMult);
+        // The cycles go on.
+        QVERIFY(controle<QTimer>("Timer")->isActive());
+        TBancMode::clic(controle<QToolButton>("ExitBtn"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(dialogues_.confirmations, QStringList(2, QStringLiteral("Sauvegarde")));
+        QVERIFY(!MultimetreForm);
+    }
+
+    // After a channel or frequency dialog the current point is no longer
+    // recordable: only a new cycle gives one (activating the second
+    // ordinate must not record Vs = 0).
+    void pointEffaceParUnDialogue_data() {
+        QTest::addColumn<QString>("panneau");
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("fréquence, OK") << "GroupBox1" << "OKBtn";
+        QTest::newRow("fréquence, Annuler") << "GroupBox1" << "CancelBtn";
+        QTest::newRow("Vs activée") << "GroupBox3" << "ActiveBtn";
+    }
+    void pointEffaceParUnDialogue() {
+        QFETCH(QString, panneau);
+        QFETCH(QString, bouton);
+        ecritIni("[Voie2]\r\nActive=0\r\n");
+        entre();
+        mesure();
+        QVERIFY(actif("EnregistreBtn"));
+        {
+            const TReponsesModales reponses({bouton});
+            TBancMode::clic(controle<QGroupBox>(panneau.toLatin1().constData()));
+            QCOMPARE(reponses.ouvertures, 1);
+        }
+        QVERIFY(!actif("EnregistreBtn"));
+        banc_.touche(Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 0);
+        mesure();
+        banc_.touche(Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 1);
+        for (int k = 0; k <= graphe().DerniereVoie; ++k)
+            QVERIFY2(graphe().voie[size_t(k)]->valeur[0] > 0, qPrintable(QString::number(k)));
+    }
+
+    // "Désactiver" on the first ordinate: one click, one dialog, and the
+    // channel that took its slot stays active.
+    void desactiverOuvreUnDialogue() {
+        entre();
+        const TReponsesModales reponses({QStringLiteral("DesactiveBtn")});
+        TBancMode::clic(controle<QLabel>("Label2"));
+        QCOMPARE(reponses.ouvertures, 1);
+        QCOMPARE(graphe().DerniereVoie, 1);
+        QCOMPARE(graphe().voie[1]->Nom, QStringLiteral("Vs"));
+        QVERIFY(graphe().voie[1]->Active);
+        QVERIFY(!graphe().voie[2]->Active);
+    }
+
+    // Both ordinates off in a file edited by hand: the first comes back,
+    // so that no unmeasured slot is recorded.
+    void deuxOrdonneesInactives() {
+        ecritIni("[Voie1]\r\nActive=0\r\n[Voie2]\r\nActive=0\r\n");
+        entre();
+        QCOMPARE(graphe().DerniereVoie, 1);
+        QVERIFY(graphe().voie[1]->Active);
+        const qsizetype avant = commandes().size();
+        mesure();
+        QCOMPARE(commandes().mid(avant).last(), QStringLiteral("MEASU:IMM:SOU CH1; TYP CRMS; VAL?"));
+        banc_.touche(Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(graphe().voie[1]->valeur[0] > 0);
+    }
+
+    // The cycle keeps its period: a recording, a dialog or a reactivation
+    // does not put the next cycle a whole period later.
+    void periodeDuCycle_data() {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("enregistrement") << "espace";
+        QTest::newRow("dialogue") << "dialogue";
+        QTest::newRow("réactivation") << "activation";
+    }
+    void periodeDuCycle() {
+        QFETCH(QString, geste);
+        entre();
+        auto* minuterie = controle<QTimer>("Timer");
+        fenetre()->TimerTimer();
+        QTest::qWait(400);
+        if (geste == QLatin1String("espace")) {
+            banc_.touche(Qt::Key_Space);
+            QCOMPARE(graphe().NbrePoints, 1);
+        } else if (geste == QLatin1String("dialogue")) {
+            const TReponsesModales reponses;
+            TBancMode::clic(controle<QGroupBox>("GroupBox1"));
+            QCOMPARE(reponses.ouvertures, 1);
+        } else {
+            fenetre()->FormDeactivate();
+            fenetre()->FormActivate();
+        }
+        QVERIFY(minuterie->isActive());
+        // 400 ms of the period are gone (less half of it for the timer's
+        // own slack); a restarted countdown would show the whole period.
+        QVERIFY2(minuterie->remainingTime() <= TMultimetreForm::IntervalleMs - 200,
+                 qPrintable(QString::number(minuterie->remainingTime())));
     }
 
     // Settings read with their corrections and written back, decimals with
@@ -424,10 +586,10 @@ private slots:
         QCOMPARE(action("EnregistrerImage")->text(), QStringLiteral("Enregistrer l'image…"));
         action("CopierImage")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(3000, 1875));
-        dialogues_.reponsesFichier << TReponseFichier{true, dossier_.filePath(nom), filtre};
+        dialogues_.reponsesFichier << TReponseFichier{true, banc_.dossier.filePath(nom), filtre};
         action("EnregistrerImage")->trigger();
         QCOMPARE(dialogues_.questionsFichier.last().titre, QStringLiteral("Enregistrer l'image"));
-        const QString fichier = dossier_.filePath(nom) +
+        const QString fichier = banc_.dossier.filePath(nom) +
                                 (nom.contains(QChar('.')) ? QString() : QStringLiteral(".svg"));
         QFile f(fichier);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(fichier));
