@@ -99,12 +99,7 @@ void CouleurLabel(QLabel* label, quint32 couleur) {
 
 TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(poste, proprietaire) {
     BodeForm = this;
-    setObjectName(QStringLiteral("BodeForm"));
-    setWindowTitle(QStringLiteral("Diagramme de Bode"));
-
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
+    QVBoxLayout* principal = CreeFenetre("BodeForm", QStringLiteral("Diagramme de Bode"));
 
     const auto n = [this] { return Graphe->NbrePoints; };
     ToolBar1 = CreeBarre(
@@ -151,17 +146,8 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     principal->addWidget(BalayagePanel);
     connect(ArreterBtn, &QToolButton::clicked, this, &TBodeForm::ArreterBtnClick);
 
-    auto* milieu = new QHBoxLayout;
-    milieu->setContentsMargins(0, 0, 0, 0);
-    milieu->setSpacing(0);
-    Oscillo = CreeGraphe("Oscillo");
-    milieu->addWidget(Oscillo, 1);
-
-    PanelValeur = new QFrame(this);
-    PanelValeur->setObjectName(QStringLiteral("PanelValeur"));
-    PanelValeur->setFixedWidth(LargeurPanneau);
-    auto* panneau = new QVBoxLayout(PanelValeur);
-    panneau->setContentsMargins(6, 6, 6, 6);
+    QVBoxLayout* panneau = nullptr;
+    QHBoxLayout* milieu = CreeCorps(LargeurPanneau, 6, Oscillo, PanelValeur, panneau);
     const auto panneauBode = [&](const char* nom, const QString& titre, quint32 couleur, int tag,
                                  const QString& aide, QLabel*& label, const char* nomLabel,
                                  void (TBodeForm::*clic)()) {
@@ -195,7 +181,6 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
     panneau->addWidget(NumVoieRG);
     panneau->addStretch();
-    milieu->addWidget(PanelValeur);
     principal->addLayout(milieu, 1);
 
     principal->addWidget(CreeLigneEtat("StatusBar"));
@@ -250,12 +235,7 @@ void TBodeForm::InitVoies() {
 void TBodeForm::LitConfig() {
     try {
         const TFichierIni ini(NomFichierIni);
-        if (ConstanteDlg) {
-            ConstanteDlg->NomConstEdit->setText(
-                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Nom"), QString()));
-            ConstanteDlg->UniteConstEdit->setText(
-                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Unite"), QString()));
-        }
+        LitConstante(ini);
         Tvoie& f = *Graphe->voie[0];
         Tvoie& g = *Graphe->voie[1];
         Tvoie& p = *Graphe->voie[2];

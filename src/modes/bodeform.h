@@ -20,11 +20,9 @@
 
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPainter;
 class QProgressBar;
-class QStatusBar;
 class QToolButton;
 class TGroupeRadio;
 class Tgraphe;

@@ -2,6 +2,8 @@
 
 #include "data/application.h"
 #include "data/dialogues.h"
+#include "data/fichierini.h"
+#include "dialogs/constantedlg.h"
 #include "modes/outilsmode.h"
 
 #include <QAbstractButton>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -31,6 +34,15 @@ void TFormMode::Montre() {
 }
 
 // --- Building -------------------------------------------------------------------
+
+QVBoxLayout* TFormMode::CreeFenetre(const char* nom, const QString& titre) {
+    setObjectName(QString::fromLatin1(nom));
+    if (!titre.isEmpty()) setWindowTitle(titre);
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+    return principal;
+}
 
 QFrame* TFormMode::CreeBarre(const char* nom, const std::vector<TActionMode>& actions) {
     auto* barre = new QFrame(this);
@@ -90,6 +102,22 @@ TPaintBox* TFormMode::CreeGraphe(const char* nom) {
     return zone;
 }
 
+QHBoxLayout* TFormMode::CreeCorps(int largeur, int marge, TPaintBox*& graphe, QFrame*& panneau,
+                                  QVBoxLayout*& colonne) {
+    auto* corps = new QHBoxLayout;
+    corps->setContentsMargins(0, 0, 0, 0);
+    corps->setSpacing(0);
+    graphe = CreeGraphe("Oscillo");
+    corps->addWidget(graphe, 1);
+    panneau = new QFrame(this);
+    panneau->setObjectName(QStringLiteral("PanelValeur"));
+    panneau->setFixedWidth(largeur);
+    colonne = new QVBoxLayout(panneau);
+    colonne->setContentsMargins(marge, marge, marge, marge);
+    corps->addWidget(panneau);
+    return corps;
+}
+
 QStatusBar* TFormMode::CreeLigneEtat(const char* nom) {
     ligneEtat_ = new QStatusBar(this);
     ligneEtat_->setObjectName(QString::fromLatin1(nom));
@@ -117,6 +145,14 @@ void TFormMode::SuitControles() {
 }
 
 // --- Saving and closing ---------------------------------------------------------------
+
+void TFormMode::LitConstante(const TFichierIni& ini) {
+    if (!ConstanteDlg) return;
+    ConstanteDlg->NomConstEdit->setText(
+        ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Nom"), QString()));
+    ConstanteDlg->UniteConstEdit->setText(
+        ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Unite"), QString()));
+}
 
 TFormMode::TSauvegarde TFormMode::Sauvegarde(const std::function<void(const QString&)>& ecrit) {
     const TReponseFichier reponse = Dialogues().DemandeFichier(this, QuestionSauvegarde());

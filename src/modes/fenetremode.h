@@ -26,10 +26,13 @@
 
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QStatusBar;
 class QToolButton;
+class TFichierIni;
 class TPaintBox;
 class TPosteMesure;
 
@@ -75,6 +78,8 @@ signals:
 
 protected:
     // --- Built by the window's constructor -------------------------------
+    // The window's name and caption, and its column of bars and body.
+    QVBoxLayout* CreeFenetre(const char* nom, const QString& titre);
     // The tool bar `nom` with one flat button per action, left to right.
     QFrame* CreeBarre(const char* nom, const std::vector<TActionMode>& actions);
     // A button of the tool bar.
@@ -89,6 +94,11 @@ protected:
                            std::function<void()> clic);
     // The graph's paint area, with its picture menu.
     TPaintBox* CreeGraphe(const char* nom);
+    // The body of a series window: the graph `Oscillo` filling the left and
+    // the panel `PanelValeur`, `largeur` pixels wide, on the right; the
+    // panel's column takes the channel panels.
+    QHBoxLayout* CreeCorps(int largeur, int marge, TPaintBox*& graphe, QFrame*& panneau,
+                           QVBoxLayout*& colonne);
     // The status line at the bottom, where the hints go.
     QStatusBar* CreeLigneEtat(const char* nom);
     void Statut(const QString& texte);
@@ -112,6 +122,10 @@ protected:
     virtual void FormClose() {}
     // The closing did not happen (a failed save): the window goes on.
     virtual void FermetureRefusee() {}
+
+    // The page dialog's parameter name and unit, from section "Constante"
+    // of the settings (only read, never written).
+    static void LitConstante(const TFichierIni& ini);
 
     // The save question, then `ecrit` on the chosen file under the
     // hourglass; a failure is reported. Clears NonSauve when done.

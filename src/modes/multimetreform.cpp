@@ -55,12 +55,7 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
         new TVoiesDlg(NomFichierIni, proprietaire);
     }
     MultimetreForm = this;
-    setObjectName(QStringLiteral("MultimetreForm"));
-    setWindowTitle(QStringLiteral("Multimètre"));
-
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
+    QVBoxLayout* principal = CreeFenetre("MultimetreForm", QStringLiteral("Multimètre"));
 
     const auto n = [this] { return GrapheMult->NbrePoints; };
     const auto pointsPresents = [n] { return n() > 0; };
@@ -95,17 +90,8 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     static_cast<QHBoxLayout*>(BoutonsPanel->layout())->addStretch();
     principal->addWidget(BoutonsPanel);
 
-    auto* corps = new QHBoxLayout;
-    corps->setContentsMargins(0, 0, 0, 0);
-    corps->setSpacing(0);
-    Oscillo = CreeGraphe("Oscillo");
-    corps->addWidget(Oscillo, 1);
-
-    PanelValeur = new QFrame(this);
-    PanelValeur->setObjectName(QStringLiteral("PanelValeur"));
-    PanelValeur->setFixedWidth(LargeurPanelValeur);
-    auto* colonne = new QVBoxLayout(PanelValeur);
-    colonne->setContentsMargins(4, 4, 4, 4);
+    QVBoxLayout* colonne = nullptr;
+    QHBoxLayout* corps = CreeCorps(LargeurPanelValeur, 4, Oscillo, PanelValeur, colonne);
     const QString hintX =
         QStringLiteral("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
     const QString hintY = QStringLiteral("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
@@ -153,7 +139,6 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     PanelErreurLecture->hide();
     colonne->addWidget(PanelErreurLecture);
     colonne->addStretch();
-    corps->addWidget(PanelValeur);
     principal->addLayout(corps, 1);
 
     Timer = new QTimer(this);
@@ -200,12 +185,7 @@ void TMultimetreForm::FormCreate() {
     }
     {
         const TFichierIni ini(NomFichierIni);
-        if (ConstanteDlg) {
-            ConstanteDlg->NomConstEdit->setText(
-                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Nom"), QString()));
-            ConstanteDlg->UniteConstEdit->setText(
-                ini.ReadString(QStringLiteral("Constante"), QStringLiteral("Unite"), QString()));
-        }
+        LitConstante(ini);
         LitConfigMultimetre(ini, *GrapheMult);
     }
     // The channel order and count are set from scratch.

@@ -15,11 +15,9 @@
 
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPainter;
 class QTimer;
-class QToolButton;
 class Tgraphe;
 
 class TMultimetreForm : public TFormMode {

@@ -120,16 +120,12 @@ void DessineGraticule(QPainter& p, const QRect& zone, int divisions) {
 TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
     : TFormMode(poste, proprietaire) {
     OscilloForm = this;
-    setObjectName(QStringLiteral("OscilloForm"));
     // System menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    QVBoxLayout* principal = CreeFenetre("OscilloForm", QString());
     AfficheStatutRepos();
-
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
 
     const auto visibles = [this] { return boutonsVisibles_; };
     const auto courbes = [this] { return grapheOsc->NbrePoints > 0; };

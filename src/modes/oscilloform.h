@@ -12,12 +12,10 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
 class QProgressBar;
-class QStatusBar;
 class QTimer;
 class QToolButton;
 class TgrapheOsc;

@@ -23,12 +23,14 @@
 #include "modes/bodeform.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
+#include "support/bancmode.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,22 +87,10 @@ using Reglages = QList<std::pair<QString, QString>>;
 class TestBodeForm : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dossier_;
+    TBancMode banc_;
     TDialoguesSablier dialogues_;
-    std::unique_ptr<TPosteMesure> poste_;
-    // The page dialog and the link, for the transfers only.
-    std::unique_ptr<TConstanteDlg> constante_;
-    std::unique_ptr<TFormDDE> dde_;
 
-    // The window of the mode entered on the station, as the main window
-    // enters it: session set-up, then the window shown.
-    void entre() {
-        poste_->Session().MiseEnPlace();
-        auto* w = new TBodeForm(*poste_, nullptr);
-        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
-        poste_->FixeMode(mBode);
-        w->Montre();
-    }
+    void entre() { banc_.entre<TBodeForm>(mBode); }
     // A new window on the settings file as it is now.
     void rentre() {
         if (BodeForm) {
@@ -109,13 +99,9 @@ class TestBodeForm : public QObject {
         }
         entre();
     }
-    void lien() {
-        constante_ = std::make_unique<TConstanteDlg>();
-        dde_ = std::make_unique<TFormDDE>(*poste_);
-        dde_->ClientDDE.Lanceur = [](const QString&) { return false; };
-        dde_->DelaiLancementMs = 0;
-        dde_->DelaiNouvelEssaiMs = 0;
-    }
+    // The page dialog and the link; `present`: Kurvanta takes the orders.
+    void lien(bool present = false) { banc_.lien(present); }
+    TConstanteDlg& constante() { return *banc_.constante; }
 
     TBodeForm* fenetre() {
         if (!BodeForm) qFatal("fenêtre de Bode absente");
@@ -126,7 +112,7 @@ class TestBodeForm : public QObject {
         if (!w) qFatal("contrôle %s absent", nom);
         return w;
     }
-    TOscilloSimule& sim() { return *poste_->Simulateur(); }
+    TOscilloSimule& sim() { return banc_.sim(); }
     Tgraphe& graphe() { return *fenetre()->Graphe; }
     Tvoie& voie(int k) { return *graphe().voie[size_t(k)]; }
     QString statut() { return controle<QStatusBar>("StatusBar")->currentMessage(); }
@@ -146,19 +132,9 @@ class TestBodeForm : public QObject {
         QCOMPARE(graphe().NbrePoints, n);
     }
 
-    QStringList journal() const {
-        QFile f(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-        return l;
-    }
+    static QStringList journal() { return TBancMode::journal(); }
     static QStringList lignesFichier(const QString& chemin) {
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-        return l;
+        return TBancMode::lignesFichier(chemin);
     }
     // The window goes first: it writes its settings when it goes.
     void ecritReglages(const Reglages& r) {
@@ -191,23 +167,9 @@ class TestBodeForm : public QObject {
 
 private slots:
     void init() {
-        FixeDialogues(&dialogues_);
         dialogues_ = TDialoguesSablier();
-        RepertoireDonnees = dossier_.path() + QChar('/');
-        NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
-        QFile::remove(NomFichierIni);
-        NomVisa.clear();
-        FixeSeparateurDecimal(QChar('.'));
+        banc_.prepare(dialogues_);
         AngleDegre = true;
-        TConfigControle config;
-        config.simulateur = true;
-        config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
-        config.delaiMs = 800;
-        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
-        poste_->fichierDebug.Recree({QStringLiteral("essai")}); // each test its own log
-        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
-        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
-        QVERIFY(poste_->oscilloPresent());
         QCOMPARE(sim().Coupure(), Coupure);
         generateur(1000);
         entre();
@@ -215,16 +177,11 @@ private slots:
         QVERIFY(fenetre()->isVisible());
     }
     void cleanup() {
-        delete BodeForm;
-        dde_.reset();
-        constante_.reset();
-        poste_.reset();
+        banc_.termine(BodeForm);
         QVERIFY(!BodeForm);
         QVERIFY(!VoieGainDlg);
         QVERIFY(!VoiePhaseDlg);
         QVERIFY(!QApplication::overrideCursor());
-        FixeDialogues(nullptr);
-        FixeSeparateurDecimal(QChar('.'));
         AngleDegre = true;
     }
 
@@ -653,7 +610,7 @@ private slots:
         QCOMPARE(journal().count(QStringLiteral("Bode : Lecture Courbes")), 1);
         QCOMPARE(graphe().NbrePoints, 1);
         QVERIFY(fenetre()->isVisible());
-        QCOMPARE(poste_->AcquisitionEnCours(), mBode);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mBode);
         QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 0);
     }
 
@@ -666,10 +623,10 @@ private slots:
         sim().AjoutePanne(panne);
         bool occupe = false;
         QTimer::singleShot(50, this, [&] {
-            occupe = poste_->Tvc1()->occupe();
+            occupe = banc_.poste->Tvc1()->occupe();
             fenetre()->EnregistreBtnClick();
         });
-        QVERIFY(!poste_->GetString(QStringLiteral("*IDN?")).isEmpty());
+        QVERIFY(!banc_.poste->GetString(QStringLiteral("*IDN?")).isEmpty());
         QVERIFY(occupe);
         QVERIFY(!journal().contains(QStringLiteral("Bode : Lecture Courbes")));
         QCOMPARE(graphe().NbrePoints, 0);
@@ -767,14 +724,19 @@ private slots:
 
     // --- Transfers and closing ---------------------------------------------------------
 
+    // The page dialog, then the transfer; the points count as saved only
+    // when Kurvanta took them.
     void kurvanta_data() {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("annulé") << false;
-        QTest::newRow("OK") << true;
+        QTest::addColumn<bool>("present");
+        QTest::newRow("annulé") << false << true;
+        QTest::newRow("OK, Kurvanta absent") << true << false;
+        QTest::newRow("OK, Kurvanta présent") << true << true;
     }
     void kurvanta() {
         QFETCH(bool, ok);
-        lien();
+        QFETCH(bool, present);
+        lien(present);
         for (double f : {2000.0, 100.0, 1000.0, 500.0}) {
             generateur(f);
             enregistre();
@@ -784,15 +746,15 @@ private slots:
         bool montre = false;
         QTimer::singleShot(0, this, [&] {
             montre =
-                constante_->isVisible() && QApplication::activeModalWidget() == constante_.get();
-            (ok ? constante_->OKBtn : constante_->CancelBtn)->click();
+                constante().isVisible() && QApplication::activeModalWidget() == &constante();
+            (ok ? constante().OKBtn : constante().CancelBtn)->click();
         });
         QTest::mouseClick(controle<QToolButton>("RegSaveBtn"), Qt::LeftButton);
         QVERIFY(montre);
         const QStringList l = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
         if (ok) {
             QCOMPARE(l.value(1),
-                     QStringLiteral("Diagramme de Bode avec ") + poste_->IdentiteScope());
+                     QStringLiteral("Diagramme de Bode avec ") + banc_.poste->IdentiteScope());
             QCOMPARE(l.value(3), QStringLiteral("f\tG\t\u2026\t"));
             QCOMPARE(l.value(4), QStringLiteral("Hz\t\t°\t"));
             // Sorted by frequency, kept so in the graph.
@@ -801,9 +763,14 @@ private slots:
             for (int i = 1; i < 4; ++i)
                 QVERIFY(voie(0).valeur[i - 1] < voie(0).valeur[i]);
             QVERIFY(l.contains(QStringLiteral("&2 Decibel")));
-            QCOMPARE(dialogues_.informations,
-                     QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
-            QVERIFY(!fenetre()->NonSauve);
+            if (present) {
+                QCOMPARE(dialogues_.informations, QStringList{});
+                QTRY_COMPARE(banc_.kurvanta->macros, QStringList{QStringLiteral("CLIP|LOAD")});
+            } else {
+                QCOMPARE(dialogues_.informations,
+                         QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
+            }
+            QCOMPARE(fenetre()->NonSauve, !present);
         } else {
             QCOMPARE(l, QStringList{QStringLiteral("avant")});
             QVERIFY(dialogues_.informations.isEmpty());
@@ -823,7 +790,7 @@ private slots:
         QCOMPARE(dialogues_.informations,
                  QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
         QVERIFY(!fenetre()->NonSauve);
-        QCOMPARE(constante_->NewPageIndex(), TConstanteDlg::NouveauFichier);
+        QCOMPARE(constante().NewPageIndex(), TConstanteDlg::NouveauFichier);
     }
 
     void fermeture_data() {
@@ -844,6 +811,8 @@ private slots:
         QTest::newRow("non sauvé, Oui, écriture impossible")
             << 2 << "" << QList<bool>{true} << "absent/bode.kv3" << true << false;
         QTest::newRow("après Kurvanta") << 4 << "kurvanta" << QList<bool>{} << "" << false << true;
+        QTest::newRow("après Kurvanta absent, Non")
+            << 4 << "kurvanta absent" << QList<bool>{false} << "" << true << true;
         QTest::newRow("après Kurvanta, un point et Ajout")
             << 4 << "kurvanta+ajout" << QList<bool>{false} << "" << true << true;
     }
@@ -856,15 +825,15 @@ private slots:
         QFETCH(bool, ferme);
         enregistrePoints(points);
         if (avant.startsWith(QStringLiteral("kurvanta"))) {
-            lien();
-            QTimer::singleShot(0, this, [&] { constante_->OKBtn->click(); });
+            lien(!avant.contains(QStringLiteral("absent")));
+            QTimer::singleShot(0, this, [&] { constante().OKBtn->click(); });
             fenetre()->RegSaveBtnClick();
             if (avant.endsWith(QStringLiteral("ajout"))) {
                 enregistre();
                 fenetre()->AddDataBtnClick();
             }
         }
-        const QString chemin = dossier_.path() + QChar('/') + fichier;
+        const QString chemin = banc_.dossier.path() + QChar('/') + fichier;
         if (!fichier.isEmpty()) {
             QFile::remove(chemin);
             dialogues_.reponsesFichier << TReponseFichier{true, chemin, 0};
@@ -882,7 +851,7 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(!BodeForm, ferme);
-        QCOMPARE(poste_->AcquisitionEnCours(), ferme ? mNone : mBode);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), ferme ? mNone : mBode);
         if (!ferme) {
             QCOMPARE(dialogues_.erreurs.size(), 1);
             QVERIFY(fenetre()->isVisible());
@@ -993,8 +962,8 @@ private slots:
                  QColor(0, 0, 255));
         QCOMPARE(controle<QLabel>("LabelPhase")->palette().color(QPalette::Window),
                  QColor(255, 255, 0));
-        QCOMPARE(constante_->NomConstEdit->text(), QStringLiteral("C"));
-        QCOMPARE(constante_->UniteConstEdit->text(), QStringLiteral("µF"));
+        QCOMPARE(constante().NomConstEdit->text(), QStringLiteral("C"));
+        QCOMPARE(constante().UniteConstEdit->text(), QStringLiteral("µF"));
     }
 
     // What the window writes when it goes, on a comma locale: the keys in
@@ -1099,7 +1068,7 @@ private slots:
     void sansPeinture() {
         ecritReglages({{"MiniPhase", "-100"}, {"MaxiPhase", "100"}});
         delete BodeForm;
-        auto* w = new TBodeForm(*poste_, nullptr);
+        auto* w = new TBodeForm(*banc_.poste, nullptr);
         delete w;
         QCOMPARE(valeurBode(QStringLiteral("MiniPhase")), QStringLiteral("-100"));
         QCOMPARE(valeurBode(QStringLiteral("MaxiPhase")), QStringLiteral("100"));
@@ -1192,6 +1161,51 @@ private slots:
         delete BodeForm;
         QVERIFY(!VoiePhaseDlg);
         entre();
+    }
+
+    // A unit switch with points recorded converts them: one series, one
+    // unit, the column's, and the saved file says so.
+    void changementUnitePhase_data() {
+        QTest::addColumn<bool>("versRadian");
+        QTest::newRow("degrés vers radians") << true;
+        QTest::newRow("radians vers degrés") << false;
+    }
+    void changementUnitePhase() {
+        QFETCH(bool, versRadian);
+        if (!versRadian) {
+            ecritReglages({{"Degre", "0"}});
+            rentre();
+        }
+        for (double f : {500.0, 1000.0, 2000.0}) {
+            generateur(f);
+            enregistre();
+        }
+        QList<double> avant;
+        for (int i = 0; i < 3; ++i)
+            avant << voie(2).valeur[i];
+        // The other unit, then OK.
+        QTimer::singleShot(0, this, [] {
+            if (!VoiePhaseDlg) return;
+            (AngleDegre ? VoiePhaseDlg->RadianBtn : VoiePhaseDlg->DegreBtn)->click();
+            VoiePhaseDlg->ActiveBtn->click();
+        });
+        banc_.clic(controle<QWidget>("LabelPhase"));
+        QCOMPARE(AngleDegre, !versRadian);
+        const double facteur = versRadian ? Pi / 180 : 180 / Pi;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(voie(2).valeur[i] - avant[i] * facteur) <=
+                         1e-12 * std::fabs(avant[i] * facteur),
+                     qPrintable(QString::number(voie(2).valeur[i])));
+        // At 1 kHz, the cut-off: -45°.
+        const double attendu = versRadian ? -Pi / 4 : -45;
+        QVERIFY(std::fabs(voie(2).valeur[1] - attendu) < std::fabs(attendu) / 50);
+        const QString chemin = banc_.dossier.path() + QStringLiteral("/unite.txt");
+        dialogues_.reponsesFichier << TReponseFichier{true, chemin, 1};
+        QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
+        const QStringList l = lignesFichier(chemin);
+        QCOMPARE(l.value(2), versRadian ? QStringLiteral("Hz\t\trad\t") : QStringLiteral("Hz\t\t°\t"));
+        const QString phase = l.value(5).section(QChar('\t'), 2, 2);
+        QVERIFY2(std::fabs(phase.toDouble() - attendu) < std::fabs(attendu) / 50, qPrintable(phase));
     }
 
     // --- Drawing ------------------------------------------------------------------------
@@ -1375,6 +1389,138 @@ private slots:
         QCOMPARE(graphe().NbrePoints, r.enregistres);
         QCOMPARE(statut(),
                  QStringLiteral("Balayage arrêté : %1 point(s) enregistré(s)").arg(r.enregistres));
+    }
+
+    // During a sweep the panels open nothing, the keys record nothing; a
+    // click on "Arrêter" during a long settling wait ends the run at once.
+    void balayageInterrompuPendantUneAttente() {
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 10;
+        p.attenteMs = 600000; // ten minutes, never waited out
+        QStringList constats;
+        QTimer::singleShot(100, this, [&] {
+            const TReponsesModales reponses;
+            for (const char* panneau : {"GroupBox1", "LabelGain", "PhaseGB"})
+                banc_.clic(controle<QWidget>(panneau));
+            banc_.touche(Qt::Key_Space);
+            QCoreApplication::processEvents();
+            if (reponses.ouvertures != 0) constats << reponses.titres.join(QChar(' '));
+            if (graphe().NbrePoints != 0) constats << "point enregistré";
+            banc_.clic(controle<QToolButton>("ArreterBtn"));
+        });
+        QElapsedTimer duree;
+        duree.start();
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QVERIFY2(constats.isEmpty(), qPrintable(constats.join(", ")));
+        QVERIFY(r.arrete);
+        QCOMPARE(r.enregistres, 0);
+        QVERIFY2(duree.elapsed() < 60000, qPrintable(QString::number(duree.elapsed())));
+        QCOMPARE(statut(), QStringLiteral("Balayage arrêté : 0 point(s) enregistré(s)"));
+        QVERIFY(!fenetre()->BalayageEnCours());
+    }
+
+    // Closing during a sweep asks; "Oui" stops the run at once and closes,
+    // with the save question of the points recorded; "Non" goes on.
+    void fermeturependantUnBalayage_data() {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("Oui") << true;
+        QTest::newRow("Non") << false;
+    }
+    void fermeturependantUnBalayage() {
+        QFETCH(bool, oui);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 200;
+        p.parDecade = 10;
+        p.attenteMs = oui ? 600000 : 300;
+        dialogues_.reponsesConfirme = {oui, false};
+        QTimer::singleShot(100, this, [&] { fenetre()->close(); });
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(dialogues_.confirmations.value(0),
+                 QStringLiteral("Un balayage est en cours. L'arrêter et fermer la fenêtre ?"));
+        QCOMPARE(r.arrete, oui);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!BodeForm, oui);
+        if (!oui) {
+            QCOMPARE(r.enregistres, int(FrequencesBalayage(p.de, p.a, p.parDecade).size()));
+            QCOMPARE(dialogues_.confirmations.size(), 1);
+        }
+    }
+
+    // Points the analysis refuses during a sweep open no box: they are
+    // logged, counted and shown, and the run goes on; by hand the box stays.
+    // CH2 flat (an RC low-pass far below the sweep) leaves the phase
+    // undefined, and with the phase off a gain of zero on the decibel axis.
+    void balayageRefus_data() {
+        QTest::addColumn<bool>("phase");
+        QTest::addColumn<QString>("motif");
+        QTest::newRow("phase mesurée")
+            << true
+            << "Phase indéterminée : la voie CH2 ne varie pas sur une période. Le point n'est "
+               "pas enregistré.";
+        QTest::newRow("phase désactivée") << false << "Opération en virgule flottante incorrecte";
+    }
+    void balayageRefus() {
+        QFETCH(bool, phase);
+        QFETCH(QString, motif);
+        if (!phase) {
+            ecritReglages({{"PhaseActive", "0"}});
+            rentre();
+        }
+        sim().SetCoupure(0.001);
+        TParametresBalayage p;
+        p.de = 10000;
+        p.a = 20000;
+        p.parDecade = 2;
+        p.attenteMs = 0;
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 0);
+        QCOMPARE(r.refuses, 2);
+        QCOMPARE(dialogues_.erreurs, QStringList{});
+        QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(statut(), QStringLiteral("Balayage terminé : 0 point(s) enregistré(s), 2 refusé(s)"));
+        QCOMPARE(journal().filter(QStringLiteral("Balayage : point refusé")),
+                 (QStringList{QStringLiteral("Balayage : point refusé à 10000 Hz : ") + motif,
+                              QStringLiteral("Balayage : point refusé à 20000 Hz : ") + motif}));
+        QVERIFY(controle<QLabel>("BalayageLabel")->text().contains(motif));
+        // By hand the box stays.
+        enregistre();
+        QCOMPARE(dialogues_.erreurs.size() + dialogues_.informations.size(), 1);
+        QCOMPARE(graphe().NbrePoints, 0);
+    }
+
+    // The series' limit ends a sweep with its own words; CH2 off ends it
+    // before anything is set, with the mode's message.
+    void balayageLimites() {
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 1000;
+        p.parDecade = 10;
+        p.attenteMs = 0;
+        graphe().NbrePoints = TBodeForm::MaxiPoints - 2;
+        for (int i = 0; i < graphe().NbrePoints; ++i)
+            for (int k = 0; k < 3; ++k)
+                graphe().voie[size_t(k)]->valeur[i] = 1000;
+        TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.enregistres, 2);
+        QCOMPARE(r.refuses, 0);
+        QVERIFY(r.plein);
+        QCOMPARE(statut(), QStringLiteral("Balayage arrêté : limite de 5000 points atteinte, 2 "
+                                          "point(s) enregistré(s)"));
+        graphe().NbrePoints = 0;
+        sim().SetVoieAffichee(2, false);
+        const qsizetype avant = TBancMode::commandes().size();
+        r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
+        QCOMPARE(dialogues_.erreurs,
+                 QStringList{QStringLiteral("Balayage interrompu après 0 point(s) : Deux voies "
+                                            "actives nécessaires pour mesurer gain/phase")});
+        for (const QString& c : TBancMode::commandes().mid(avant))
+            QVERIFY2(!c.contains(QStringLiteral(":SCA ")), qPrintable(c));
     }
 
     // A generator that is not there, then a scope that stops answering in

@@ -626,14 +626,43 @@ private slots:
         sim().SetFrequence(3500);
         sim().Autoreglage();
         mesure();
+        fenetre()->showNormal();
         fenetre()->resize(1000, 600);
-        const QImage image = fenetre()->grab().toImage();
         if (qEnvironmentVariableIsSet("ONDAXIS_CAPTURES"))
-            image.save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/multimetre.png");
-        QVERIFY(!image.isNull());
+            fenetre()->grab().save(qEnvironmentVariable("ONDAXIS_CAPTURES") + "/multimetre.png");
+        // The graph as painted: each recorded point of each ordinate in its
+        // channel's colour where its scales put it, and that colour nowhere
+        // in the plot's corners far from the points.
+        const QImage image = controle<QWidget>("Oscillo")->grab().toImage();
         QCOMPARE(graphe().NbrePoints, 5);
-        for (int k = 0; k < 5; ++k)
-            QVERIFY(graphe().voie[1]->incertitude[k] > 0);
+        const Tvoie& x = *graphe().voie[0];
+        for (int v = 1; v <= 2; ++v) {
+            const Tvoie& y = *graphe().voie[size_t(v)];
+            const QRgb couleur = CouleurVersQColor(y.couleur).rgb();
+            const auto present = [&](int cx, int cy, int r) {
+                for (int dx = -r; dx <= r; ++dx)
+                    for (int dy = -r; dy <= r; ++dy)
+                        if (image.valid(cx + dx, cy + dy) &&
+                            image.pixel(cx + dx, cy + dy) == couleur)
+                            return true;
+                return false;
+            };
+            for (int k = 0; k < 5; ++k) {
+                QVERIFY(y.incertitude[k] > 0);
+                const int cx = x.GrandeurToEcran(x.valeur[k]);
+                const int cy = y.GrandeurToEcran(y.valeur[k]);
+                // Where Vs lies on Ve (below the cut-off), Vs is drawn over it.
+                const Tvoie& vs = *graphe().voie[2];
+                if (v == 1 && std::abs(vs.GrandeurToEcran(vs.valeur[k]) - cy) <= 4) continue;
+                QVERIFY2(present(cx, cy, 2),
+                         qPrintable(QStringLiteral("voie %1, point %2 en (%3, %4)")
+                                        .arg(v)
+                                        .arg(k)
+                                        .arg(cx)
+                                        .arg(cy)));
+            }
+            QVERIFY(!present(image.width() - 30, 30, 10));
+        }
     }
 };
 

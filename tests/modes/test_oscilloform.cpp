@@ -13,6 +13,7 @@
 #include "modes/oscilloform.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
+#include "support/bancmode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,29 +63,12 @@ public:
 class TestOscilloForm : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dossier_;
+    TBancMode banc_;
     TDialoguesScript dialogues_;
-    std::unique_ptr<TPosteMesure> poste_;
-    // The page dialog and the link, for the transfers only.
-    std::unique_ptr<TConstanteDlg> constante_;
-    std::unique_ptr<TFormDDE> dde_;
 
-    // The window of the mode entered on the station, as the main window
-    // enters it: session set-up, then the window shown.
-    void entre() {
-        poste_->Session().MiseEnPlace();
-        auto* w = new TOscilloForm(*poste_, nullptr);
-        connect(w, &TFormMode::fermee, this, [this] { poste_->FixeMode(mNone); });
-        poste_->FixeMode(mOsc);
-        w->Montre();
-    }
-    void lien() {
-        constante_ = std::make_unique<TConstanteDlg>();
-        dde_ = std::make_unique<TFormDDE>(*poste_);
-        dde_->ClientDDE.Lanceur = [](const QString&) { return false; };
-        dde_->DelaiLancementMs = 0;
-        dde_->DelaiNouvelEssaiMs = 0;
-    }
+    void entre() { banc_.entre<TOscilloForm>(mOsc); }
+    void lien() { banc_.lien(); }
+    TConstanteDlg& constante() { return *banc_.constante; }
 
     TOscilloForm* fenetre() {
         if (!OscilloForm) qFatal("fenêtre de l'oscilloscope absente");
@@ -95,17 +79,11 @@ class TestOscilloForm : public QObject {
         if (!w) qFatal("contrôle %s absent", nom);
         return w;
     }
-    TOscilloSimule& sim() { return *poste_->Simulateur(); }
+    TOscilloSimule& sim() { return banc_.sim(); }
     TgrapheOsc& graphe() { return *fenetre()->grapheOsc; }
     QString statut() { return controle<QStatusBar>("StatusBar1")->currentMessage(); }
 
-    QStringList journal() const {
-        QFile f(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-        return l;
-    }
+    static QStringList journal() { return TBancMode::journal(); }
     // The window's own lines of the log, without the instrument exchanges.
     QStringList journalFenetre() const {
         QStringList r;
@@ -114,11 +92,7 @@ class TestOscilloForm : public QObject {
         return r;
     }
     static QStringList lignesFichier(const QString& chemin) {
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList l = DepuisWindows1252(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
-        return l;
+        return TBancMode::lignesFichier(chemin);
     }
 
     void affiche(bool ch1, bool ch2) {
@@ -144,32 +118,15 @@ class TestOscilloForm : public QObject {
 
 private slots:
     void init() {
-        FixeDialogues(&dialogues_);
         dialogues_ = TDialoguesScript();
-        RepertoireDonnees = dossier_.path() + QChar('/');
-        NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
-        NomVisa.clear();
-        FixeSeparateurDecimal(QChar('.'));
-        TConfigControle config;
-        config.simulateur = true;
-        config.racineSysfs = dossier_.path() + QStringLiteral("/sysfs-vide");
-        config.delaiMs = 800;
-        poste_ = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
-        poste_->fichierDebug.Recree({QStringLiteral("essai")}); // each test its own log
-        poste_->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
-        poste_->FixeIdentite(poste_->GetString(QStringLiteral("*IDN?")), true);
-        QVERIFY(poste_->oscilloPresent());
+        banc_.prepare(dialogues_, 800, true);
         entre();
         QVERIFY(OscilloForm);
         QVERIFY(fenetre()->isVisible());
     }
     void cleanup() {
-        delete OscilloForm;
-        dde_.reset();
-        constante_.reset();
-        poste_.reset();
+        banc_.termine(OscilloForm);
         QVERIFY(!OscilloForm);
-        FixeDialogues(nullptr);
     }
 
     void controles_data() {
@@ -210,7 +167,7 @@ private slots:
         QStatusTipEvent sortie{QString()};
         QApplication::sendEvent(b, &sortie);
         QCOMPARE(fenetre()->windowTitle(),
-                 QStringLiteral("Lecture des courbes : ") + poste_->NomScope());
+                 QStringLiteral("Lecture des courbes : ") + banc_.poste->NomScope());
     }
 
     void etatInitial() {
@@ -401,7 +358,7 @@ private slots:
         QCOMPARE(statut(), QStringLiteral("Lecture terminée"));
         QVERIFY(controle<QLineEdit>("EditCommA")->text().isEmpty());
         QVERIFY(fenetre()->isVisible());
-        QCOMPARE(poste_->AcquisitionEnCours(), mOsc);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mOsc);
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -497,7 +454,7 @@ private slots:
         affiche(ch1, ch2);
         lit();
         const int n = graphe().NbrePoints;
-        const QString chemin = dossier_.path() + QChar('/') + fichier;
+        const QString chemin = banc_.dossier.path() + QChar('/') + fichier;
         QFile::remove(chemin);
         dialogues_.reponsesFichier << TReponseFichier{true, chemin, 0};
         // Without data the button is disabled: the handler is run directly.
@@ -527,7 +484,7 @@ private slots:
             QCOMPARE(l.size(), 9 + 3 * c + n);
             if (n > 0) QCOMPARE(l.value(9 + 3 * c), premiere.join(QChar(' ')) + QChar(' '));
         } else {
-            QCOMPARE(l.value(0), poste_->NomScope());
+            QCOMPARE(l.value(0), banc_.poste->NomScope());
             QCOMPARE(l.value(1), noms.join(QChar('\t')) + QChar('\t'));
             QCOMPARE(l.value(3), signifs.join(QChar('\t')) + QChar('\t'));
             QCOMPARE(l.size(), 4 + n);
@@ -569,7 +526,7 @@ private slots:
             QVERIFY(lignesDonnees > 100 && lignesDonnees < 2500);
         else
             QCOMPARE(lignesDonnees, 2500);
-        QCOMPARE(constante_->NewPageIndex(), TConstanteDlg::NouvellePage);
+        QCOMPARE(constante().NewPageIndex(), TConstanteDlg::NouvellePage);
         QVERIFY(dialogues_.informations.isEmpty());
     }
 
@@ -586,8 +543,8 @@ private slots:
         bool montre = false;
         QTimer::singleShot(0, this, [&] {
             montre =
-                constante_->isVisible() && QApplication::activeModalWidget() == constante_.get();
-            (ok ? constante_->OKBtn : constante_->CancelBtn)->click();
+                constante().isVisible() && QApplication::activeModalWidget() == &constante();
+            (ok ? constante().OKBtn : constante().CancelBtn)->click();
         });
         QTest::mouseClick(controle<QToolButton>("RegSaveBtn"), Qt::LeftButton);
         QVERIFY(montre);
@@ -597,11 +554,11 @@ private slots:
             // No Kurvanta in the tests: the order cannot be given.
             QCOMPARE(dialogues_.informations,
                      QStringList{QStringLiteral("Impossible de lancer Kurvanta")});
-            QCOMPARE(constante_->NewPageIndex(), TConstanteDlg::NouvellePage);
+            QCOMPARE(constante().NewPageIndex(), TConstanteDlg::NouvellePage);
         } else {
             QCOMPARE(texte, QStringLiteral("avant"));
             QVERIFY(dialogues_.informations.isEmpty());
-            QCOMPARE(constante_->NewPageIndex(), TConstanteDlg::NouveauFichier);
+            QCOMPARE(constante().NewPageIndex(), TConstanteDlg::NouveauFichier);
         }
     }
 
@@ -634,7 +591,7 @@ private slots:
         controle<QLineEdit>("EditNomA")->setText(QStringLiteral("U"));
         lit();
         QTest::mouseClick(controle<QToolButton>("ExitBtn"), Qt::LeftButton);
-        QCOMPARE(poste_->AcquisitionEnCours(), mNone);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mNone);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!OscilloForm);
         // The next entry creates a new window with its defaults.

@@ -99,8 +99,9 @@ private:
 public:
 
     // A new station on the simulator (replies awaited `delaiMs` at most),
-    // identified; `dialogues` answers every box.
-    void prepare(TDialoguesScript& dialogues, int delaiMs = 800) {
+    // identified, its signal without noise unless `bruit`; `dialogues`
+    // answers every box.
+    void prepare(TDialoguesScript& dialogues, int delaiMs = 800, bool bruit = false) {
         FixeDialogues(&dialogues);
         RepertoireDonnees = dossier.path() + QChar('/');
         NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
@@ -116,7 +117,7 @@ public:
         poste->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
         poste->FixeIdentite(poste->GetString(QStringLiteral("*IDN?")), true);
         if (!poste->oscilloPresent()) qFatal("simulateur absent");
-        sim().SetBruit(0.0);
+        if (!bruit) sim().SetBruit(0.0);
     }
     // The window (deleted if still there), the link, the station.
     void termine(QWidget* fenetre) {
