@@ -1,5 +1,6 @@
 #include "app/lignecommande.h"
 
+#include "app/arretsignaux.h"
 #include "app/configuration.h"
 #include "data/dialogues.h"
 #include "data/emplacement.h"
@@ -84,7 +85,9 @@ const char* const Aide =
     "                          dans le dossier des réglages)\n"
     "  --help, -h              cette aide\n"
     "\n"
-    "Code de sortie : 0 si tout va bien, 1 en cas d'erreur, 2 pour une option incorrecte.\n";
+    "Code de sortie : 0 si tout va bien, 1 en cas d'erreur, 2 pour une option incorrecte,\n"
+    "128 + le numéro du signal pour --serie ou --bode arrêtés par SIGINT (130), SIGTERM (143)\n"
+    "ou SIGHUP (129), les points enregistrés écrits.\n";
 
 // The samples of one period only, with their own times.
 void GardeUnePeriode(TgrapheOsc& graphe) {
@@ -121,31 +124,90 @@ void EcritSeriePoints(Tgraphe& g, bool kurvanta, const QString& cible, FILE* sor
                   sortie);
 }
 
+// Where a series or a sweep writes as it goes. A file is replaced after
+// each point as a save does (new file, fsync, rename): it always holds
+// every point recorded, a complete and valid file, whatever ends the run.
+// On the standard output the tab text streams: its header first, then each
+// row as soon as its point is recorded; a Kurvanta file, whose header
+// counts the rows, comes whole at the end.
+class TSortieSerie {
+public:
+    TSortieSerie(Tgraphe& g, bool kurvanta, const QString& cible, FILE* sortie)
+        : g_(g), kurvanta_(kurvanta), cible_(cible), sortie_(sortie),
+          flux_(cible == QLatin1String("-")) {}
+
+    // The file with no point yet, or the header of the stream.
+    void Debut() {
+        if (!flux_)
+            EcritSeriePoints(g_, kurvanta_, cible_, sortie_);
+        else if (!kurvanta_)
+            EcritResultat(cible_, TexteDonneesPoints(false, voies(), g_.DerniereVoie, 0), sortie_);
+    }
+    // After each point recorded.
+    void Point() {
+        if (!flux_) {
+            EcritSeriePoints(g_, kurvanta_, cible_, sortie_);
+        } else if (!kurvanta_) {
+            EcritResultat(cible_,
+                          LignesDonneesPoints(voies(), g_.DerniereVoie, ecrits_, g_.NbrePoints),
+                          sortie_);
+            ecrits_ = g_.NbrePoints;
+        }
+    }
+    // At the end, however it comes.
+    void Fin() {
+        if (flux_ && kurvanta_) EcritSeriePoints(g_, kurvanta_, cible_, sortie_);
+    }
+    // Where the points went, for the messages.
+    QString Nom() const {
+        return flux_ ? QStringLiteral("la sortie standard") : cible_;
+    }
+
+private:
+    std::array<const Tvoie*, NbreVoies> voies() const {
+        return {g_.voie[0].get(), g_.voie[1].get(), g_.voie[2].get()};
+    }
+    Tgraphe& g_;
+    bool kurvanta_;
+    QString cible_;
+    FILE* sortie_;
+    bool flux_;
+    int ecrits_ = 0;
+};
+
+bool SignalRecu() {
+    return TArretSignaux::Recu() != 0;
+}
+
 // Cycles in a row without a whole point after which a series gives up.
 constexpr int CyclesSansPointMaxi = 10;
 
 // A series of `nbPoints` points measured as the multimeter window does,
 // with the channels of the settings file, one cycle every `intervalleMs`,
-// written to `cible`. A cycle without a number on every channel is logged
-// and not recorded; after too many in a row the series stops, and the
-// points already recorded are written before the error is reported.
-void Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int intervalleMs,
-           bool kurvanta, const QString& cible, FILE* sortie, FILE* erreurs) {
+// written to `cible` as it goes. A cycle without a number on every channel
+// is logged and not recorded; after too many in a row the series stops
+// with an error. SIGINT, SIGTERM or SIGHUP end it after the exchange in
+// flight: the signal is returned (0 when the series is complete).
+int Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int intervalleMs,
+          bool kurvanta, const QString& cible, FILE* sortie, FILE* erreurs) {
     Tgraphe g;
     LitConfigMultimetre(TFichierIni(NomFichierIni), g);
     g.DerniereVoie = -1;
     OrdonneVoies(g);
-    const auto ecrit = [&] { EcritSeriePoints(g, kurvanta, cible, sortie); };
+    TSortieSerie ecrit(g, kurvanta, cible, sortie);
+    ecrit.Debut();
     session.MiseEnPlace();
     int echecs = 0;
     bool premier = true;
-    while (g.NbrePoints < nbPoints) {
-        if (!premier) AttendSansSaisie(intervalleMs);
+    while (g.NbrePoints < nbPoints && !SignalRecu()) {
+        if (!premier) AttendInterruptible(intervalleMs, SignalRecu);
         premier = false;
+        if (SignalRecu()) break;
         const TCycleMultimetre cycle = Mesure(session, g);
         g.AffichePointCourant(false);
         if (g.PointCourantOK) {
             g.EnregistrePointCourant();
+            ecrit.Point();
             echecs = 0;
             continue;
         }
@@ -157,24 +219,30 @@ void Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interva
         log.Ecrit(ligne);
         Ecrit(erreurs, QStringLiteral("ondaxis : ") + ligne);
         if (++echecs < CyclesSansPointMaxi) continue;
-        if (g.NbrePoints > 0) ecrit();
+        ecrit.Fin();
         throw Erreur(QStringLiteral("Aucun point complet en %1 mesures de suite : la série "
                                     "s'arrête après %2 point(s)%3.")
                          .arg(CyclesSansPointMaxi)
                          .arg(g.NbrePoints)
                          .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString()));
     }
-    ecrit();
+    ecrit.Fin();
+    const int signal = TArretSignaux::Recu();
+    if (signal != 0)
+        Ecrit(erreurs, QStringLiteral("ondaxis : Série interrompue après %1 point(s), écrits dans %2")
+                           .arg(g.NbrePoints)
+                           .arg(ecrit.Nom()));
+    return signal;
 }
 
 // A Bode diagram swept with the generator on `ressource` as the window's
 // "Balayage" does it (CH1 as the reference, phase in degrees), written to
-// `cible`. A point the analysis refuses is reported and skipped; an
-// instrument error ends the sweep, the points already recorded written
-// before the error is reported.
-void Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJournal& log,
-          const TParametresBalayage& p, const QString& ressource, bool kurvanta,
-          const QString& cible, FILE* sortie, FILE* erreurs) {
+// `cible` as it goes. A point the analysis refuses is reported and
+// skipped; an instrument error ends the sweep with an error. A signal ends
+// it as it ends a series, and is returned.
+int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJournal& log,
+         const TParametresBalayage& p, const QString& ressource, bool kurvanta,
+         const QString& cible, FILE* sortie, FILE* erreurs) {
     // The generator's own control, with the same simulated instruments.
     auto controleGenerateur = std::make_unique<TTvc>(tvc.config());
     if (sims) EnregistreSimulateurs(*controleGenerateur, sims);
@@ -188,20 +256,27 @@ void Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJou
     Tgraphe g;
     AngleDegre = true;
     InitGrapheBode(g);
+    TSortieSerie ecrit(g, kurvanta, cible, sortie);
+    ecrit.Debut();
     const bool simule = tvc.Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
-    const TResultatBalayage r = BalayageBode(tvc, session, log, generateur, p, g, simule);
-    const auto ecrit = [&] { EcritSeriePoints(g, kurvanta, cible, sortie); };
-    if (!r.erreur.isEmpty()) {
-        if (g.NbrePoints > 0) ecrit();
+    const TResultatBalayage r =
+        BalayageBode(tvc, session, log, generateur, p, g, simule, SignalRecu, [&] { ecrit.Point(); });
+    ecrit.Fin();
+    if (!r.erreur.isEmpty())
         throw Erreur(QStringLiteral("Balayage interrompu après %1 point(s)%2 : %3")
                          .arg(g.NbrePoints)
                          .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString())
                          .arg(r.erreur));
-    }
     if (r.refuses > 0)
         Ecrit(erreurs,
               QStringLiteral("ondaxis : %1 point(s) refusé(s) par l'analyse.").arg(r.refuses));
-    ecrit();
+    const int signal = TArretSignaux::Recu();
+    if (signal != 0)
+        Ecrit(erreurs,
+              QStringLiteral("ondaxis : Balayage interrompu après %1 point(s), écrits dans %2")
+                  .arg(g.NbrePoints)
+                  .arg(ecrit.Nom()));
+    return signal;
 }
 
 } // namespace
@@ -437,22 +512,27 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             return 0;
         }
 
+        // A long run ends cleanly on a signal, with 128 + its number.
         if (p.isSet(bode)) {
+            const TArretSignaux arret;
             const QString cible = p.value(bode);
-            Bode(tvc, sims, session, log, balayage, p.value(generateur),
-                 p.isSet(format) ? formatDemande == QLatin1String("kv3")
-                                 : cible != QLatin1String("-") && EstFichierKurvanta(cible),
-                 cible, sortie, erreurs);
-            return 0;
+            const int signal =
+                Bode(tvc, sims, session, log, balayage, p.value(generateur),
+                     p.isSet(format) ? formatDemande == QLatin1String("kv3")
+                                     : cible != QLatin1String("-") && EstFichierKurvanta(cible),
+                     cible, sortie, erreurs);
+            return signal != 0 ? 128 + signal : 0;
         }
 
         if (p.isSet(serie)) {
+            const TArretSignaux arret;
             const QString cible = p.value(serie);
-            Serie(session, log, nbPoints, intervalleMs,
-                  p.isSet(format) ? formatDemande == QLatin1String("kv3")
-                                  : cible != QLatin1String("-") && EstFichierKurvanta(cible),
-                  cible, sortie, erreurs);
-            return 0;
+            const int signal =
+                Serie(session, log, nbPoints, intervalleMs,
+                      p.isSet(format) ? formatDemande == QLatin1String("kv3")
+                                      : cible != QLatin1String("-") && EstFichierKurvanta(cible),
+                      cible, sortie, erreurs);
+            return signal != 0 ? 128 + signal : 0;
         }
 
         // --lire

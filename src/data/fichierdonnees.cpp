@@ -32,11 +32,11 @@ QString Entete(int n, const char* texte) {
 // written straight as bytes: with `local`, in the general format with 7
 // digits and the separator byte `separateur`, otherwise with NombreToStrPoint.
 void AjouteLignes(QByteArray& r, const QList<TColonneDonnees>& colonnes, int lignes, char apres,
-                  bool local, char separateur) {
+                  bool local, char separateur, int debut = 0) {
     const qsizetype n = colonnes.size();
-    r.reserve(r.size() + qsizetype(lignes) * (n * 16 + 2));
+    r.reserve(r.size() + qsizetype(lignes - debut) * (n * 16 + 2));
     char tampon[FormatGeneralMaxi + 1];
-    for (int j = 0; j < lignes; ++j) {
+    for (int j = std::max(debut, 0); j < lignes; ++j) {
         for (const auto& c : colonnes) {
             const double v = (*c.valeurs)[j];
             int k = local ? FormatGeneralOctets(tampon, v, 7, separateur)
@@ -112,14 +112,33 @@ QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& col
     return r;
 }
 
-QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
-                              int derniereVoie, int nbrePoints) {
+namespace {
+
+QList<TColonneDonnees> ColonnesPoints(bool kurvanta,
+                                      const std::array<const Tvoie*, NbreVoies>& voies,
+                                      int derniereVoie) {
     const int derniere = std::clamp(derniereVoie, 0, NbreVoies - 1);
     QList<TColonneDonnees> colonnes;
     for (int k = 0; k <= derniere; ++k) {
         const Tvoie& v = *voies[static_cast<size_t>(k)];
         colonnes.append({v.Nom, v.Unite, kurvanta ? v.Commentaire : v.Signif, &v.valeur});
     }
+    return colonnes;
+}
+
+} // namespace
+
+QByteArray LignesDonneesPoints(const std::array<const Tvoie*, NbreVoies>& voies, int derniereVoie,
+                               int debut, int fin) {
+    QByteArray r;
+    AjouteLignes(r, ColonnesPoints(false, voies, derniereVoie), LignesValides(fin), '\t', false,
+                 '.', debut);
+    return r;
+}
+
+QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
+                              int derniereVoie, int nbrePoints) {
+    const QList<TColonneDonnees> colonnes = ColonnesPoints(kurvanta, voies, derniereVoie);
     return kurvanta ? TexteFichierKurvanta(colonnes, nbrePoints, true)
                     : TexteTableau(QStringLiteral("Ondaxi"), colonnes, nbrePoints);
 }

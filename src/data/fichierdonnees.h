@@ -51,6 +51,10 @@ QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, Nbre
                               int derniereVoie, int nbrePoints);
 void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
                     int derniereVoie, int nbrePoints);
+// Rows `debut` .. `fin` - 1 of the tab text of TexteDonneesPoints, whose
+// header is TexteDonneesPoints with no point: a series written as it goes.
+QByteArray LignesDonneesPoints(const std::array<const Tvoie*, NbreVoies>& voies, int derniereVoie,
+                               int debut, int fin);
 
 // The curves of the oscilloscope window: the time and every active channel
 // among slots 1 and 2, samples 0 .. nbrePoints-1, always with a decimal

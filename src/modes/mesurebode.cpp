@@ -116,7 +116,8 @@ void InitGrapheBode(Tgraphe& graphe) {
 
 TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                TLiaisonGenerateur& generateur, const TParametresBalayage& p,
-                               Tgraphe& graphe, bool simule) {
+                               Tgraphe& graphe, bool simule, const std::function<bool()>& arret,
+                               const std::function<void()>& apresPoint) {
     TVoiesBode voies = NouvellesVoiesBode();
     int nbrePointsOsc = 0, nbrePointsPeriode = 0;
     double incX = 0;
@@ -139,9 +140,16 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
                             1, gamme) != TPointBode::Mesure)
             return false;
         EnregistrePointBode(graphe);
+        if (apresPoint) apresPoint();
         return true;
     };
-    a.attend = [](int ms) { AttendSansSaisie(ms); };
+    a.attend = [&arret](int ms) {
+        if (arret)
+            AttendInterruptible(ms, arret);
+        else
+            AttendSansSaisie(ms);
+    };
+    a.arret = arret;
     a.acquisition = [simule](double s) {
         return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
     };

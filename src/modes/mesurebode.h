@@ -56,7 +56,12 @@ void InitGrapheBode(Tgraphe& graphe);
 // and its output prepared) set at each frequency, the scope `tvc` of
 // `session` adjusted, each point measured with CH1 as the reference and
 // appended to `graphe` (set up by InitGrapheBode). `simule`: the scope
-// shows new curves at once (no wait for two screens).
+// shows new curves at once (no wait for two screens). `arret` ends the run
+// at once after the exchange or the wait in course (its waits end on it
+// too); `apresPoint` runs after each point appended (the file written as
+// the run goes).
 TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                TLiaisonGenerateur& generateur, const TParametresBalayage& p,
-                               Tgraphe& graphe, bool simule);
+                               Tgraphe& graphe, bool simule,
+                               const std::function<bool()>& arret = {},
+                               const std::function<void()>& apresPoint = {});

@@ -473,7 +473,8 @@ private slots:
     }
 
     // A measurement the scope never answers: each cycle is logged and
-    // skipped; after ten in a row the series stops, writing nothing.
+    // skipped; after ten in a row the series stops. The file, written at
+    // the start, holds the series with no point.
     void serieSansMesure() {
         demarreServeur({QStringLiteral("--panne"),
                         QStringLiteral("retenue,commande=MEASU:IMM:VAL?,voie=2,fois=toujours")});
@@ -487,7 +488,9 @@ private slots:
         QVERIFY2(l.value(0).endsWith(QStringLiteral(", Vs=erreur")), qPrintable(l.value(0)));
         QCOMPARE(l.value(10), QStringLiteral("ondaxis : Aucun point complet en 10 mesures de "
                                              "suite : la série s'arrête après 0 point(s)."));
-        QVERIFY(!QFileInfo::exists(chemin("vide.txt")));
+        QCOMPARE(lignes(chemin("vide.txt")),
+                 (QStringList{"Ondaxi", "f\tVe\tVs\t", "Hz\tV\tV\t",
+                              "Fréquence\tTension efficace\tTension efficace\t"}));
     }
 
     void serieFichierImpossible() {
