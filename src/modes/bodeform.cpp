@@ -187,6 +187,8 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
 
     FormCreate();
     SuitControles();
+    // A diagram left by a run that did not end is offered back.
+    ActiveRecuperation(QStringLiteral("bode"), *Graphe);
 
     resize(1000, 600);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -276,6 +278,27 @@ void TBodeForm::LitConfig() {
         CouleurLabel(v.LabelVoie, v.couleur);
     }
     AffichePhaseActive();
+}
+
+TReglagesRecuperation TBodeForm::ReglagesRecuperation() const {
+    return {{QStringLiteral("Degre"), AngleDegre ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("Ref"), QString::number(voieRef)}};
+}
+
+void TBodeForm::AppliqueRecuperation(const TReglagesRecuperation& reglages) {
+    AngleDegre = reglages.value(QStringLiteral("Degre"), AngleDegre ? QStringLiteral("1")
+                                                                    : QStringLiteral("0")) !=
+                 QStringLiteral("0");
+    const int ref = reglages.value(QStringLiteral("Ref")).toInt();
+    voieRef = (ref == 1 || ref == 2) ? ref : voieRef;
+    NumVoieRG->SetItemIndex(voieRef - 1);
+    for (int k = 0; k < NbreVoies; ++k) {
+        const Tvoie& v = *Graphe->voie[static_cast<size_t>(k)];
+        CouleurLabel(v.LabelVoie, v.couleur);
+    }
+    AffichePhaseActive();
+    AfficheBoutons();
+    Redessine();
 }
 
 void TBodeForm::AffichePhaseActive() {
@@ -377,6 +400,7 @@ bool TBodeForm::EnregistrePoint() {
     if (gammeModifiee) premierCarre_ = Graphe->NbrePoints + 1;
     EnregistrePointBode(*Graphe);
     NonSauve = true;
+    NoteSerie(); // durable before it shows
     AfficheBoutons();
     Oscillo->update();
     return true;
@@ -401,6 +425,7 @@ TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {
 void TBodeForm::UndoBtnClick() {
     if (Occupee()) return;
     if (Graphe->NbrePoints > 0) --Graphe->NbrePoints;
+    NoteSerie();
     Redessine();
     AfficheBoutons();
 }
@@ -409,6 +434,7 @@ void TBodeForm::ResetDataBtnClick() {
     if (Occupee()) return;
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     Graphe->NbrePoints = 0;
+    NoteSerie();
     Redessine();
     AfficheBoutons();
 }
@@ -425,6 +451,7 @@ void TBodeForm::AddDataBtnClick() {
         GestionnaireErreur(e);
     }
     // The points are sorted now.
+    NoteSerie();
     Redessine();
 }
 
@@ -445,6 +472,7 @@ void TBodeForm::RegSaveBtnClick() {
         GestionnaireErreur(e);
     }
     // Sorted, the phase unwrapped.
+    NoteSerie();
     Redessine();
 }
 
@@ -470,6 +498,7 @@ void TBodeForm::VoieFreqClick() {
     // The dialog may outlive this window: it keeps no pointer into it.
     if (VoieXDlg == dlg) dlg->voieLue = nullptr;
     // The arrows changed the range already, even on Cancel.
+    NoteSerie();
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelFreq, Graphe->voie[0]->couleur);
@@ -480,6 +509,7 @@ void TBodeForm::GainClick() {
     if (Occupee()) return;
     if (!VoieGainDlg) new TVoieGainDlg(*Graphe, this);
     const int resultat = VoieGainDlg->exec();
+    NoteSerie();
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelGain, Graphe->voie[1]->couleur);
@@ -496,6 +526,7 @@ void TBodeForm::PhaseClick() {
     // recorded follow it: one series, one unit, the column's.
     p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
     if (AngleDegre != degre) ConvertitPhases(*Graphe, AngleDegre);
+    NoteSerie();
     Redessine();
     if (resultat != QDialog::Accepted) return;
     CouleurLabel(LabelPhase, p.couleur);

@@ -102,6 +102,8 @@ protected:
     bool Occupee() const override { return lectureEnCours_ || balayageEnCours_; }
     bool FermetureOccupee() override;
     bool DemandeSauvegarde() const override;
+    TReglagesRecuperation ReglagesRecuperation() const override;
+    void AppliqueRecuperation(const TReglagesRecuperation& reglages) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:

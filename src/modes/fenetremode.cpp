@@ -2,6 +2,7 @@
 
 #include "data/application.h"
 #include "data/dialogues.h"
+#include "data/erreurs.h"
 #include "data/fichierini.h"
 #include "dialogs/constantedlg.h"
 #include "modes/outilsmode.h"
@@ -168,7 +169,55 @@ TFormMode::TSauvegarde TFormMode::Sauvegarde(const std::function<void(const QStr
         GestionnaireErreur(e);
         return TSauvegarde::Echouee;
     }
+    // Saved: nothing left to recover.
+    if (recuperation_) recuperation_->Supprime();
     return TSauvegarde::Faite;
+}
+
+// --- Recovery ---------------------------------------------------------------------------
+
+void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
+    recuperation_ = std::make_unique<TRecuperation>(mode);
+    grapheRecupere_ = &graphe;
+    TRecuperation& r = *recuperation_;
+    if (!r.Existe()) return;
+    const auto illisible = [&](const Erreur& e) {
+        const QString cote = r.MetDeCote();
+        Dialogues().Erreur(QStringLiteral("La série retrouvée dans %1 est illisible (%2) : elle est "
+                                          "mise de côté sous %3.")
+                               .arg(r.Chemin(), e.texte(), cote));
+    };
+    TSerieRetrouvee apercu;
+    try {
+        apercu = r.Apercu();
+    } catch (const Erreur& e) {
+        illisible(e);
+        return;
+    }
+    if (!Confirme(QStringLiteral("Une série non sauvegardée de %1 point(s) du %2 a été "
+                                 "retrouvée. La reprendre ?")
+                      .arg(apercu.points)
+                      .arg(apercu.date.toString(QStringLiteral("dd/MM/yyyy HH:mm"))))) {
+        r.Supprime();
+        return;
+    }
+    try {
+        TReglagesRecuperation reglages;
+        r.Lit(graphe, reglages);
+        AppliqueRecuperation(reglages);
+        NonSauve = true;
+    } catch (const Erreur& e) {
+        illisible(e);
+    }
+}
+
+void TFormMode::NoteSerie() {
+    if (!recuperation_ || !grapheRecupere_) return;
+    try {
+        recuperation_->Ecrit(*grapheRecupere_, ReglagesRecuperation());
+    } catch (const std::exception& e) {
+        GestionnaireErreur(e);
+    }
 }
 
 void TFormMode::closeEvent(QCloseEvent* event) {
@@ -179,13 +228,19 @@ void TFormMode::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     // Unsaved points are offered a save; one that fails keeps the window
-    // open with its points.
-    if (DemandeSauvegarde() && Confirme(QStringLiteral("Sauvegarde")) &&
-        SaveItemClick() == TSauvegarde::Echouee) {
-        event->ignore();
-        FermetureRefusee();
-        return;
+    // open with its points. The recovery file goes unless the save was
+    // wanted and not made (the question of the file cancelled).
+    bool garde = false;
+    if (DemandeSauvegarde() && Confirme(QStringLiteral("Sauvegarde"))) {
+        const TSauvegarde r = SaveItemClick();
+        if (r == TSauvegarde::Echouee) {
+            event->ignore();
+            FermetureRefusee();
+            return;
+        }
+        garde = r == TSauvegarde::Annulee;
     }
+    if (recuperation_ && !garde) recuperation_->Supprime();
     emit fermee();
     QWidget::closeEvent(event);
 }

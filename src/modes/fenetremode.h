@@ -18,10 +18,13 @@
 //   fails or is refused keeping the window open with its points;
 // - the unsaved flag and the save of a series.
 
+#include "modes/recuperation.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -35,6 +38,7 @@ class QToolButton;
 class TFichierIni;
 class TPaintBox;
 class TPosteMesure;
+class Tgraphe;
 
 // One button of a mode window's tool bar.
 struct TActionMode {
@@ -72,6 +76,9 @@ public:
 
     // How a save ended.
     enum class TSauvegarde { Faite, Annulee, Echouee };
+
+    // The recovery file of this window's series, if it keeps one.
+    const TRecuperation* Recuperation() const { return recuperation_.get(); }
 
 signals:
     void fermee();
@@ -127,6 +134,16 @@ protected:
     // of the settings (only read, never written).
     static void LitConstante(const TFichierIni& ini);
 
+    // --- The recovery file of a series window ----------------------------
+    // The window keeps the series of `graphe` in the recovery file of
+    // `mode`; one found there is offered back now.
+    void ActiveRecuperation(const QString& mode, Tgraphe& graphe);
+    // The series changed: the file follows, durable when this returns.
+    void NoteSerie();
+    // The mode's own settings the file keeps, and their return.
+    virtual TReglagesRecuperation ReglagesRecuperation() const { return {}; }
+    virtual void AppliqueRecuperation(const TReglagesRecuperation&) {}
+
     // The save question, then `ecrit` on the chosen file under the
     // hourglass; a failure is reported. Clears NonSauve when done.
     TSauvegarde Sauvegarde(const std::function<void(const QString&)>& ecrit);
@@ -155,4 +172,6 @@ private:
     std::vector<TBouton> boutons_;
     std::map<const QObject*, std::function<void()>> panneaux_;
     QStatusBar* ligneEtat_ = nullptr;
+    std::unique_ptr<TRecuperation> recuperation_;
+    Tgraphe* grapheRecupere_ = nullptr;
 };

@@ -149,6 +149,8 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
 
     FormCreate();
     SuitControles();
+    // A series left by a run that did not end is offered back.
+    ActiveRecuperation(QStringLiteral("multimetre"), *GrapheMult);
     resize(900, 560);
     setWindowState(Qt::WindowMaximized);
 }
@@ -299,6 +301,12 @@ bool TMultimetreForm::EnregistrementPossible() const {
     return GrapheMult->PointCourantOK && GrapheMult->NbrePoints < PointsMaxiMultimetre;
 }
 
+void TMultimetreForm::AppliqueRecuperation(const TReglagesRecuperation&) {
+    AfficheVoies();
+    Oscillo->update();
+    AfficheBoutons();
+}
+
 void TMultimetreForm::AfficheVoies() {
     Tgraphe& g = *GrapheMult;
     if (OrdonneVoies(g)) Oscillo->update();
@@ -322,12 +330,14 @@ void TMultimetreForm::EnregistreBtnClick() {
     if (!EnregistrementPossible()) return;
     GrapheMult->EnregistrePointCourant();
     NonSauve = true;
+    NoteSerie(); // durable before it shows
     Oscillo->update();
     AfficheBoutons();
 }
 
 void TMultimetreForm::UndoBtnClick() {
     if (GrapheMult->NbrePoints > 0) --GrapheMult->NbrePoints;
+    NoteSerie();
     Oscillo->update();
     AfficheBoutons();
 }
@@ -336,6 +346,7 @@ void TMultimetreForm::ResetDataBtnClick() {
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     GrapheMult->NbrePoints = 0;
     NonSauve = false;
+    NoteSerie();
     Oscillo->update();
     AfficheBoutons();
 }
@@ -355,6 +366,7 @@ void TMultimetreForm::ClipSaveBtnClick() {
     }
     FormDDE->EnvoieDonneesMultimetre(false, false, *GrapheMult,
                                      QStringLiteral("Mesures avec ") + poste_.IdentiteScope());
+    NoteSerie(); // sorted now
 }
 
 void TMultimetreForm::RegSaveBtnClick() {
@@ -368,6 +380,7 @@ void TMultimetreForm::RegSaveBtnClick() {
         FormDDE->EnvoieDonneesMultimetre(true, false, *GrapheMult,
                                          QStringLiteral("Mesures avec ") + poste_.IdentiteScope()))
         NonSauve = false;
+    NoteSerie(); // sorted now
     AfficheBoutons();
 }
 
@@ -377,12 +390,14 @@ void TMultimetreForm::AddDataBtnClick() {
         return;
     }
     FormDDE->AjouteDonneesMultimetre(*GrapheMult);
+    NoteSerie(); // sorted now
 }
 
 void TMultimetreForm::VoieFreqClick() {
     if (!VoieXDlg) new TVoieXDlg(parentWidget());
     VoieXDlg->voieLue = GrapheMult->voie[0].get();
     if (VoieXDlg->exec() == QDialog::Accepted) AfficheVoies();
+    NoteSerie();
     EffacePointCourant();
 }
 
@@ -391,6 +406,7 @@ void TMultimetreForm::VoieAnaClick(int tag) {
     VoiesDlg->VoieLue = GrapheMult->voie[static_cast<size_t>(tag)].get();
     VoiesDlg->DesactiveBtn->setVisible(GrapheMult->DerniereVoie > 1);
     if (VoiesDlg->exec() == QDialog::Accepted) AfficheVoies();
+    NoteSerie();
     EffacePointCourant();
 }
 

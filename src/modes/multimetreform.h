@@ -67,6 +67,7 @@ protected:
     bool DemandeSauvegarde() const override;
     void FormClose() override;
     void FermetureRefusee() override;
+    void AppliqueRecuperation(const TReglagesRecuperation& reglages) override;
 
 private:
     void FormCreate();

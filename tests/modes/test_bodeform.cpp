@@ -1208,6 +1208,66 @@ private slots:
         QVERIFY2(std::fabs(phase.toDouble() - attendu) < std::fabs(attendu) / 50, qPrintable(phase));
     }
 
+    // A diagram survives a crash: the recovery file as the disk holds it
+    // after the last point brings back the points, the phase unit and the
+    // reference at the next entry, whatever the settings say now; the file
+    // saved then is the one saved without the crash.
+    void recuperation() {
+        choisitReference(2);
+        for (double f : {300.0, 3000.0, 1000.0}) {
+            generateur(f);
+            enregistre();
+        }
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QFile fichier(recup);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray disque = fichier.readAll();
+        fichier.close();
+        const QString sansPanne = banc_.dossier.path() + QStringLiteral("/sans-panne.kv3");
+        dialogues_.reponsesFichier << TReponseFichier{true, sansPanne, 0};
+        QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
+        QVERIFY(!QFile::exists(recup));
+        ecritReglages({{"Degre", "0"}, {"Ref", "1"}, {"PhaseActive", "0"}});
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(disque);
+        fichier.close();
+        dialogues_.reponsesConfirme = {true};
+        rentre();
+        QCOMPARE(dialogues_.confirmations.size(), 1);
+        QVERIFY(dialogues_.confirmations.first().startsWith(
+            QStringLiteral("Une série non sauvegardée de 3 point(s) du ")));
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(AngleDegre);
+        QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 1);
+        QCOMPARE(graphe().DerniereVoie, 2);
+        QCOMPARE(controle<QGroupBox>("PhaseGB")->title(), QStringLiteral("Phase"));
+        QVERIFY(fenetre()->NonSauve);
+        const QString apres = banc_.dossier.path() + QStringLiteral("/apres-panne.kv3");
+        dialogues_.reponsesFichier << TReponseFichier{true, apres, 0};
+        QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
+        QFile a(apres), b(sansPanne);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // The recovery file follows the series: gone when it is emptied or
+    // after "Non" at closing, kept while points stay unsaved.
+    void recuperationSuitLaSerie() {
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QVERIFY(!QFile::exists(recup));
+        enregistrePoints(2);
+        QVERIFY(QFile::exists(recup));
+        banc_.clic(controle<QToolButton>("UndoBtn"));
+        banc_.clic(controle<QToolButton>("UndoBtn"));
+        QVERIFY(!QFile::exists(recup));
+        enregistrePoints(1);
+        QVERIFY(QFile::exists(recup));
+        dialogues_.reponsesConfirme = {false};
+        banc_.clic(controle<QToolButton>("ExitBtn"));
+        QCOMPARE(dialogues_.confirmations, QStringList{QStringLiteral("Sauvegarde")});
+        QVERIFY(!QFile::exists(recup));
+    }
+
     // --- Drawing ------------------------------------------------------------------------
 
     // The point just recorded is a filled square of 2 x dimPoint pixels in

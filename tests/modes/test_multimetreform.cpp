@@ -15,6 +15,7 @@
 #include "instrument/tvc.h"
 #include "modes/cyclemultimetre.h"
 #include "modes/multimetreform.h"
+#include "modes/recuperation.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
 #include "support/bancmode.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -512,6 +514,108 @@ private slots:
         // own slack); a restarted countdown would show the whole period.
         QVERIFY2(minuterie->remainingTime() <= TMultimetreForm::IntervalleMs - 200,
                  qPrintable(QString::number(minuterie->remainingTime())));
+    }
+
+    // A series survives a crash: its recovery file, as the disk holds it
+    // after the last point, is offered back at the next entry; "Oui" brings
+    // back the points and the channels as they were (whatever the settings
+    // say now), and the file saved then is byte for byte the one saved
+    // without the crash. "Non" removes it.
+    void recuperation_data() {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("Oui") << true;
+        QTest::newRow("Non") << false;
+    }
+    void recuperation() {
+        QFETCH(bool, oui);
+        entre();
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        for (double f : {2000.0, 200.0, 700.0}) {
+            sim().SetFrequence(f);
+            sim().Autoreglage();
+            mesure();
+            banc_.touche(Qt::Key_Space);
+        }
+        QVERIFY(QFile::exists(recup));
+        QFile fichier(recup);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray disque = fichier.readAll();
+        fichier.close();
+        const QString sansPanne = banc_.dossier.filePath(QStringLiteral("sans-panne.kv3"));
+        dialogues_.reponsesFichier << TReponseFichier{true, sansPanne, 0};
+        QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
+        QVERIFY(!QFile::exists(recup));
+        // The crash: the window goes without closing, the disk as it was.
+        delete MultimetreForm;
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(disque);
+        fichier.close();
+        ecritIni("[Voie2]\r\nActive=0\r\nNom=Zz\r\n");
+        dialogues_.reponsesConfirme = {oui};
+        entre();
+        QCOMPARE(dialogues_.confirmations.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Une série non sauvegardée de 3 point\\(s\\) du "
+                                                   "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d a été "
+                                                   "retrouvée\\. La reprendre \\?$"))
+                     .match(dialogues_.confirmations.first())
+                     .hasMatch(),
+                 qPrintable(dialogues_.confirmations.first()));
+        if (!oui) {
+            QCOMPARE(graphe().NbrePoints, 0);
+            QVERIFY(!QFile::exists(recup));
+            return;
+        }
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(fenetre()->NonSauve);
+        QCOMPARE(label("Label3"), QStringLiteral("Vs"));
+        const QString apres = banc_.dossier.filePath(QStringLiteral("apres-panne.kv3"));
+        dialogues_.reponsesFichier << TReponseFichier{true, apres, 0};
+        QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
+        QCOMPARE(TBancMode::lignesFichier(apres), TBancMode::lignesFichier(sansPanne));
+        QFile a(apres), b(sansPanne);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // A damaged recovery file: its message, set aside, the mode opens empty.
+    void recuperationIllisible_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QString>("raison");
+        const QByteArray entete = "ONDAXIS RECUPERATION 1\nmode multimetre\n"
+                                  "date 2026-12-15T10:00:00.000\npoints 1\nderniere 1\n";
+        QTest::newRow("coupé") << entete + "point 1000 1 1" << "fichier coupé";
+        QTest::newRow("sans fin") << entete + "point 1000 1 1 0\n" << "fichier coupé";
+        QTest::newRow("charabia") << QByteArray("\x7f\x01garbage\n") << "ce n'est pas un fichier de récupération";
+        QTest::newRow("autre version")
+            << QByteArray("ONDAXIS RECUPERATION 9\nfin\n") << "version inconnue";
+        QTest::newRow("nombre illisible")
+            << entete + "point 1000 0 1,5 0\nfin\n" << "ligne 6 incorrecte";
+        QTest::newRow("point manquant")
+            << QByteArray(entete).replace("points 1", "points 2") + "point 1000 0 1 0\nfin\n"
+            << "2 point(s) annoncé(s), 1 présent(s)";
+        QTest::newRow("autre mode")
+            << QByteArray(entete).replace("mode multimetre", "mode bode") + "point 1 0 1 0\nfin\n"
+            << "fichier d'un autre mode";
+    }
+    void recuperationIllisible() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, raison);
+        const QString recup = TRecuperation(QStringLiteral("multimetre")).Chemin();
+        QFile f(recup);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        f.close();
+        entre();
+        QCOMPARE(dialogues_.confirmations, QStringList{});
+        QCOMPARE(dialogues_.erreurs,
+                 QStringList{QStringLiteral("La série retrouvée dans %1 est illisible (%2) : elle est "
+                                            "mise de côté sous %1.illisible.")
+                                 .arg(recup, raison)});
+        QVERIFY(!QFile::exists(recup));
+        QFile cote(recup + QStringLiteral(".illisible"));
+        QVERIFY(cote.open(QIODevice::ReadOnly));
+        QCOMPARE(cote.readAll(), contenu);
+        QCOMPARE(graphe().NbrePoints, 0);
     }
 
     // Settings read with their corrections and written back, decimals with

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
@@ -106,6 +107,9 @@ public:
         RepertoireDonnees = dossier.path() + QChar('/');
         NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
         QFile::remove(NomFichierIni);
+        // What a window deleted by the previous test left to recover.
+        for (const QString& f : QDir(dossier.path()).entryList({QStringLiteral("*.recup*")}))
+            QFile::remove(dossier.filePath(f));
         NomVisa.clear();
         FixeSeparateurDecimal(QChar('.'));
         TConfigControle config;
