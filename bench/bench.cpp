@@ -1062,7 +1062,7 @@ int main(int argc, char* argv[]) {
             session.MiseEnPlace();
             Tgraphe g;
             InitGrapheBode(g);
-            BalayageBode(scope, session, sansJournal, generateur, p, g, true);
+            BalayageBode(scope, session, sansJournal, generateur, p, g);
             points = g.NbrePoints;
         };
         bool memes = true;
@@ -1093,6 +1093,72 @@ int main(int argc, char* argv[]) {
             paire.reference /= n;
             AffichePaire(quoi, "(échanges rejoués)", paire);
             std::printf("%-52s %9zu échanges pour %d points\n", "", enregistres.size(), n);
+        }
+    }
+
+    // The sweep at the instrument's speed: 41 points, 10 Hz .. 100 kHz, on
+    // the simulators in real time (acquisitions of ten divisions, replies at
+    // the link's rate, the generator's settling), beside the limit worked
+    // out from the same settings (for each point the settling, one screen
+    // after the re-arm, and the transfers of both curves) and beside a
+    // script's fixed wait of 1 s a point with the same transfers.
+    if (Choisi("balayage-temps-reel")) {
+        TConfigControle config;
+        config.simulateur = true;
+        config.delaiMs = 20000;
+        TOscilloSimule::TTempsReel reel;
+        reel.actif = true;
+        TParametresBalayage p;
+        p.de = 10;
+        p.a = 100000;
+        p.parDecade = 10;
+        p.amplitude = 2;
+        p.attenteMs = 100;
+        const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
+        const int n = static_cast<int>(frequences.size());
+        TTvc scope(config);
+        const TSimulateurs sims = ActiveSimulateurs(scope);
+        sims.oscillo->SetBruit(0.0);
+        sims.oscillo->SetTempsReel(reel);
+        auto controle = std::make_unique<TTvc>(config);
+        EnregistreSimulateurs(*controle, sims);
+        scope.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        TJournal sansJournal;
+        TSessionInstrument session(scope, sansJournal);
+        session.MiseEnPlace();
+        // The transfers of one point: both curves read as the sweep reads them.
+        TVoiesBode voies = NouvellesVoiesBode();
+        int nbre = 0;
+        double incX = 0;
+        bool ecretee = false;
+        QElapsedTimer chrono;
+        chrono.start();
+        for (int v = 1; v <= 2; ++v)
+            CreteBalayage(session, voies, v, nbre, incX, ecretee);
+        const double transferts = chrono.elapsed() / 1000.0;
+        double limite = 0;
+        for (const double f : frequences)
+            limite += (p.attenteMs + reel.rearmementMs) / 1000.0 + 10 * BaseDeTempsPour(f) +
+                      transferts;
+        const double fixe = n * (1.0 + transferts);
+        TLiaisonGenerateur generateur(std::move(controle), {}, nullptr);
+        generateur.Ouvre(QStringLiteral("SIM0::GEN::INSTR"));
+        generateur.Identifie();
+        generateur.PrepareSortie(p.amplitude);
+        Tgraphe g;
+        InitGrapheBode(g);
+        chrono.restart();
+        const TResultatBalayage r = BalayageBode(scope, session, sansJournal, generateur, p, g);
+        const double duree = chrono.elapsed() / 1000.0;
+        const char* quoi = "balayage de 41 points, 10 Hz .. 100 kHz (temps réel)";
+        if (!r.erreur.isEmpty() || r.enregistres != n) {
+            AfficheDifferent(quoi, "balayage incomplet");
+        } else {
+            std::printf("%-52s %9.1f s ; limite %.1f s, rapport %.2f ; attente fixe de 1 s : "
+                        "%.1f s, rapport %.2f\n",
+                        quoi, duree, limite, duree / limite, fixe, duree / fixe);
+            std::printf("%-52s %9d acquisitions pour %d points, transferts %.2f s par point\n", "",
+                        r.acquisitions, n, transferts);
         }
     }
 

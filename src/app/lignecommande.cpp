@@ -77,6 +77,9 @@ const char* const Aide =
     "  --de F, --a F           avec --bode : fréquences de départ et d'arrivée, en Hz\n"
     "  --par-decade N          avec --bode : points par décade (1 à 100)\n"
     "  --amplitude V           avec --bode : amplitude crête du générateur (1 V par défaut)\n"
+    "  --stabilisation MS      avec --bode : attente après chaque changement de fréquence,\n"
+    "                          avant l'acquisition (200 ms par défaut)\n"
+    "  --moyenne N             avec --bode : acquisitions moyennées par point (1 à 128)\n"
     "  --intervalle S          avec --serie : secondes entre deux mesures (3 par défaut)\n"
     "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR et son\n"
     "                          générateur SIM0::GEN::INSTR\n"
@@ -120,7 +123,8 @@ void EcritSeriePoints(Tgraphe& g, bool kurvanta, const QString& cible, FILE* sor
     g.tri();
     EcritResultat(cible,
                   TexteDonneesPoints(kurvanta, {g.voie[0].get(), g.voie[1].get(), g.voie[2].get()},
-                                     g.DerniereVoie, g.NbrePoints),
+                                     g.DerniereVoie, g.NbrePoints,
+                                     g.CommentairePage ? g.CommentairePage() : QString()),
                   sortie);
 }
 
@@ -256,11 +260,12 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
     Tgraphe g;
     AngleDegre = true;
     InitGrapheBode(g);
+    // A .KV3 file carries the results in its page comment.
+    g.CommentairePage = [&g] { return CommentaireResultats(g); };
     TSortieSerie ecrit(g, kurvanta, cible, sortie);
     ecrit.Debut();
-    const bool simule = tvc.Descriptor().startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
     const TResultatBalayage r =
-        BalayageBode(tvc, session, log, generateur, p, g, simule, SignalRecu, [&] { ecrit.Point(); });
+        BalayageBode(tvc, session, log, generateur, p, g, SignalRecu, [&] { ecrit.Point(); });
     ecrit.Fin();
     if (!r.erreur.isEmpty())
         throw Erreur(QStringLiteral("Balayage interrompu après %1 point(s)%2 : %3")
@@ -270,6 +275,9 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
     if (r.refuses > 0)
         Ecrit(erreurs,
               QStringLiteral("ondaxis : %1 point(s) refusé(s) par l'analyse.").arg(r.refuses));
+    // What the diagram tells, one result a line.
+    for (const QString& ligne : bode::LignesResultats(ResultatsBode(g), QChar('.')))
+        Ecrit(erreurs, ligne);
     const int signal = TArretSignaux::Recu();
     if (signal != 0)
         Ecrit(erreurs,
@@ -315,10 +323,13 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption a(QStringLiteral("a"), {}, QStringLiteral("F"));
     const QCommandLineOption parDecade(QStringLiteral("par-decade"), {}, QStringLiteral("N"));
     const QCommandLineOption amplitude(QStringLiteral("amplitude"), {}, QStringLiteral("V"));
+    const QCommandLineOption stabilisation(QStringLiteral("stabilisation"), {},
+                                           QStringLiteral("MS"));
+    const QCommandLineOption moyenne(QStringLiteral("moyenne"), {}, QStringLiteral("N"));
     const QCommandLineOption aide(
         QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
     p.addOptions({liste,      identite,  lire,       unePeriode, mesure,  serie,     points,
-                  intervalle, bode,      generateur, de,         a,       parDecade, amplitude,
+                  intervalle, bode,      generateur, de,         a,       parDecade, amplitude, stabilisation, moyenne,
                   voie,       ressource, simulateur, delai,      journal, format,    aide});
 
     TDialoguesScript muet; // nothing may open a box here
@@ -353,7 +364,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie) && !p.isSet(bode))
             throw EUsage(
                 QStringLiteral("--format ne s'emploie qu'avec --lire, --serie ou --bode."));
-        for (const QCommandLineOption* o : {&generateur, &de, &a, &parDecade, &amplitude})
+        for (const QCommandLineOption* o :
+             {&generateur, &de, &a, &parDecade, &amplitude, &stabilisation, &moyenne})
             if (p.isSet(*o) && !p.isSet(bode))
                 throw EUsage(
                     QStringLiteral("--%1 ne s'emploie qu'avec --bode.").arg(o->names().first()));
@@ -378,6 +390,19 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 bool entier = false;
                 balayage.parDecade = p.value(parDecade).trimmed().toInt(&entier);
                 if (!entier) balayage.parDecade = 0;
+            }
+            if (p.isSet(stabilisation)) {
+                bool entier = false;
+                balayage.attenteMs = p.value(stabilisation).trimmed().toInt(&entier);
+                if (!entier || balayage.attenteMs < 0 || balayage.attenteMs > 600000)
+                    throw EUsage(QStringLiteral("Stabilisation incorrecte : %1 (en millisecondes, "
+                                                "de 0 à 600000).")
+                                     .arg(p.value(stabilisation)));
+            }
+            if (p.isSet(moyenne)) {
+                bool entier = false;
+                balayage.moyenne = p.value(moyenne).trimmed().toInt(&entier);
+                if (!entier) balayage.moyenne = 0;
             }
             if (const QString erreur = VerifieParametres(balayage); !erreur.isEmpty())
                 throw EUsage(erreur);

@@ -67,7 +67,7 @@ void FixeCheminProgramme(const QString& chemin) {
 }
 
 QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbreLignes,
-                                bool separateurLocal) {
+                                bool separateurLocal, const QString& commentaire) {
     const int n = static_cast<int>(colonnes.size());
     const int lignes = LignesValides(nbreLignes);
     QStringList entete;
@@ -84,7 +84,8 @@ QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbre
     entete << Entete(1, " ACQUISITION");
     entete << CheminProgramme();
     entete << Entete(1, " PAGE COMMENT");
-    entete << QString();
+    // One line: a line end would shift the file's sections.
+    entete << QString(commentaire).replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
     entete << QChar('&') + QString::number(lignes) + QStringLiteral(" VALEUR VAR");
 
     QByteArray r = LignesWindows1252(entete);
@@ -137,16 +138,16 @@ QByteArray LignesDonneesPoints(const std::array<const Tvoie*, NbreVoies>& voies,
 }
 
 QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
-                              int derniereVoie, int nbrePoints) {
+                              int derniereVoie, int nbrePoints, const QString& commentaire) {
     const QList<TColonneDonnees> colonnes = ColonnesPoints(kurvanta, voies, derniereVoie);
-    return kurvanta ? TexteFichierKurvanta(colonnes, nbrePoints, true)
+    return kurvanta ? TexteFichierKurvanta(colonnes, nbrePoints, true, commentaire)
                     : TexteTableau(QStringLiteral("Ondaxi"), colonnes, nbrePoints);
 }
 
 void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
-                    int derniereVoie, int nbrePoints) {
+                    int derniereVoie, int nbrePoints, const QString& commentaire) {
     EcritFichierAtomique(nomFichier, TexteDonneesPoints(EstFichierKurvanta(nomFichier), voies,
-                                                        derniereVoie, nbrePoints));
+                                                        derniereVoie, nbrePoints, commentaire));
 }
 
 QByteArray TexteDonneesOsc(bool kurvanta, const std::array<const TvoieOsc*, NbreVoies>& voies,

@@ -33,8 +33,9 @@ void FixeCheminProgramme(const QString& chemin);
 // The bytes of an analysis-program file: header, then `nbreLignes` rows of
 // the columns' values, each followed by one blank. With `separateurLocal`
 // the values use the locale separator, otherwise the decimal point.
+// `commentaire` (one line) is the page comment.
 QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbreLignes,
-                                bool separateurLocal);
+                                bool separateurLocal, const QString& commentaire = {});
 // The bytes of a tab text: the source line, the names, the units, the
 // meanings, then the rows; every item is followed by a tab. Values are
 // written with NombreToStrPoint.
@@ -47,10 +48,12 @@ QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& col
 // use the locale separator; the tab text starts with "Ondaxi" and gives the
 // channels' meanings. Throws EFileError; an old file is left whole.
 // The bytes SaveDataPoints writes, as a .KV3 file or as a tab text.
+// `commentaire` goes to the .KV3 file's page comment (the tab text has no
+// place for it).
 QByteArray TexteDonneesPoints(bool kurvanta, const std::array<const Tvoie*, NbreVoies>& voies,
-                              int derniereVoie, int nbrePoints);
+                              int derniereVoie, int nbrePoints, const QString& commentaire = {});
 void SaveDataPoints(const QString& nomFichier, const std::array<const Tvoie*, NbreVoies>& voies,
-                    int derniereVoie, int nbrePoints);
+                    int derniereVoie, int nbrePoints, const QString& commentaire = {});
 // Rows `debut` .. `fin` - 1 of the tab text of TexteDonneesPoints, whose
 // header is TexteDonneesPoints with no point: a series written as it goes.
 QByteArray LignesDonneesPoints(const std::array<const Tvoie*, NbreVoies>& voies, int derniereVoie,

@@ -320,6 +320,11 @@ QString NombreToStrPoint(double x) {
 }
 
 QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool echelle) {
+    return FormatPrefixeChiffres(unite, x, chiffres, echelle, SeparateurDecimal());
+}
+
+QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool echelle,
+                              QChar separateur) {
     if (std::isnan(x)) return QStringLiteral("erreur");
     const bool negatif = x < 0;
     double m = std::fabs(x);
@@ -338,7 +343,7 @@ QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool
     if (i == 0 || i == 18) {
         texte = QStringLiteral("0 ");
     } else {
-        texte = FormatGeneral(m, chiffres, SeparateurDecimal());
+        texte = FormatGeneral(m, chiffres, separateur);
         if (negatif) texte.prepend(QChar('-'));
         texte += QChar(' ');
         if (i != PrefixeAucun) texte += Prefixes[i];

@@ -51,6 +51,9 @@ QString FormatPrefixe(const QString& unite, double x);
 // Same scaling with a chosen number of digits; `echelle` false keeps the
 // value unscaled (angles). Shared with the channel labels.
 QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool echelle = true);
+// The same with a chosen decimal separator (a point for the files).
+QString FormatPrefixeChiffres(const QString& unite, double x, int chiffres, bool echelle,
+                              QChar separateur);
 
 // Largest whole number not above x; NaN passes through.
 double Plancher(double x);

@@ -17,6 +17,10 @@
 
 namespace {
 
+// Most acquisitions averaged a point (the TDS's own averaging goes to 128).
+constexpr int MoyenneMaxi = 128;
+
+
 double Lit(const QLineEdit* e) {
     try {
         return LitNombre(e->text().trimmed());
@@ -60,6 +64,12 @@ TBalayageDlg::TBalayageDlg(QWidget* parent) : QDialog(parent) {
     f->addRow(QStringLiteral("Points par décade"), ParDecadeSpin);
     f->addRow(QStringLiteral("Amplitude crête (V)"), AmplitudeEdit);
     f->addRow(QStringLiteral("Stabilisation"), AttenteSpin);
+    // Several acquisitions averaged a point take the noise down.
+    MoyenneSpin = new QSpinBox(this);
+    MoyenneSpin->setObjectName(QStringLiteral("MoyenneSpin"));
+    MoyenneSpin->setRange(1, MoyenneMaxi);
+    MoyenneSpin->setSuffix(QStringLiteral(" acquisition(s)"));
+    f->addRow(QStringLiteral("Moyenne"), MoyenneSpin);
     l->addLayout(f);
     ErreurLabel = new QLabel(this);
     ErreurLabel->setObjectName(QStringLiteral("ErreurLabel"));
@@ -106,15 +116,19 @@ double TBalayageDlg::Amplitude() const {
 int TBalayageDlg::AttenteMs() const {
     return AttenteSpin->value();
 }
+int TBalayageDlg::Moyenne() const {
+    return MoyenneSpin->value();
+}
 
 void TBalayageDlg::Fixe(const QString& ressource, double de, double a, int parDecade,
-                        double amplitude, int attenteMs) {
+                        double amplitude, int attenteMs, int moyenne) {
     RessourceCB->setEditText(ressource);
     DeEdit->setText(FormatGeneral(de, 7, SeparateurDecimal()));
     AEdit->setText(FormatGeneral(a, 7, SeparateurDecimal()));
     ParDecadeSpin->setValue(parDecade);
     AmplitudeEdit->setText(FormatGeneral(amplitude, 7, SeparateurDecimal()));
     AttenteSpin->setValue(attenteMs);
+    MoyenneSpin->setValue(moyenne);
 }
 
 QString TBalayageDlg::Verifie() const {

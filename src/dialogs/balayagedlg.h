@@ -26,6 +26,7 @@ public:
     QSpinBox* ParDecadeSpin = nullptr;  // points per decade
     QLineEdit* AmplitudeEdit = nullptr; // V peak
     QSpinBox* AttenteSpin = nullptr;    // settling delay, ms
+    QSpinBox* MoyenneSpin = nullptr;    // acquisitions averaged a point
     QLabel* ErreurLabel = nullptr;      // why OK is refused
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -41,6 +42,7 @@ public:
     int ParDecade() const;
     double Amplitude() const;
     int AttenteMs() const;
+    int Moyenne() const;
     // Empty when the values can run, else the reason shown: the fields'
     // own checks, then `Verification` (the run's bounds, given by the
     // window that runs it).
@@ -49,7 +51,7 @@ public:
 
     // Fills the fields (from the settings).
     void Fixe(const QString& ressource, double de, double a, int parDecade, double amplitude,
-              int attenteMs);
+              int attenteMs, int moyenne = 1);
 
     void OKBtnClick();
 };

@@ -424,5 +424,5 @@ void Tgraphe::tri() {
 void Tgraphe::SaveData(const QString& NomFichier) {
     tri();
     SaveDataPoints(NomFichier, {voie[0].get(), voie[1].get(), voie[2].get()}, DerniereVoie,
-                   NbrePoints);
+                   NbrePoints, CommentairePage ? CommentairePage() : QString());
 }

@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Tgraphe {
@@ -78,6 +79,8 @@ public:
     // Sorts, then writes slots 0 .. DerniereVoie to a .KV3 file or a tab
     // text, by the file's extension. Throws EFileError.
     void SaveData(const QString& NomFichier);
+    // The page comment of a .KV3 file SaveData writes (none when empty).
+    std::function<QString()> CommentairePage;
 
     // What drawing decides, reachable without pixels.
     // Steps of DrawG before the axes: LimiteCourbe, dimPoint, the scale

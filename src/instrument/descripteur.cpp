@@ -10,7 +10,8 @@ namespace {
 Erreur formeInconnue(const QString& texte) {
     return Erreur(QStringLiteral("Descripteur d'instrument incorrect : « %1 ». Formes reconnues : "
                                  "USB0::0x0699::0x0368::numéro de série::INSTR, "
-                                 "TCPIP0::hôte::port::SOCKET et SIM0::TDS2012::INSTR.")
+                                 "TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et "
+                                 "SIM0::TDS2012::INSTR.")
                       .arg(texte));
 }
 
@@ -83,6 +84,21 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
                                         "TCPIP0::hôte::port::SOCKET.")
                              .arg(texte));
         throw formeInconnue(texte);
+    }
+    if (p[0].startsWith(QLatin1String("ASRL"), Qt::CaseInsensitive)) {
+        // ASRL<path>[::INSTR]: the device's path follows the prefix. VISA's
+        // numbered form (ASRL1::INSTR) says nothing of a Linux device.
+        QStringList r = p.mid(1);
+        if (!r.isEmpty() && est(r.last(), "INSTR")) r.removeLast();
+        const QString chemin = p[0].mid(4);
+        if (!r.isEmpty() || !chemin.startsWith(QLatin1Char('/')) || chemin.size() < 2)
+            throw Erreur(QStringLiteral("Descripteur de port série incorrect : « %1 ». Forme "
+                                        "attendue : ASRL suivi du chemin du port, par exemple "
+                                        "ASRL/dev/ttyUSB0::INSTR.")
+                             .arg(texte));
+        d.genre = TDescripteur::dSerie;
+        d.chemin = chemin;
+        return d;
     }
     if (sim.match(p[0]).hasMatch()) {
         QStringList r = p.mid(1);

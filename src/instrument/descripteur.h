@@ -4,12 +4,15 @@
 //   USB0::0x0699::0x0368::C012345::INSTR    USBTMC instrument (kernel driver)
 //   TCPIP0::192.168.1.20::4000::SOCKET      raw SCPI socket
 //   SIM0::TDS2012::INSTR                    the simulated oscilloscope
+//   ASRL/dev/ttyUSB0::INSTR                 serial port (ASRL followed by the
+//                                           device's path), such as the DDS
+//                                           generators' USB serial adapters
 
 #include <QString>
 #include <QtGlobal>
 
 struct TDescripteur {
-    enum Genre { dUsb, dSocket, dSimulateur };
+    enum Genre { dUsb, dSocket, dSimulateur, dSerie };
     Genre genre = dUsb;
     // USB
     quint16 idVendor = 0;
@@ -20,12 +23,15 @@ struct TDescripteur {
     quint16 port = 0;
     // simulator
     QString modele;
+    // serial port: the device's path, as written after ASRL
+    QString chemin;
 };
 
 // Reads a descriptor; letters may be of any case, USB ids hexadecimal with
 // "0x" or decimal, the board number after USB/TCPIP/SIM is optional, a USB
-// interface number and the final "::INSTR" of a USB resource may be left
-// out. Throws Erreur with a French text naming the expected forms.
+// interface number and the final "::INSTR" of a USB or serial resource may
+// be left out; a serial resource names its device by its absolute path.
+// Throws Erreur with a French text naming the expected forms.
 TDescripteur AnalyseDescripteur(const QString& texte);
 
 // The USB descriptor as this program writes it: USB0::0x0699::0x0368::serial::INSTR.

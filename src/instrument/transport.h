@@ -22,12 +22,21 @@ public:
     // Manufacturer, VISA norm version and implementation version of
     // this transport (VISA attribute ids); invalid for any other id.
     virtual QVariant Attribut(quint32 id) const = 0;
+    // Changes a setting of the link (VISA attribute id), such as the baud
+    // rate of a serial line; false when this transport has no such setting.
+    virtual bool FixeAttribut(quint32 id, const QVariant& valeur) {
+        (void)id;
+        (void)valeur;
+        return false;
+    }
 };
 
 // The VISA attribute ids that the About box reads.
 inline constexpr quint32 VI_ATTR_RSRC_MANF_NAME = 0xBFFF0174u;
 inline constexpr quint32 VI_ATTR_RSRC_SPEC_VERSION = 0x3FFF0170u;
 inline constexpr quint32 VI_ATTR_RSRC_IMPL_VERSION = 0x3FFF0003u;
+// The baud rate of a serial resource (ASRL), an integer.
+inline constexpr quint32 VI_ATTR_ASRL_BAUD = 0x3FFF0021u;
 
 // Answers the three attribute ids with these texts and the program's version.
 QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& norme);

@@ -3,9 +3,14 @@
 #include "data/erreurs.h"
 #include "instrument/descripteur.h"
 #include "instrument/transport.h"
+#include "instrument/transportserie.h"
 #include "instrument/transportsocket.h"
 
+#include <QDir>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
 
 #ifndef ONDAXIS_VERSION
 #define ONDAXIS_VERSION "0"
@@ -31,6 +36,32 @@ QStringList DecoupeRessourcesSocket(const QString& valeur) {
         if (const QString t = r.trimmed(); !t.isEmpty()) liste.append(t);
     return liste;
 }
+
+namespace {
+
+// The serial ports of the device folder that a DDS generator's USB serial
+// adapter shows as (ttyUSB* for CH340 and CP210x bridges, ttyACM* for
+// CDC-ACM devices), in natural order (ttyUSB2 before ttyUSB10), whatever
+// the locale's collation.
+QStringList PortsSerie(const QString& racineDev) {
+    QStringList noms =
+        QDir(racineDev).entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                                  QDir::System | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto cle = [](const QString& nom) {
+        qsizetype i = nom.size();
+        while (i > 0 && nom[i - 1].isDigit())
+            --i;
+        return std::make_pair(nom.left(i), nom.mid(i).toULongLong());
+    };
+    std::sort(noms.begin(), noms.end(),
+              [&](const QString& a, const QString& b) { return cle(a) < cle(b); });
+    QStringList l;
+    for (const QString& nom : noms)
+        l.append(QStringLiteral("ASRL%1/%2::INSTR").arg(racineDev, nom));
+    return l;
+}
+
+} // namespace
 
 // Marks the control busy for one exchange and refuses a second one started
 // from a timer while the first waits.
@@ -83,6 +114,12 @@ TTvc::TTvc(const TConfigControle& config) {
          [](const QString& descripteur, const TConfigControle& c) -> std::unique_ptr<TTransport> {
              const TDescripteur d = AnalyseDescripteur(descripteur);
              return std::make_unique<TTransportSocket>(d.hote, d.port, c.delaiMs);
+         }});
+    EnregistreGenre(
+        {QStringLiteral("ASRL"), [](const TConfigControle& c) { return PortsSerie(c.racineDev); },
+         [](const QString& descripteur, const TConfigControle& c) -> std::unique_ptr<TTransport> {
+             const TDescripteur d = AnalyseDescripteur(descripteur);
+             return std::make_unique<TTransportSerie>(d.chemin, c.vitesseSerie, c.delaiMs);
          }});
 }
 
@@ -178,10 +215,19 @@ QVariant TTvc::Get_Attribute(quint32 id) {
     const QVariant v = transport_ ? transport_->Attribut(id)
                                   : AttributCouche(id,
                                                    QStringLiteral("Ondaxis (USBTMC, socket SCPI, "
-                                                                  "oscilloscope simulé)"),
+                                                                  "port série, oscilloscope "
+                                                                  "simulé)"),
                                                    QStringLiteral("VISA 5.8 (sous-ensemble)"));
     if (!v.isValid())
         throw Erreur(QStringLiteral("Attribut VISA inconnu : 0x%1")
                          .arg(QString::number(id, 16).toUpper().rightJustified(8, QChar('0'))));
     return v;
+}
+
+void TTvc::Set_Attribute(quint32 id, const QVariant& valeur) {
+    Garde garde(occupe_);
+    if (!transport().FixeAttribut(id, valeur))
+        throw Erreur(QStringLiteral("Attribut VISA non modifiable sur %1 : 0x%2")
+                         .arg(descripteur_.trimmed(),
+                              QString::number(id, 16).toUpper().rightJustified(8, QChar('0'))));
 }

@@ -2,7 +2,8 @@
 // The instrument control: the operations of the VISA control that the
 // program uses (search, session, write, read, attributes), with a transport
 // chosen by the descriptor from a table of kinds of resource: USBTMC
-// through the Linux kernel driver and raw SCPI socket are built in; other
+// through the Linux kernel driver, raw SCPI socket and serial port (Qt
+// Serial Port) are built in; other
 // kinds (the simulated oscilloscope) are registered by the layers above.
 //
 // Every failure is thrown as Erreur with a French text; every read ends
@@ -25,6 +26,9 @@ struct TConfigControle {
     QString racineDev = QStringLiteral("/dev");
     int delaiMs = 5000;           // time-out of every exchange
     QStringList ressourcesSocket; // TCPIP0::host::port::SOCKET resources to list
+    // Baud rate a serial resource (ASRL) opens with, until the session's
+    // user sets its own (VI_ATTR_ASRL_BAUD); 9600 as in VISA.
+    int vitesseSerie = 9600;
     // The settings ask for the simulated oscilloscope; whoever owns the
     // simulator registers its kind of resource accordingly.
     bool simulateur = false;
@@ -64,7 +68,8 @@ public:
     virtual void SearchCriterion(int critere);
     // Null when nothing is found; otherwise a QVariantList of descriptor
     // texts (index 0 first): USBTMC devices, socket resources of the
-    // configuration, then those of the registered kinds in their order.
+    // configuration, serial ports (ttyUSB*, ttyACM* of the device folder),
+    // then those of the registered kinds in their order.
     virtual QVariant FindList();
     // Closes the current session and opens one to this resource.
     virtual void Descriptor(const QString& descripteur);
@@ -75,6 +80,10 @@ public:
     // 0x3FFF0003 implementation version, of the open session's transport
     // (of the layer as a whole when no session is open).
     virtual QVariant Get_Attribute(quint32 id);
+    // Changes a setting of the open session's link: VI_ATTR_ASRL_BAUD on a
+    // serial resource. Erreur when no session is open or its link has no
+    // such setting.
+    virtual void Set_Attribute(quint32 id, const QVariant& valeur);
 
     // True while an exchange waits for the instrument: the wait lets timers
     // run, and nothing may start another exchange meanwhile.

@@ -2,42 +2,16 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/reglagesscope.h"
+#include "instrument/session.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
-namespace {
-
-// The setting of the series {m x 10^e} nearest to x in ratio, within bounds.
-double SerieProche(double x, std::initializer_list<double> mantisses, double mini, double maxi) {
-    double meilleur = mini;
-    double ecart = std::numeric_limits<double>::infinity();
-    for (int e = -9; e <= 1; ++e)
-        for (const double m : mantisses) {
-            const double c = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
-            if (c < mini * 0.999 || c > maxi * 1.001) continue;
-            const double d = std::fabs(std::log(c / x));
-            if (d < ecart) {
-                ecart = d;
-                meilleur = c;
-            }
-        }
-    return meilleur;
-}
-
-// The 1-2-5 volts settings in increasing order.
-std::vector<double> SerieVolts() {
-    std::vector<double> s;
-    for (int e = -3; e <= 1; ++e)
-        for (const double m : {1.0, 2.0, 5.0}) {
-            const double c = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
-            if (c >= 2e-3 * 0.999 && c <= 50 * 1.001) s.push_back(c);
-        }
-    return s;
-}
-
-} // namespace
 
 QString VerifieParametres(const TParametresBalayage& p) {
     if (!(p.de > 0) || !std::isfinite(p.de))
@@ -49,6 +23,8 @@ QString VerifieParametres(const TParametresBalayage& p) {
     if (!(p.amplitude > 0) || !std::isfinite(p.amplitude))
         return QStringLiteral("L'amplitude doit être positive.");
     if (p.attenteMs < 0) return QStringLiteral("Le délai de stabilisation ne peut être négatif.");
+    if (p.moyenne < 1 || p.moyenne > MoyenneBalayageMaxi)
+        return QStringLiteral("La moyenne va de 1 à %1 acquisitions.").arg(MoyenneBalayageMaxi);
     const double points = std::floor(p.parDecade * std::log10(p.a / p.de) + 1e-9) + 2;
     if (points > PointsBalayageMaxi)
         return QStringLiteral("Trop de points : au plus %1 par balayage.").arg(PointsBalayageMaxi);
@@ -71,20 +47,20 @@ std::vector<double> FrequencesBalayage(double de, double a, int parDecade) {
 
 double BaseDeTempsPour(double f) {
     if (!(f > 0) || !std::isfinite(f)) return 1e-3;
-    return SerieProche(5 / (10 * f), {1, 2.5, 5}, 5e-9, 50);
+    return SecondesParDivisionProche(5 / (10 * f));
 }
 
 double VoltsParDivisionPour(double crete) {
-    const std::vector<double> serie = SerieVolts();
+    const std::vector<double> serie = SerieVoltsParDivision();
     for (const double v : serie)
         if (crete <= 4 * v) return v;
     return serie.back();
 }
 
 double VoltsParDivisionSuivant(double voltsDiv) {
-    for (const double v : SerieVolts())
+    for (const double v : SerieVoltsParDivision())
         if (v > voltsDiv * 1.001) return v;
-    return SerieVolts().back();
+    return SerieVoltsParDivision().back();
 }
 
 double Crete(const VecteurOsc& v, int n) {
@@ -113,17 +89,85 @@ QString MessageDeuxVoies() {
     return QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase");
 }
 
+double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double f) {
+    const size_t n = mesures.size();
+    if (n == 0) return 0;
+    const auto [f1, c1] = mesures[n - 1];
+    if (n == 1 || !(c1 > 0)) return c1;
+    const auto [f0, c0] = mesures[n - 2];
+    if (!(c0 > 0) || !(f0 > 0) || !(f1 > 0) || f0 == f1 || !(f > 0)) return c1;
+    const double pente = std::log(c1 / c0) / std::log(f1 / f0);
+    const double c = c1 * std::exp(pente * std::log(f / f1));
+    // A trend is a guess: never more than a factor ten from the last peak.
+    return std::isfinite(c) ? std::clamp(c, c1 / 10, c1 * 10) : c1;
+}
+
+namespace {
+
+// A curve uses the screen well from one division of peak up to the edge:
+// outside that, the next acquisition takes a better sensitivity.
+constexpr double DivisionsMini = 1.0;
+
+// The value of a reply, with or without its header (":CH1:POSITION 3.0E0").
+QString Valeur(const QString& reponse) {
+    const QString t = reponse.trimmed();
+    return t.mid(t.lastIndexOf(QChar(' ')) + 1);
+}
+
+double LitReelOu(const QString& texte, double defaut) {
+    try {
+        return LitNombrePoint(Valeur(texte));
+    } catch (const std::exception&) {
+        return defaut;
+    }
+}
+
+} // namespace
+
 TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a) {
     TResultatBalayage r;
     const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
     const int n = static_cast<int>(frequences.size());
+    const int ref = p.voieRef == 2 ? 2 : 1;
     // Both channels start from what the generator's amplitude needs.
     std::array<double, 3> volts{0, VoltsParDivisionPour(p.amplitude),
                                 VoltsParDivisionPour(p.amplitude)};
+    std::array<std::vector<std::pair<double, double>>, 3> cretes;
     // A stop asked during a wait or an exchange ends the run there.
     const auto arrete = [&] {
         if (a.arret && a.arret()) r.arrete = true;
         return r.arrete;
+    };
+    // What the run changes on the scope, to put back.
+    std::array<std::optional<double>, 3> positions;
+    QString declenchement;
+    bool prepare = false;
+    // One single acquisition, awaited until complete.
+    const auto acquiert = [&](double secondesDiv) {
+        a.reglage(QStringLiteral("ACQ:STATE RUN"));
+        ++r.acquisitions;
+        if (!a.requete) return;
+        const double ecranMs = 10 * secondesDiv * 1000;
+        const int pas = static_cast<int>(std::clamp(ecranMs / 20, 2.0, 100.0));
+        // The screen, a trigger that may wait, the signal that settles.
+        const qint64 limiteMs = static_cast<qint64>(ecranMs) + 5000 + p.attenteMs;
+        QElapsedTimer duree;
+        duree.start();
+        while (Valeur(a.requete(QStringLiteral("ACQ:STATE?"))) != QLatin1String("0")) {
+            if (arrete()) return;
+            if (duree.elapsed() > limiteMs)
+                throw Erreur(QStringLiteral("L'oscilloscope n'achève pas son acquisition en %1 s "
+                                            "(pas de déclenchement sur CH%2 ?).")
+                                 .arg(limiteMs / 1000)
+                                 .arg(ref));
+            a.attend(pas);
+        }
+    };
+    // The sensitivity that shows a peak `c` (V) well; `ecretee` asks more.
+    const auto sensibilite = [&](int v, double c, bool ecretee) {
+        if (ecretee)
+            return std::max(VoltsParDivisionSuivant(volts[size_t(v)]), VoltsParDivisionPour(10 * c));
+        return VoltsParDivisionPour(c);
     };
     try {
         // Without both curves nothing could be measured: nothing is set.
@@ -131,8 +175,19 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             r.erreur = MessageDeuxVoies();
             return r;
         }
-        for (int v = 1; v <= 2; ++v)
+        if (a.requete) {
+            for (int v = 1; v <= 2; ++v)
+                positions[size_t(v)] =
+                    LitReelOu(a.requete(QStringLiteral("CH%1:POS?").arg(v)), 0.0);
+            declenchement = Valeur(a.requete(QStringLiteral("TRIG:MAI:EDGE:SOU?")));
+        }
+        prepare = true;
+        for (int v = 1; v <= 2; ++v) {
+            a.reglage(QStringLiteral("CH%1:POS 0").arg(v));
             a.reglage(CommandeSensibilite(v, volts[size_t(v)]));
+        }
+        a.reglage(QStringLiteral("TRIG:MAI:EDGE:SOU CH%1").arg(ref));
+        a.reglage(QStringLiteral("ACQ:STOPA SEQ"));
         for (int i = 0; i < n && !r.arrete; ++i) {
             if (a.plein && a.plein()) {
                 r.plein = true;
@@ -143,29 +198,48 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             a.frequence(f);
             const double s = BaseDeTempsPour(f);
             a.reglage(CommandeBaseDeTemps(s));
-            a.attend(p.attenteMs + a.acquisition(s));
+            // The sensitivities the trend of the last points predicts.
+            for (int v = 1; v <= 2; ++v) {
+                const double c = CretePrevue(cretes[size_t(v)], f);
+                if (!(c > 0)) continue;
+                const double nouveau = VoltsParDivisionPour(c);
+                if (std::fabs(nouveau / volts[size_t(v)] - 1) < 1e-6) continue;
+                volts[size_t(v)] = nouveau;
+                a.reglage(CommandeSensibilite(v, nouveau));
+            }
+            a.attend(p.attenteMs);
             if (arrete()) break;
-            // Each channel's sensitivity: larger while the curve is clipped,
-            // smaller while it would still fit; a few reads at most.
-            for (int v = 1; v <= 2 && !r.arrete; ++v) {
-                for (int essai = 0; essai < 8; ++essai) {
+            acquiert(s);
+            if (arrete()) break;
+            // Both curves of that acquisition; a clipped or thin one takes a
+            // better sensitivity and a new acquisition, a few times at most.
+            std::array<double, 3> c{};
+            for (int essai = 0; essai < 8 && !r.arrete; ++essai) {
+                bool change = false;
+                for (int v = 1; v <= 2; ++v) {
                     bool ecretee = false;
-                    const double c = a.crete(v, ecretee);
-                    // A clipped curve hides its peak: a big step up, the
-                    // next reading then comes back down to the right one.
-                    const double nouveau = ecretee
-                                               ? std::max(VoltsParDivisionSuivant(volts[size_t(v)]),
-                                                          VoltsParDivisionPour(10 * c))
-                                               : VoltsParDivisionPour(c);
-                    if (std::fabs(nouveau / volts[size_t(v)] - 1) < 1e-6) break;
+                    c[size_t(v)] = a.crete(v, ecretee);
+                    const double vd = volts[size_t(v)];
+                    if (!ecretee && c[size_t(v)] >= DivisionsMini * vd) continue;
+                    const double nouveau = sensibilite(v, c[size_t(v)], ecretee);
+                    if (std::fabs(nouveau / vd - 1) < 1e-6) continue;
                     volts[size_t(v)] = nouveau;
                     a.reglage(CommandeSensibilite(v, nouveau));
-                    a.attend(a.acquisition(s));
-                    if (arrete()) break;
+                    change = true;
                 }
+                if (!change) break;
+                acquiert(s);
+                arrete();
+            }
+            // The average of further acquisitions at the same settings.
+            for (int k = 2; k <= p.moyenne && a.cumule && !r.arrete; ++k) {
+                acquiert(s);
+                if (!arrete()) a.cumule(k);
             }
             if (r.arrete) break;
-            if (a.enregistre())
+            for (int v = 1; v <= 2; ++v)
+                cretes[size_t(v)].emplace_back(f, c[size_t(v)]);
+            if (a.enregistre(f))
                 ++r.enregistres;
             else
                 ++r.refuses;
@@ -179,6 +253,21 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         r.erreur = e.texte();
     } catch (const std::exception& e) {
         r.erreur = QString::fromUtf8(e.what());
+    }
+    // The scope as it was: free running, its trigger source and positions.
+    if (prepare) {
+        try {
+            a.reglage(QStringLiteral("ACQ:STOPA RUNST"));
+            a.reglage(QStringLiteral("ACQ:STATE RUN"));
+            if (!declenchement.isEmpty())
+                a.reglage(QStringLiteral("TRIG:MAI:EDGE:SOU ") + declenchement);
+            for (int v = 1; v <= 2; ++v)
+                if (positions[size_t(v)])
+                    a.reglage(QStringLiteral("CH%1:POS ").arg(v) +
+                              NombreToStrPoint(*positions[size_t(v)]));
+        } catch (const std::exception&) {
+            // The scope that failed the run was told why already.
+        }
     }
     return r;
 }

@@ -19,11 +19,14 @@ struct TParametresBalayage {
     int parDecade = 10;   // points per decade, log spacing
     double amplitude = 1; // V, peak
     int attenteMs = 200;  // settling after each change of frequency
+    int voieRef = 1;      // the channel the scope triggers on (1 or 2)
+    int moyenne = 1;      // acquisitions averaged a point
 };
 
 // Bounds of the parameters, with the texts of their errors.
 inline constexpr int ParDecadeMaxi = 100;
 inline constexpr int PointsBalayageMaxi = 5000;
+inline constexpr int MoyenneBalayageMaxi = 128;
 // Empty when the parameters can run; otherwise the reason, in French.
 QString VerifieParametres(const TParametresBalayage& p);
 
@@ -48,24 +51,40 @@ bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv);
 // Largest magnitude of the first `n` samples.
 double Crete(const VecteurOsc& v, int n);
 
-// What a run drives: the generator, the scope's settings, a fresh curve's
-// peak, the Bode mode's recording of a point, the waits, the user's stop.
+// What a run drives: the generator, the scope's settings and queries, a
+// fresh curve's peak, the Bode mode's recording of a point, the waits, the
+// user's stop.
+//
+// The run takes every point from one completed single acquisition
+// (ACQuire:STOPAfter SEQuence, ACQuire:STATE RUN, then ACQuire:STATE?
+// until 0, as the TDS programmer manual gives it) triggered on the
+// reference channel, so that both curves come from the same screen even
+// when the scope would scan at slow time bases. The traces are brought to
+// position 0 so that the screen spans five divisions each side of 0 V, the
+// span the sensitivity and the clipping test count on. The scope's
+// positions, trigger source and run mode are put back at the end.
 struct TActionsBalayage {
     // Sets the generator's frequency.
     std::function<void(double f)> frequence;
     // Sends one setting to the scope ("HOR:SCA 2.5E-4").
     std::function<void(const QString& commande)> reglage;
-    // Reads channel `voie` (1 or 2) as it is now: the peak in volts and
-    // the number of samples.
+    // One query to the scope, its reply (an instrument error is thrown).
+    // Without it the scope's settings are not read back nor restored and
+    // an acquisition is taken as done at once.
+    std::function<QString(const QString& requete)> requete;
+    // Reads channel `voie` (1 or 2) of the last acquisition: the peak in
+    // volts; `ecretee` when the curve reaches the top or the bottom of
+    // the screen.
     std::function<double(int voie, bool& ecretee)> crete;
-    // Records the point as the "Enregistre" button does; false when the
-    // point was refused (its message already given).
-    std::function<bool()> enregistre;
+    // Records the point from the curves just read as the "Enregistre"
+    // button does; `f` is the frequency asked of the generator. False when
+    // the point was refused (its message already given).
+    std::function<bool(double f)> enregistre;
+    // Reads both curves of a further acquisition into the average of the
+    // `k` taken for the point (the curves read so far hold k - 1).
+    std::function<void(int k)> cumule;
     // Waits `ms` milliseconds, the window repainting.
     std::function<void(int ms)> attend;
-    // Milliseconds for the scope to show curves acquired after a change at
-    // `secondesDiv` (two screens on an instrument, none for the simulator).
-    std::function<int(double secondesDiv)> acquisition;
     // The user asked to stop: the run ends at once after the exchange or
     // the wait in course, the point being measured left out.
     std::function<bool()> arret;
@@ -78,12 +97,18 @@ struct TActionsBalayage {
 };
 
 struct TResultatBalayage {
-    int enregistres = 0; // points recorded
-    int refuses = 0;     // points the analysis refused
-    bool arrete = false; // stopped by the user
-    bool plein = false;  // ended by the series' limit
-    QString erreur;      // the instrument error that ended the run
+    int enregistres = 0;   // points recorded
+    int refuses = 0;       // points the analysis refused
+    bool arrete = false;   // stopped by the user
+    bool plein = false;    // ended by the series' limit
+    QString erreur;        // the instrument error that ended the run
+    int acquisitions = 0;  // single acquisitions taken
 };
+
+// The peak expected at `f` from the peaks measured at the last points
+// (frequency, peak), extrapolated on a straight line in log-log from the
+// last two; the last peak when there is one point; 0 without any.
+double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double f);
 
 // The scope's settings as the run writes them.
 QString CommandeBaseDeTemps(double secondesDiv);

@@ -180,6 +180,15 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Voie de référence"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
     panneau->addWidget(NumVoieRG);
+    // What the points recorded tell: cut-offs, resonance, slopes, margins.
+    ResultatsGB = new QGroupBox(QStringLiteral("Résultats"), PanelValeur);
+    ResultatsGB->setObjectName(QStringLiteral("ResultatsGB"));
+    ResultatsLabel = new QLabel(ResultatsGB);
+    ResultatsLabel->setObjectName(QStringLiteral("ResultatsLabel"));
+    ResultatsLabel->setWordWrap(true);
+    ResultatsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    (new QVBoxLayout(ResultatsGB))->addWidget(ResultatsLabel);
+    panneau->addWidget(ResultatsGB);
     panneau->addStretch();
     principal->addLayout(milieu, 1);
 
@@ -213,6 +222,8 @@ void TBodeForm::FormCreate() {
     for (auto& v : Graphe->voie)
         v->incertitude.fill(0);
     InitVoies();
+    // A .KV3 file saved carries the results in its page comment.
+    Graphe->CommentairePage = [this] { return CommentaireResultats(*Graphe); };
     LitConfig();
     VoieOsc = NouvellesVoiesBode();
     AfficheBoutons();
@@ -341,6 +352,13 @@ void TBodeForm::EcritConfig() {
 
 void TBodeForm::AfficheBoutons() {
     AppliqueRegles();
+    AfficheResultats();
+}
+
+void TBodeForm::AfficheResultats() {
+    const QStringList lignes = bode::LignesResultats(ResultatsBode(*Graphe));
+    ResultatsLabel->setText(lignes.isEmpty() ? QStringLiteral("Pas assez de points")
+                                             : lignes.join(QChar('\n')));
 }
 
 bool TBodeForm::EnregistrementPossible() const {
@@ -375,7 +393,7 @@ void TBodeForm::EnregistreBtnClick() {
     }
 }
 
-bool TBodeForm::EnregistrePoint() {
+bool TBodeForm::EnregistrePoint(const TOptionsPointBode& options) {
     if (Graphe->NbrePoints >= MaxiPoints) return false;
     lectureEnCours_ = true;
     struct TFin {
@@ -384,7 +402,7 @@ bool TBodeForm::EnregistrePoint() {
     } fin{lectureEnCours_};
     voieRef = NumVoieRG->ItemIndex() + 1;
     bool gammeModifiee = false;
-    const TPointBode point = LectureCourbes(gammeModifiee);
+    const TPointBode point = LectureCourbes(gammeModifiee, options);
     lectureEnCours_ = false;
     if (point != TPointBode::Mesure) return false;
 
@@ -406,7 +424,7 @@ bool TBodeForm::EnregistrePoint() {
     return true;
 }
 
-TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {
+TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee, const TOptionsPointBode& options) {
     if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
     // The hourglass for the time of the transfers; the analysis's messages
     // come after it.
@@ -417,7 +435,7 @@ TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee) {
         if (texte == QStringLiteral("lecture de CH2 terminée")) sablier.reset();
     };
     return MesurePointBode(poste_.Session(), poste_.fichierDebug, VoieOsc, NbrePointsOsc, incX,
-                           NbrePointsPeriode, *Graphe, voieRef, gammeModifiee, statut);
+                           NbrePointsPeriode, *Graphe, voieRef, gammeModifiee, statut, options);
 }
 
 // --- Other buttons -------------------------------------------------------------------
@@ -626,6 +644,7 @@ void TBodeForm::BalayageBtnClick() {
         p.parDecade = ini.ReadInteger(SectionBalayage, QStringLiteral("ParDecade"), p.parDecade);
         p.amplitude = ini.ReadFloat(SectionBalayage, QStringLiteral("Amplitude"), p.amplitude);
         p.attenteMs = ini.ReadInteger(SectionBalayage, QStringLiteral("Attente"), p.attenteMs);
+        p.moyenne = ini.ReadInteger(SectionBalayage, QStringLiteral("Moyenne"), p.moyenne);
     }
     QStringList generateurs;
     try {
@@ -635,7 +654,7 @@ void TBodeForm::BalayageBtnClick() {
     }
     dlg.FixeRessources(generateurs);
     dlg.Fixe(ressource, p.de, p.a, std::clamp(p.parDecade, 1, ParDecadeMaxi), p.amplitude,
-             std::max(0, p.attenteMs));
+             std::max(0, p.attenteMs), std::clamp(p.moyenne, 1, MoyenneBalayageMaxi));
     if (ressource.isEmpty()) {
         // The simulated generator, or else the first resource that is not
         // the scope itself.
@@ -652,6 +671,7 @@ void TBodeForm::BalayageBtnClick() {
         q.parDecade = d.ParDecade();
         q.amplitude = d.Amplitude();
         q.attenteMs = d.AttenteMs();
+        q.moyenne = d.Moyenne();
         return VerifieParametres(q);
     };
     if (dlg.exec() != QDialog::Accepted) return;
@@ -660,6 +680,7 @@ void TBodeForm::BalayageBtnClick() {
     p.parDecade = dlg.ParDecade();
     p.amplitude = dlg.Amplitude();
     p.attenteMs = dlg.AttenteMs();
+    p.moyenne = dlg.Moyenne();
     try {
         TFichierIni ini(NomFichierIni);
         ini.WriteString(SectionBalayage, QStringLiteral("Ressource"), dlg.Ressource());
@@ -668,6 +689,7 @@ void TBodeForm::BalayageBtnClick() {
         ini.WriteInteger(SectionBalayage, QStringLiteral("ParDecade"), p.parDecade);
         ini.WriteFloat(SectionBalayage, QStringLiteral("Amplitude"), p.amplitude);
         ini.WriteInteger(SectionBalayage, QStringLiteral("Attente"), p.attenteMs);
+        ini.WriteInteger(SectionBalayage, QStringLiteral("Moyenne"), p.moyenne);
         ini.UpdateFile(); // a failed write is ignored
     } catch (const std::exception&) {
     }
@@ -778,15 +800,12 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         poste_.fichierDebug.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
         poste_.Tvc1()->WriteString(commande);
     };
+    a.requete = [&](const QString& q) { return RequeteBalayage(poste_.Session(), q); };
     a.crete = [&](int voie, bool& ecretee) {
-        double mini = 0, maxi = 0;
-        poste_.LitVoie(voie, VoieOsc[size_t(voie)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
-                       NbrePointsOsc, incX);
-        // The scale of the curve: its screen is five divisions each side.
-        ecretee = CourbeEcretee(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc, maxi / 5);
-        return Crete(VoieOsc[size_t(voie)]->Valeur, NbrePointsOsc);
+        return CreteBalayage(poste_.Session(), VoieOsc, voie, NbrePointsOsc, incX, ecretee);
     };
-    a.enregistre = [&] {
+    a.cumule = [&](int k) { CumuleCourbes(poste_.Session(), VoieOsc, k, NbrePointsOsc); };
+    a.enregistre = [&](double f) {
         QString motif;
         bool fait = false;
         {
@@ -794,7 +813,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
                 if (motif.isEmpty()) motif = m;
             });
             try {
-                fait = EnregistrePoint();
+                fait = EnregistrePoint({true, f});
             } catch (const EMathError& e) {
                 // A value that cannot be shown (a gain of zero on a
                 // decibel axis): that point is refused, the run goes on.
@@ -812,12 +831,6 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         return fait;
     };
     a.attend = [&](int ms) { AttendInterruptible(ms, [&] { return arretDemande_; }); };
-    // A real scope shows curves acquired after a change within two screens;
-    // the simulated one at once.
-    a.acquisition = [&](double secondesDiv) {
-        return poste_.SurSimulateur() ? 0
-                                      : static_cast<int>(std::ceil(2 * 10 * secondesDiv * 1000));
-    };
     a.arret = [&] {
         QCoreApplication::processEvents(); // a click on "Arrêter"
         return arretDemande_;
@@ -833,7 +846,9 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     };
     {
         const TSaisieBalayage saisie(ArreterBtn);
-        r = ::Balaye(p, a);
+        TParametresBalayage q = p;
+    q.voieRef = voieRef = NumVoieRG->ItemIndex() + 1;
+    r = ::Balaye(q, a);
     }
     BalayageProgress->setValue(BalayageProgress->maximum());
     const QString refuses =

@@ -59,7 +59,7 @@ public:
     void EnregistreBtnClick();
     // The recording of one point, as the button does it; false when the
     // point was refused (its message shown). An instrument error is thrown.
-    bool EnregistrePoint();
+    bool EnregistrePoint(const TOptionsPointBode& options = {});
     // "Balayage": the sweep's dialog, then the run with the generator chosen.
     void BalayageBtnClick();
     // A sweep with the generator on `ressource`: each point recorded as by
@@ -82,8 +82,10 @@ public:
     // The save question and the file write (a failure is reported).
     TSauvegarde SaveItemClick() override;
 
-    // Buttons offered for the number of points recorded.
+    // Buttons offered for the number of points recorded, and the results.
     void AfficheBoutons();
+    // The results of the points recorded, in their panel.
+    void AfficheResultats();
     // Brings the phase range to whole quarter turns within one half turn
     // on each side (done at every paint while the phase is measured).
     void ArrondiPhase();
@@ -114,7 +116,7 @@ private:
     void OscilloPaint(QPainter& painter, const QRect& zone);
     // Reads both curves and analyses them (the status line tells the
     // reading of each channel); a failed transfer is passed on.
-    TPointBode LectureCourbes(bool& gammeModifiee);
+    TPointBode LectureCourbes(bool& gammeModifiee, const TOptionsPointBode& options);
     // The label text of a channel's current value, as shown.
     static QString TexteValeur(const Tvoie& v);
     // The whole graph is drawn again (the marks of the points recorded so
@@ -144,6 +146,8 @@ private:
     QGroupBox* PhaseGB = nullptr;
     QLabel* LabelPhase = nullptr;
     TGroupeRadio* NumVoieRG = nullptr;
+    QGroupBox* ResultatsGB = nullptr;
+    QLabel* ResultatsLabel = nullptr;
 };
 
 // The window of this mode while it exists.

@@ -24,16 +24,17 @@ TVoiesBode NouvellesVoiesBode() {
 TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
                            int& NbrePointsOsc, double& incX, int& NbrePointsPeriode,
                            Tgraphe& graphe, int voieRef, bool& gammeModifiee,
-                           const std::function<void(const QString&)>& statut) {
+                           const std::function<void(const QString&)>& statut,
+                           const TOptionsPointBode& options) {
     const auto dit = [&](const QString& t) {
         if (statut) statut(t);
     };
     journal.Ecrit(QStringLiteral("Bode : Lecture Courbes"));
-    if (!(session.active(1) && session.active(2))) {
+    if (!options.dejaLues && !(session.active(1) && session.active(2))) {
         Informe(QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
         return TPointBode::VoiesEteintes;
     }
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= 2 && !options.dejaLues; ++n) {
         dit(QStringLiteral("lecture de CH%1 : attendre").arg(n));
         double mini = 0, maxi = 0; // not used here
         session.LitVoie(n, VoieOsc[size_t(n)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
@@ -46,11 +47,27 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
     if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[size_t(voieRef)], incX, graphe,
                             NbrePointsPeriode, gammeModifiee, journal))
         return TPointBode::Refuse;
+    // A generator that did not follow gives a point of another frequency.
+    if (options.frequence > 0) {
+        const QString ecart = EcartFrequence(graphe.voie[0]->valeurCourante, options.frequence);
+        if (!ecart.isEmpty()) {
+            journal.Ecrit(QStringLiteral("Bode : ") + ecart);
+            Informe(ecart);
+            return TPointBode::Refuse;
+        }
+    }
     journal.Ecrit(QStringLiteral("Bode : calculGainPhase"));
     if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
                                gammeModifiee))
         return TPointBode::Refuse;
     return TPointBode::Mesure;
+}
+
+QString EcartFrequence(double mesuree, double attendue) {
+    if (std::fabs(mesuree - attendue) <= 0.02 * attendue) return {};
+    return QStringLiteral("Fréquence mesurée %1 Hz, commandée %2 Hz : écart de plus de 2 %, le "
+                          "point n'est pas enregistré.")
+        .arg(NombreToStrPoint(mesuree), NombreToStrPoint(attendue));
 }
 
 void EnregistrePointBode(Tgraphe& graphe) {
@@ -65,6 +82,26 @@ void EnregistrePointBode(Tgraphe& graphe) {
         v.incertitude[n] = 0;
     }
     graphe.NbrePoints = n + 1;
+}
+
+bode::TResultats ResultatsBode(const Tgraphe& graphe) {
+    std::vector<bode::TPoint> points;
+    const bool phase = graphe.DerniereVoie >= 2 && graphe.voie[2]->Active;
+    for (int i = 0; i < std::clamp(graphe.NbrePoints, 0, TailleVecteur); ++i)
+        points.push_back({graphe.voie[0]->valeur[i], graphe.voie[1]->valeur[i],
+                          phase ? graphe.voie[2]->valeur[i] : 0.0});
+    bode::TResultats r = bode::Resultats(points, AngleDegre);
+    if (!phase) {
+        r.margeGain.reset();
+        r.frequenceMargeGain.reset();
+        r.margePhase.reset();
+        r.frequenceMargePhase.reset();
+    }
+    return r;
+}
+
+QString CommentaireResultats(const Tgraphe& graphe) {
+    return bode::LignesResultats(ResultatsBode(graphe), QChar('.')).join(QStringLiteral(" ; "));
 }
 
 void ConvertitPhases(Tgraphe& graphe, bool degre) {
@@ -114,9 +151,43 @@ void InitGrapheBode(Tgraphe& graphe) {
     graphe.DerniereVoie = 2;
 }
 
+QString RequeteBalayage(TSessionInstrument& session, const QString& requete) {
+    const QString reponse = session.GetString(requete);
+    // The session gives an empty text for a failure: the sweep stops on it.
+    if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
+    return reponse;
+}
+
+double CreteBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie, int& nbrePointsOsc,
+                     double& incX, bool& ecretee) {
+    double mini = 0, maxi = 0;
+    session.LitVoie(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
+                    incX);
+    // The screen is five divisions each side of the trace's zero.
+    ecretee = CourbeEcretee(voies[size_t(voie)]->Valeur, nbrePointsOsc, maxi / 5);
+    return Crete(voies[size_t(voie)]->Valeur, nbrePointsOsc);
+}
+
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc) {
+    VecteurOsc lue{}, temps{};
+    for (int v = 1; v <= 2; ++v) {
+        double mini = 0, maxi = 0, inc = 0;
+        int n = 0;
+        session.LitVoie(v, lue, temps, mini, maxi, n, inc);
+        if (n != nbrePointsOsc)
+            throw Erreur(QStringLiteral("CH%1 : %2 points au lieu de %3 pour la moyenne")
+                             .arg(v)
+                             .arg(n)
+                             .arg(nbrePointsOsc));
+        VecteurOsc& moyenne = voies[size_t(v)]->Valeur;
+        for (int i = 0; i < std::clamp(n, 0, TailleVecteur); ++i)
+            moyenne[i] += (lue[i] - moyenne[i]) / k;
+    }
+}
+
 TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                TLiaisonGenerateur& generateur, const TParametresBalayage& p,
-                               Tgraphe& graphe, bool simule, const std::function<bool()>& arret,
+                               Tgraphe& graphe, const std::function<bool()>& arret,
                                const std::function<void()>& apresPoint) {
     TVoiesBode voies = NouvellesVoiesBode();
     int nbrePointsOsc = 0, nbrePointsPeriode = 0;
@@ -127,17 +198,15 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
         journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
         tvc.WriteString(c);
     };
+    a.requete = [&](const QString& q) { return RequeteBalayage(session, q); };
     a.crete = [&](int v, bool& ecretee) {
-        double mini = 0, maxi = 0;
-        session.LitVoie(v, voies[size_t(v)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
-                        incX);
-        ecretee = CourbeEcretee(voies[size_t(v)]->Valeur, nbrePointsOsc, maxi / 5);
-        return Crete(voies[size_t(v)]->Valeur, nbrePointsOsc);
+        return CreteBalayage(session, voies, v, nbrePointsOsc, incX, ecretee);
     };
-    a.enregistre = [&] {
+    a.cumule = [&](int k) { CumuleCourbes(session, voies, k, nbrePointsOsc); };
+    a.enregistre = [&](double f) {
         bool gamme = false;
         if (MesurePointBode(session, journal, voies, nbrePointsOsc, incX, nbrePointsPeriode, graphe,
-                            1, gamme) != TPointBode::Mesure)
+                            1, gamme, {}, {true, f}) != TPointBode::Mesure)
             return false;
         EnregistrePointBode(graphe);
         if (apresPoint) apresPoint();
@@ -150,9 +219,6 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
             AttendSansSaisie(ms);
     };
     a.arret = arret;
-    a.acquisition = [simule](double s) {
-        return simule ? 0 : static_cast<int>(std::ceil(2 * 10 * s * 1000));
-    };
     a.deuxVoies = [&] { return session.active(1) && session.active(2); };
     a.plein = [&] { return graphe.NbrePoints >= PointsBalayageMaxi; };
     a.progression = [&](int i, int n, double f) {

@@ -5,6 +5,7 @@
 // it gives; the sweep of the command line records it the same way.
 
 #include "analysis/gainphase.h"
+#include "analysis/resultatsbode.h"
 
 #include <QString>
 
@@ -35,13 +36,32 @@ enum class TPointBode {
 // curve, their interval and the samples per period; `gammeModifiee` tells
 // a range that grew. `statut` receives the texts of the reading. A failed transfer
 // is thrown.
+// With `options.dejaLues` the curves in `VoieOsc` are those of the last
+// acquisition and are not read again; with `options.frequence` (the
+// frequency asked of a generator, Hz) a point whose measured frequency is
+// more than 2 % off is refused with both values.
+struct TOptionsPointBode {
+    bool dejaLues = false;
+    double frequence = 0;
+};
 TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
                            int& NbrePointsOsc, double& incX, int& NbrePointsPeriode,
                            Tgraphe& graphe, int voieRef, bool& gammeModifiee,
-                           const std::function<void(const QString&)>& statut = {});
+                           const std::function<void(const QString&)>& statut = {},
+                           const TOptionsPointBode& options = {});
+
+// The message of a measured frequency `mesuree` too far from `attendue`;
+// empty when within 2 % (exactly 2 % is within).
+QString EcartFrequence(double mesuree, double attendue);
 
 // Appends the graph's current values as the next point (no uncertainty).
 void EnregistrePointBode(Tgraphe& graphe);
+
+// What the recorded points of a Bode graph tell (cut-offs, resonance,
+// slopes, margins); without a measured phase, no margin.
+bode::TResultats ResultatsBode(const Tgraphe& graphe);
+// Those results on one line for a file's page comment (decimal point).
+QString CommentaireResultats(const Tgraphe& graphe);
 
 // The phases of `graphe` (recorded and current) brought to degrees
 // (`degre`) or to radians from the other unit.
@@ -52,16 +72,28 @@ void ConvertitPhases(Tgraphe& graphe, bool degre);
 // degrees or radians (AngleDegre), all three active, ordinate axes drawn.
 void InitGrapheBode(Tgraphe& graphe);
 
+// A query of the sweep to the scope through the session (logged); a
+// failure is thrown.
+QString RequeteBalayage(TSessionInstrument& session, const QString& requete);
+// Reads channel `voie` of the last acquisition into `voies`: its peak (V)
+// and whether it reaches the edge of the screen.
+double CreteBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie, int& nbrePointsOsc,
+                     double& incX, bool& ecretee);
+
+// Both curves of a further acquisition read and averaged into `voies`,
+// which holds the average of `k` - 1 (k >= 2). A curve of another length
+// is an error.
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc);
+
 // The automatic sweep without window: the generator `generateur` (opened
 // and its output prepared) set at each frequency, the scope `tvc` of
 // `session` adjusted, each point measured with CH1 as the reference and
-// appended to `graphe` (set up by InitGrapheBode). `simule`: the scope
-// shows new curves at once (no wait for two screens). `arret` ends the run
+// appended to `graphe` (set up by InitGrapheBode). `arret` ends the run
 // at once after the exchange or the wait in course (its waits end on it
 // too); `apresPoint` runs after each point appended (the file written as
 // the run goes).
 TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                TLiaisonGenerateur& generateur, const TParametresBalayage& p,
-                               Tgraphe& graphe, bool simule,
+                               Tgraphe& graphe,
                                const std::function<bool()>& arret = {},
                                const std::function<void()>& apresPoint = {});

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -20,7 +21,20 @@ const QString IdentiteParDefaut = QStringLiteral("ONDAXIS,GBF-SIM,G000001,1.0");
 constexpr qsizetype ReponseMaxi = 1 << 20;
 constexpr size_t ErreursMaxi = 32;
 
-enum TCommande { cFrequence, cForme, cAmplitude, cDecalage, cSortie, cErreur, cInconnue };
+// Output impedance of the generator, in ohms.
+constexpr double ImpedanceSortie = 50.0;
+
+enum TCommande {
+    cFrequence,
+    cForme,
+    cAmplitude,
+    cDecalage,
+    cUnite,
+    cCharge,
+    cSortie,
+    cErreur,
+    cInconnue
+};
 
 bool Correspond(const QStringList& noeuds, std::initializer_list<const char*> modeles) {
     if (noeuds.size() != static_cast<qsizetype>(modeles.size())) return false;
@@ -38,9 +52,20 @@ TCommande Trouve(QStringList noeuds) {
         return cFrequence;
     if (Correspond(noeuds, {"FUNCtion"}) || Correspond(noeuds, {"FUNCtion", "SHAPe"}))
         return cForme;
-    if (Correspond(noeuds, {"VOLTage"}) || Correspond(noeuds, {"VOLTage", "AMPLitude"}))
-        return cAmplitude;
-    if (Correspond(noeuds, {"VOLTage", "OFFSet"})) return cDecalage;
+    if (!noeuds.isEmpty() && NoeudCorrespond(noeuds.constFirst(), QStringLiteral("VOLTage"))) {
+        // VOLTage[:LEVel][:IMMediate][:AMPLitude|:OFFSet], VOLTage:UNIT.
+        QStringList reste = noeuds.mid(1);
+        if (Correspond(reste, {"UNIT"})) return cUnite;
+        if (!reste.isEmpty() && NoeudCorrespond(reste.constFirst(), QStringLiteral("LEVel")))
+            reste.removeFirst();
+        if (!reste.isEmpty() && NoeudCorrespond(reste.constFirst(), QStringLiteral("IMMediate")))
+            reste.removeFirst();
+        if (reste.isEmpty() || Correspond(reste, {"AMPLitude"})) return cAmplitude;
+        if (Correspond(reste, {"OFFSet"})) return cDecalage;
+        return cInconnue;
+    }
+    if (Correspond(noeuds, {"OUTPut[1]", "LOAD"}) || Correspond(noeuds, {"OUTPut[1]", "IMPedance"}))
+        return cCharge;
     if (Correspond(noeuds, {"OUTPut[1]"}) || Correspond(noeuds, {"OUTPut[1]", "STATe"}))
         return cSortie;
     if (Correspond(noeuds, {"SYSTem", "ERRor"}) || Correspond(noeuds, {"SYSTem", "ERRor", "NEXT"}))
@@ -67,10 +92,35 @@ std::optional<bool> Booleen(const QString& texte) {
 } // namespace
 
 TGenerateurSimule::TGenerateurSimule(TOscilloSimule& oscillo, QObject* parent)
-    : QObject(parent), oscillo_(oscillo), identite_(IdentiteParDefaut) {}
+    : QObject(parent), oscillo_(oscillo), identite_(IdentiteParDefaut) {
+    minuterie_.setSingleShot(true);
+    connect(&minuterie_, &QTimer::timeout, this, [this] {
+        const Etat avant = etat();
+        oscillo_.SetFrequence(frequenceAttente_);
+        if (!(etat() == avant)) emit reglageChange();
+    });
+}
 
 TGenerateurSimule::Etat TGenerateurSimule::etat() const {
     return {Frequence(), AmplitudeCrete(), Decalage(), static_cast<int>(oscillo_.Forme()), sortie_};
+}
+
+double TGenerateurSimule::facteurCharge() const {
+    return std::isfinite(charge_) ? (charge_ + ImpedanceSortie) / charge_ : 1.0;
+}
+
+double TGenerateurSimule::facteurUnite() const {
+    if (!efficace_) return 1.0;
+    // Peak-to-peak over rms: 2 sqrt(2) for a sine, 2 for a square,
+    // 2 sqrt(3) for a triangle.
+    switch (oscillo_.Forme()) {
+    case foCarre:
+        return 2.0;
+    case foTriangle:
+        return 2.0 * std::sqrt(3.0);
+    default:
+        return 2.0 * std::sqrt(2.0);
+    }
 }
 
 double TGenerateurSimule::Frequence() const {
@@ -78,11 +128,34 @@ double TGenerateurSimule::Frequence() const {
 }
 
 double TGenerateurSimule::AmplitudeCrete() const {
-    return sortie_ ? oscillo_.Amplitude() : amplitudeAttente_;
+    return (sortie_ ? oscillo_.Amplitude() : amplitudeAttente_) / facteurCharge();
 }
 
 double TGenerateurSimule::Decalage() const {
-    return sortie_ ? oscillo_.Decalage() : decalageAttente_;
+    return (sortie_ ? oscillo_.Decalage() : decalageAttente_) / facteurCharge();
+}
+
+int TGenerateurSimule::DelaiReponseMs() const {
+    if (reponses_.empty()) return 0;
+    return static_cast<int>(std::max<qint64>(reponses_.front().second.remainingTime(), 0));
+}
+
+void TGenerateurSimule::SetPanne(TPanneGenerateur panne, int delaiMs) {
+    panne_ = panne;
+    delaiPanneMs_ = std::max(delaiMs, 0);
+}
+
+void TGenerateurSimule::fixeFrequence(double hz) {
+    if (panne_ == pgRetard && delaiPanneMs_ > 0) {
+        // Checked now, applied later: a value that the scope's generator
+        // refuses (0 to 1 GHz) is refused at once.
+        if (!(std::isfinite(hz) && hz > 0 && hz <= 1e9))
+            throw Erreur(QStringLiteral("Fréquence du générateur invalide"));
+        frequenceAttente_ = hz;
+        minuterie_.start(delaiPanneMs_);
+        return;
+    }
+    oscillo_.SetFrequence(hz);
 }
 
 void TGenerateurSimule::erreur(int code, const char* texte) {
@@ -109,6 +182,9 @@ void TGenerateurSimule::Ecrit(const QString& message) {
     QStringList resultats;
     qsizetype taille = 0;
     QStringList chemin; // path left by the previous command of the message
+    // Whether the message's only query is *IDN? (a garbling generator
+    // still tells who it is).
+    bool identiteSeule = true;
     for (const QString& morceau : DecoupeHorsGuillemets(message, QLatin1Char(';'))) {
         if (taille > ReponseMaxi) break;
         const QString texte = morceau.trimmed();
@@ -124,14 +200,21 @@ void TGenerateurSimule::Ecrit(const QString& message) {
 
         if (entete.startsWith(QLatin1Char('*'))) {
             const QString c = entete.toUpper();
+            if (requete && c != QLatin1String("*IDN")) identiteSeule = false;
             if (c == QLatin1String("*IDN") && requete) {
                 resultats << identite_;
             } else if (c == QLatin1String("*OPC")) {
-                if (requete) resultats << QStringLiteral("1");
+                if (requete)
+                    resultats << (panne_ == pgOpcZero ? QStringLiteral("0") : QStringLiteral("1"));
             } else if (c == QLatin1String("*RST") && !requete) {
                 appliqueSortie(false);
+                minuterie_.stop();
                 oscillo_.SetForme(foSinus);
                 oscillo_.SetFrequence(1000.0);
+                charge_ = ImpedanceSortie;
+                efficace_ = false;
+                // 2 Vpp into 50 ohms: 2 V peak open-circuit, the signal
+                // the scope starts with.
                 amplitudeAttente_ = 2.0;
                 decalageAttente_ = 0.0;
             } else if ((c == QLatin1String("*CLS") || c == QLatin1String("*WAI")) && !requete) {
@@ -158,6 +241,7 @@ void TGenerateurSimule::Ecrit(const QString& message) {
             continue;
         }
         chemin = noeuds.mid(0, noeuds.size() - 1);
+        if (requete) identiteSeule = false;
         if (requete) {
             switch (commande) {
             case cFrequence:
@@ -171,10 +255,16 @@ void TGenerateurSimule::Ecrit(const QString& message) {
                 break;
             }
             case cAmplitude:
-                resultats << Nr3(2.0 * AmplitudeCrete(), 12);
+                resultats << Nr3(2.0 * AmplitudeCrete() / facteurUnite(), 12);
                 break;
             case cDecalage:
                 resultats << Nr3(Decalage(), 12);
+                break;
+            case cUnite:
+                resultats << (efficace_ ? QStringLiteral("VRMS") : QStringLiteral("VPP"));
+                break;
+            case cCharge:
+                resultats << Nr3(charge_, 12); // 9.9E37 at high impedance
                 break;
             case cSortie:
                 resultats << (sortie_ ? QStringLiteral("1") : QStringLiteral("0"));
@@ -203,7 +293,11 @@ void TGenerateurSimule::Ecrit(const QString& message) {
                     erreur(-104, "Data type error");
                     break;
                 }
-                oscillo_.SetFrequence(*x);
+                if (panne_ == pgErreur) {
+                    erreur(-222, "Data out of range");
+                    break;
+                }
+                fixeFrequence(*x);
                 break;
             }
             case cForme: {
@@ -225,10 +319,12 @@ void TGenerateurSimule::Ecrit(const QString& message) {
                     erreur(-104, "Data type error");
                 } else if (*x < 0 || *x > 2000) {
                     erreur(-222, "Data out of range");
-                } else if (sortie_) {
-                    oscillo_.SetAmplitude(*x / 2);
                 } else {
-                    amplitudeAttente_ = *x / 2;
+                    const double crete = *x * facteurUnite() / 2 * facteurCharge();
+                    if (sortie_)
+                        oscillo_.SetAmplitude(crete);
+                    else
+                        amplitudeAttente_ = crete;
                 }
                 break;
             }
@@ -239,9 +335,35 @@ void TGenerateurSimule::Ecrit(const QString& message) {
                 } else if (std::fabs(*x) > 1000) {
                     erreur(-222, "Data out of range");
                 } else if (sortie_) {
-                    oscillo_.SetDecalage(*x);
+                    oscillo_.SetDecalage(*x * facteurCharge());
                 } else {
-                    decalageAttente_ = *x;
+                    decalageAttente_ = *x * facteurCharge();
+                }
+                break;
+            }
+            case cUnite: {
+                const QString u = argument.trimmed().toUpper();
+                if (u == QLatin1String("VPP"))
+                    efficace_ = false;
+                else if (u == QLatin1String("VRMS"))
+                    efficace_ = true;
+                else
+                    erreur(-224, "Illegal parameter value");
+                break;
+            }
+            case cCharge: {
+                const QString c = argument.trimmed();
+                if (NoeudCorrespond(c, QStringLiteral("INFinity")) ||
+                    NoeudCorrespond(c, QStringLiteral("MAXimum"))) {
+                    charge_ = ChargeInfinie;
+                } else if (NoeudCorrespond(c, QStringLiteral("DEFault"))) {
+                    charge_ = ImpedanceSortie;
+                } else if (const auto x = Reel(c); !x) {
+                    erreur(-104, "Data type error");
+                } else if (*x < 1 || *x > 10000) {
+                    erreur(-222, "Data out of range");
+                } else {
+                    charge_ = *x;
                 }
                 break;
             }
@@ -261,13 +383,19 @@ void TGenerateurSimule::Ecrit(const QString& message) {
             erreur(-222, "Data out of range");
         }
     }
-    if (!resultats.isEmpty() && !muet_) reponses_.push_back(resultats.join(QLatin1Char(';')));
+    if (!resultats.isEmpty() && !muet_) {
+        QString reponse = resultats.join(QLatin1Char(';'));
+        if (panne_ == pgCharabia && !identiteSeule) reponse = QLatin1String(CharabiaGenerateur);
+        // A lagging frequency holds back the replies that follow it.
+        const QDeadlineTimer quand(minuterie_.isActive() ? minuterie_.remainingTime() : 0);
+        reponses_.emplace_back(std::move(reponse), quand);
+    }
     if (!(etat() == avant)) emit reglageChange();
 }
 
 std::optional<QString> TGenerateurSimule::Lit() {
     if (reponses_.empty()) return std::nullopt;
-    QString r = std::move(reponses_.front());
+    QString r = std::move(reponses_.front().first);
     reponses_.pop_front();
     return r;
 }

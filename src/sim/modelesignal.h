@@ -1,7 +1,7 @@
 #pragma once
 // Signal model of the simulated oscilloscope: a generator on CH1 and, on
-// CH2, the same signal through a first-order RC circuit, both computed
-// exactly in steady state.
+// CH2, the same signal through a linear circuit (first-order RC, series RLC
+// band-pass or three-stage RC ladder), both computed exactly in steady state.
 //
 // Time origin: t = 0 is the instant the generator's output rises through
 // its offset (the point a rising-edge trigger at the signal's middle picks).
@@ -16,8 +16,10 @@
 enum TFormeOnde { foSinus, foCarre, foTriangle };
 
 // The circuit between CH1 and CH2: an RC low-pass (output across C), an RC
-// high-pass (output across R), or a plain wire.
-enum TCircuit { crPasseBas, crPasseHaut, crDirect };
+// high-pass (output across R), a plain wire, a series RLC band-pass (output
+// across R), or a low-pass ladder of three identical RC sections, each
+// loading the one before it (output across the last C).
+enum TCircuit { crPasseBas, crPasseHaut, crDirect, crPasseBande, crEchelleRC };
 
 struct TGenerateur {
     TFormeOnde forme = foSinus;
@@ -30,7 +32,13 @@ class TModeleSignal {
 public:
     TGenerateur generateur;
     TCircuit circuit = crPasseBas;
-    double coupure = 1000.0; // Hz, > 0: 1 / (2 pi R C)
+    // Hz, > 0: 1 / (2 pi R C) for the RC circuits (the ladder's sections
+    // included), the resonance frequency 1 / (2 pi sqrt(L C)) for the
+    // band-pass.
+    double coupure = 1000.0;
+    // Quality factor of the band-pass, > 0: sqrt(L / C) / R. Its -3 dB
+    // bandwidth is coupure / qualite.
+    double qualite = 1.0;
 
     // Value in volts of channel `voie` (1: generator, 2: circuit output)
     // at time t in seconds.
@@ -44,6 +52,7 @@ public:
 private:
     double Generateur(double t) const;
     double PasseBas(double t) const; // the low-pass output, any shape
+    double Etages(double t) const;   // the band-pass or ladder output, any shape
 
     // One straight piece of the input over one period: a + b (t - debut).
     struct Piece {
@@ -52,20 +61,37 @@ private:
         double a;
         double b;
     };
+    // The band-pass and the ladder as x' = A x + B u, the output being the
+    // state x[sortie] (omega = 2 pi coupure):
+    //   band-pass, x = (voltage across R, voltage across C), output x0:
+    //     x0' = omega / Q (u - x0 - x1),  x1' = omega Q x0;
+    //   ladder, x = the three capacitor voltages from the input side, output x2:
+    //     x0' = omega (u - 2 x0 + x1),  x1' = omega (x0 - 2 x1 + x2),
+    //     x2' = omega (x1 - x2).
+    struct Systeme {
+        int ordre = 0;
+        int sortie = 0;
+        double A[3][3] = {};
+        double B[3] = {};
+        double lenteur = 0; // slowest decay rate of the free response, 1/s
+    };
     // What the output depends on besides t, worked out once for the settings
     // it was made from: the circuit's gain and phase at the generator's
     // frequency, and for the square and the triangle the pieces of the input
-    // with the periodic output at the start of each.
+    // with the periodic output (the periodic state, for the band-pass and the
+    // ladder) at the start of each.
     struct Etat {
         bool valide = false;
         TFormeOnde forme = foSinus;
         TCircuit circuit = crPasseBas;
-        double frequence = 0, amplitude = 0, decalage = 0, coupure = 0;
-        double gain = 0, phase = 0;
+        double frequence = 0, amplitude = 0, decalage = 0, coupure = 0, qualite = 0;
+        double gain = 0, phase = 0, gainContinu = 0;
         double tau = 0, periode = 0;
         int nbPieces = 0;
         Piece pieces[3] = {};
         double depart[3] = {};
+        Systeme systeme;
+        double etatDepart[3][3] = {}; // [piece][state]
     };
     const Etat& etat() const;
     mutable Etat etat_;

@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/mesurestds.h"
+#include "data/reglagesscope.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -48,29 +49,6 @@ std::optional<int> LitVoieArgument(const QString& texte) {
     return std::nullopt;
 }
 
-// The scope's settings nearest to x (in ratio): 1-2-5 volts or 1-2.5-5
-// seconds per division.
-double ReglageProche(double x, bool temps) {
-    const double mantisses[] = {1, temps ? 2.5 : 2, 5};
-    const double mini = temps ? 5e-9 : 2e-3;
-    const double maxi = 50.0;
-    double meilleur = mini;
-    double ecart = std::numeric_limits<double>::infinity();
-    for (int e = -9; e <= 1; ++e) {
-        for (const double m : mantisses) {
-            // Powers of ten up to 1e22 are exact: one rounding, as in reading "2.5e-3".
-            const double c = e < 0 ? m / std::pow(10.0, -e) : m * std::pow(10.0, e);
-            if (c < mini * 0.999 || c > maxi * 1.001) continue;
-            const double d = std::fabs(std::log(c / x));
-            if (d < ecart) {
-                ecart = d;
-                meilleur = c;
-            }
-        }
-    }
-    return meilleur;
-}
-
 void Verifie(bool condition, const QString& texte) {
     if (!condition) throw Erreur(texte);
 }
@@ -103,6 +81,9 @@ void TOscilloSimule::ReglagesParDefaut() {
     fin_ = NbrePoints;
     sourceMesure_ = 1;
     typeMesure_ = QStringLiteral("FREQuency");
+    sequenceUnique_ = false;
+    enMarche_ = true;
+    sourceDeclenchement_ = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -115,7 +96,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
     auto booleen = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     auto echelleH = [](S& s, C& c) {
         if (const auto x = LitReel(c.arguments); x && *x > 0)
-            s.secondesDiv_ = ReglageProche(*x, true);
+            s.secondesDiv_ = SecondesParDivisionProche(*x);
     };
     auto positionH = [](S& s, C& c) {
         if (const auto x = LitReel(c.arguments)) {
@@ -129,7 +110,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
     };
     auto echelleV = [](S& s, C& c) {
         if (const auto x = LitReel(c.arguments); x && *x > 0)
-            s.VoieNo(c.voie).voltsDiv = ReglageProche(*x, false);
+            s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
     };
     auto lisEchelleV = [](S& s, C& c) { return Nr3(s.VoieNo(c.voie).voltsDiv); };
 
@@ -210,6 +191,56 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
              const QString f = c.arguments.trimmed().toUpper();
              if (f == QLatin1String("XY") || f == QLatin1String("YT"))
                  s.xy_ = f == QLatin1String("XY");
+         }},
+        {{"ACQuire", "STOPAfter"},
+         {},
+         [](S& s, C&) {
+             return s.sequenceUnique_ ? QStringLiteral("SEQUENCE") : QStringLiteral("RUNSTOP");
+         },
+         [](S& s, C& c) {
+             const QString mot = c.arguments.trimmed();
+             if (NoeudCorrespond(mot, QStringLiteral("SEQuence"))) s.sequenceUnique_ = true;
+             if (NoeudCorrespond(mot, QStringLiteral("RUNSTop"))) s.sequenceUnique_ = false;
+         }},
+        {{"ACQuire", "STATE"},
+         {},
+         [booleen](S& s, C&) {
+             // A single sequence stops by itself once acquired.
+             if (s.sequenceUnique_ && s.enMarche_ &&
+                 std::chrono::steady_clock::now() >= s.finAcquisition_)
+                 s.enMarche_ = false;
+             return booleen(s.enMarche_);
+         },
+         [](S& s, C& c) {
+             const QString mot = c.arguments.trimmed();
+             bool marche = false;
+             if (NoeudCorrespond(mot, QStringLiteral("RUN")) ||
+                 NoeudCorrespond(mot, QStringLiteral("ON")) || mot == QLatin1String("1"))
+                 marche = true;
+             else if (!NoeudCorrespond(mot, QStringLiteral("STOP")) &&
+                      !NoeudCorrespond(mot, QStringLiteral("OFF")) && mot != QLatin1String("0"))
+                 return;
+             s.enMarche_ = marche;
+             if (!marche) return;
+             // The acquisition: after the re-arm and the signal's settling,
+             // ten divisions of the time base.
+             const auto maintenant = std::chrono::steady_clock::now();
+             if (!s.tempsReel_.actif) {
+                 s.finAcquisition_ = maintenant;
+                 return;
+             }
+             const auto debut =
+                 std::max(maintenant + std::chrono::milliseconds(s.tempsReel_.rearmementMs),
+                          s.signalStable_);
+             s.finAcquisition_ =
+                 debut + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(10 * s.secondesDiv_));
+         }},
+        {{"TRIGger", "MAIn", "EDGE", "SOUrce"},
+         {},
+         [](S& s, C&) { return QStringLiteral("CH%1").arg(s.sourceDeclenchement_); },
+         [](S& s, C& c) {
+             if (const auto v = LitVoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
          }},
         {{"AUTOSet"},
          {},
@@ -422,6 +453,10 @@ void TOscilloSimule::Ecrit(const QString& message) {
     if (!resultats.isEmpty()) reponse = resultats.join(QLatin1Char(';'));
     int delai = 0;
     AppliquePannes(traces, reponse, delai);
+    // At the scope's own speed, a reply takes its latency and its bytes.
+    if (reponse && tempsReel_.actif && tempsReel_.debit > 0)
+        delai += tempsReel_.latenceMs +
+                 static_cast<int>(std::ceil((reponse->size() + 1) * 1000.0 / tempsReel_.debit));
     if (reponse && !fermee_) reponses_.push_back({*reponse, delai});
 }
 
@@ -469,6 +504,17 @@ double TOscilloSimule::YOff(int voie) const {
     return VoieNo(voie).position * NiveauxParDivision;
 }
 
+double TOscilloSimule::DecalageBalayage() const {
+    if (!tempsReel_.actif || sequenceUnique_ || secondesDiv_ < 0.1) return 0.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - origine_).count();
+}
+
+void TOscilloSimule::SignalChange() {
+    if (tempsReel_.actif)
+        signalStable_ = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(tempsReel_.stabilisationMs);
+}
+
 double TOscilloSimule::TempsEchantillon(int i) const {
     return (i - declenchement_) * XIncr();
 }
@@ -483,8 +529,9 @@ std::vector<int> TOscilloSimule::Acquisition(int voie) {
     const double yoff = YOff(voie);
     std::normal_distribution<double> bruit(0.0, bruit_ > 0 ? bruit_ : 1.0);
     std::vector<int> niveaux(NbrePoints);
+    const double decalage = DecalageBalayage();
     for (int i = 0; i < NbrePoints; ++i) {
-        double v = modele_.Valeur(voie, TempsEchantillon(i));
+        double v = modele_.Valeur(voie, TempsEchantillon(i) + decalage);
         if (bruit_ > 0) v += bruit(alea_);
         double n = std::round(v / ymult + yoff);
         // Extreme generator or circuit settings (a cut-off of 1E-320 Hz) can
@@ -723,6 +770,7 @@ void TOscilloSimule::SetFrequence(double hz) {
     Verifie(std::isfinite(hz) && hz > 0 && hz <= 1e9,
             QStringLiteral("Fréquence du générateur invalide : entre 0 et 1 GHz"));
     modele_.generateur.frequence = hz;
+    SignalChange();
 }
 double TOscilloSimule::Frequence() const {
     return modele_.generateur.frequence;
@@ -732,6 +780,7 @@ void TOscilloSimule::SetAmplitude(double voltsCrete) {
     Verifie(std::isfinite(voltsCrete) && voltsCrete >= 0 && voltsCrete <= 1000,
             QStringLiteral("Amplitude du générateur invalide : entre 0 et 1000 V"));
     modele_.generateur.amplitude = voltsCrete;
+    SignalChange();
 }
 double TOscilloSimule::Amplitude() const {
     return modele_.generateur.amplitude;
@@ -741,13 +790,15 @@ void TOscilloSimule::SetDecalage(double volts) {
     Verifie(std::isfinite(volts) && std::fabs(volts) <= 1000,
             QStringLiteral("Décalage du générateur invalide : entre -1000 et 1000 V"));
     modele_.generateur.decalage = volts;
+    SignalChange();
 }
 double TOscilloSimule::Decalage() const {
     return modele_.generateur.decalage;
 }
 
 void TOscilloSimule::SetCircuit(TCircuit circuit) {
-    Verifie(circuit == crPasseBas || circuit == crPasseHaut || circuit == crDirect,
+    Verifie(circuit == crPasseBas || circuit == crPasseHaut || circuit == crDirect ||
+                circuit == crPasseBande || circuit == crEchelleRC,
             QStringLiteral("Circuit inconnu"));
     modele_.circuit = circuit;
 }
@@ -762,6 +813,15 @@ void TOscilloSimule::SetCoupure(double hz) {
 }
 double TOscilloSimule::Coupure() const {
     return modele_.coupure;
+}
+
+void TOscilloSimule::SetQualite(double q) {
+    Verifie(std::isfinite(q) && q >= 0.01 && q <= 1000,
+            QStringLiteral("Facteur de qualité invalide : entre 0,01 et 1000"));
+    modele_.qualite = q;
+}
+double TOscilloSimule::Qualite() const {
+    return modele_.qualite;
 }
 
 std::complex<double> TOscilloSimule::Transmittance(double hz) const {
@@ -788,7 +848,7 @@ bool TOscilloSimule::VoieAffichee(int voie) const {
 void TOscilloSimule::SetVoltsParDivision(int voie, double volts) {
     Verifie(std::isfinite(volts) && volts > 0,
             QStringLiteral("Sensibilité invalide : nombre de volts par division positif attendu"));
-    VoieNo(voie).voltsDiv = ReglageProche(volts, false);
+    VoieNo(voie).voltsDiv = VoltsParDivisionProche(volts);
 }
 double TOscilloSimule::VoltsParDivision(int voie) const {
     return VoieNo(voie).voltsDiv;
@@ -805,7 +865,7 @@ double TOscilloSimule::PositionVerticale(int voie) const {
 void TOscilloSimule::SetSecondesParDivision(double secondes) {
     Verifie(std::isfinite(secondes) && secondes > 0,
             QStringLiteral("Base de temps invalide : durée par division positive attendue"));
-    secondesDiv_ = ReglageProche(secondes, true);
+    secondesDiv_ = SecondesParDivisionProche(secondes);
 }
 double TOscilloSimule::SecondesParDivision() const {
     return secondesDiv_;
@@ -824,13 +884,11 @@ void TOscilloSimule::Autoreglage() {
     const double f = modele_.generateur.frequence;
     // Smallest time base that shows at least 2.5 periods on the 10 divisions.
     double choix = 50.0;
-    for (double s = 5e-9; s <= 50.0; s = ReglageProche(s * 2.1, true)) {
+    for (const double s : SerieSecondesParDivision())
         if (f * 10.0 * s >= 2.5) {
             choix = s;
             break;
         }
-        if (s >= 50.0) break;
-    }
     secondesDiv_ = choix;
     for (int voie = 1; voie <= 2; ++voie) {
         double crete = 0.0;
@@ -840,13 +898,11 @@ void TOscilloSimule::Autoreglage() {
         v.position = 0.0;
         if (crete <= 0.0) continue;
         double volts = 50.0;
-        for (double d = 2e-3; d <= 50.0; d = ReglageProche(d * 2.1, false)) {
+        for (const double d : SerieVoltsParDivision())
             if (crete <= 4.0 * d) {
                 volts = d;
                 break;
             }
-            if (d >= 50.0) break;
-        }
         v.voltsDiv = volts;
     }
 }

@@ -68,6 +68,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -157,11 +158,14 @@ public:
     double Decalage() const;
 
     // Circuit between CH1 and CH2 (RC low-pass by default) and its cut-off
-    // frequency (> 0).
+    // frequency (> 0; the resonance frequency of the band-pass), with the
+    // band-pass's quality factor (0.01 to 1000, 1 by default).
     void SetCircuit(TCircuit circuit);
     TCircuit Circuit() const;
     void SetCoupure(double hz);
     double Coupure() const;
+    void SetQualite(double q);
+    double Qualite() const;
     // Exact CH2 / CH1 transfer at a frequency (gain = abs, phase = arg in
     // radians, CH2 minus CH1).
     std::complex<double> Transmittance(double hz) const;
@@ -192,6 +196,30 @@ public:
     // each channel's scale so that its signal fits in +-4 divisions, positions
     // back to 0.
     void Autoreglage();
+
+    // Acquisition as the front panel's RUN/STOP and SINGLE SEQ buttons set
+    // it (ACQuire:STOPAfter RUNSTop|SEQuence, ACQuire:STATE): in single
+    // sequence, ACQuire:STATE RUN takes one triggered acquisition and the
+    // state query answers 1 until it is complete, then 0. The trigger
+    // source (TRIGger:MAIn:EDGE:SOUrce) is CH1 or CH2.
+    bool SequenceUnique() const { return sequenceUnique_; }
+    int SourceDeclenchement() const { return sourceDeclenchement_; }
+    // The scope at its own speed (off by default: everything at once).
+    // An acquisition takes the ten divisions of its time base after a
+    // trigger re-arm, and starts only once the signal has settled after a
+    // change of the generator; a reply comes after a latency plus its
+    // bytes at a rate. Free running at 100 ms/div and slower, the scope
+    // scans without trigger: each channel read shows the signal of its own
+    // moment, as on a real TDS in scan mode.
+    struct TTempsReel {
+        bool actif = false;
+        int latenceMs = 3;          // each reply
+        double debit = 20000;       // bytes per second of a reply
+        int rearmementMs = 20;      // trigger re-arm before an acquisition
+        int stabilisationMs = 50;   // the generator's output after a change
+    };
+    void SetTempsReel(const TTempsReel& t) { tempsReel_ = t; }
+    const TTempsReel& TempsReel() const { return tempsReel_; }
 
     void SetIdentite(const QString& identite);
     QString Identite() const;
@@ -282,5 +310,17 @@ private:
     std::mt19937 aleaCharabia_;
     std::deque<Reponse> reponses_;
     bool fermee_ = false;
+    bool sequenceUnique_ = false;
+    bool enMarche_ = true;
+    int sourceDeclenchement_ = 1;
+    TTempsReel tempsReel_;
+    // The clock of the real-time simulation: when the running acquisition
+    // ends, and when the generator's output is settled.
+    std::chrono::steady_clock::time_point finAcquisition_{};
+    std::chrono::steady_clock::time_point signalStable_{};
+    std::chrono::steady_clock::time_point origine_ = std::chrono::steady_clock::now();
+    // Seconds of the scan (real time, free running, slow time base).
+    double DecalageBalayage() const;
+    void SignalChange();
     std::vector<PanneArmee> pannes_;
 };

@@ -1,14 +1,19 @@
 // tds-sim: the simulated oscilloscope as a raw SCPI socket server, so that
 // the socket transport can be used (and tested) without an instrument.
 // With --port-generateur, the simulated function generator that drives the
-// scope's signal is served on a second port. Prints "tds-sim: port N" (and
-// "tds-sim: generateur port N") once it listens, then serves until it is
-// stopped.
+// scope's signal is served on a second port; with --generateur-serie, a
+// simulated DDS generator (FeelTech or JDS6600) drives it from a
+// pseudo-terminal, as on a USB serial adapter. Prints "tds-sim: port N"
+// (then "tds-sim: generateur port N", "tds-sim: generateur serie PATH")
+// once it listens, then serves until it is stopped.
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "sim/generateurddssimule.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
+#include "sim/reglagescircuit.h"
+#include "sim/serveurseriesimule.h"
 #include "sim/serveursimule.h"
 
 #include <QCommandLineParser>
@@ -26,6 +31,14 @@ const char* const AidePanne =
     "[,delai=MS][,longueur=N]. TYPE : retenue (pas de réponse), coupee (réponse coupée), "
     "charabia, preambule-court, fermee (connexion fermée), delai. "
     "Exemple : coupee,commande=CURVe?,voie=2,fois=1";
+
+// Syntax of --panne-generateur, also shown by --help.
+const char* const AidePanneGenerateur =
+    "Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, "
+    "sauf l'identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec "
+    "l'erreur -222,\"Data out of range\" dans SYST:ERR?), retard (une fréquence ne prend effet, "
+    "et n'est confirmée, qu'après MS millisecondes ; 1000 par défaut). charabia et retard "
+    "valent aussi pour le générateur série. Exemple : retard,delai=300";
 
 double Nombre(const QString& option, const QString& texte) {
     try {
@@ -83,6 +96,43 @@ TPanne LitPanne(const QString& texte) {
     return panne;
 }
 
+struct TPanneGenerateurLue {
+    TPanneGenerateur type = pgAucune;
+    int delaiMs = 1000;
+};
+
+TPanneGenerateurLue LitPanneGenerateur(const QString& texte) {
+    const QStringList parties = texte.split(QLatin1Char(','));
+    TPanneGenerateurLue panne;
+    const QString type = parties.value(0).trimmed().toLower();
+    if (type == QLatin1String("charabia"))
+        panne.type = pgCharabia;
+    else if (type == QLatin1String("opc-zero"))
+        panne.type = pgOpcZero;
+    else if (type == QLatin1String("erreur"))
+        panne.type = pgErreur;
+    else if (type == QLatin1String("retard"))
+        panne.type = pgRetard;
+    else
+        throw Erreur(
+            QStringLiteral("Type de panne du générateur inconnu : « %1 »").arg(parties.value(0)));
+    for (qsizetype i = 1; i < parties.size(); ++i) {
+        const qsizetype egal = parties[i].indexOf(QLatin1Char('='));
+        const QString cle = parties[i].left(egal).trimmed().toLower();
+        const QString valeur = egal < 0 ? QString() : parties[i].mid(egal + 1).trimmed();
+        if (cle == QLatin1String("delai")) {
+            panne.delaiMs = Entier(QStringLiteral("panne-generateur delai"), valeur);
+            if (panne.delaiMs < 0)
+                throw Erreur(QStringLiteral("Délai négatif pour --panne-generateur : %1")
+                                 .arg(panne.delaiMs));
+        } else {
+            throw Erreur(QStringLiteral("Paramètre de panne du générateur inconnu : « %1 »")
+                             .arg(parties[i]));
+        }
+    }
+    return panne;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,12 +144,17 @@ int main(int argc, char* argv[]) {
     ligne.setApplicationDescription(QStringLiteral(
         "Oscilloscope Tektronix TDS à deux voies simulé, servi comme socket SCPI brut : "
         "une ligne reçue est un message, chaque réponse est suivie d'un saut de ligne. "
-        "Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit RC. "
+        "Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit (RC passe-bas "
+        "par défaut, RC passe-haut, RLC passe-bande ou échelle de trois cellules RC). "
         "Affiche « tds-sim: port N » dès l'écoute. Tous les clients partagent le même "
         "oscilloscope. Avec --port-generateur, le générateur qui alimente CH1 est servi lui "
         "aussi, comme générateur de fonctions SCPI (SOUR1:FREQ, SOUR1:VOLT en V crête à crête, "
         "SOUR1:FUNC SIN, OUTP1 ON…), sur un second port annoncé par "
-        "« tds-sim: generateur port N »."));
+        "« tds-sim: generateur port N » ; comme un vrai générateur à la mise sous tension, sa "
+        "charge est de 50 ohms (OUTP1:LOAD INF pour l'oscilloscope à haute impédance). Avec "
+        "--generateur-serie, un générateur DDS simulé (FeelTech FY6900 ou JDS6600) commande le "
+        "même signal depuis un pseudo-terminal annoncé par « tds-sim: generateur serie CHEMIN », "
+        "à ouvrir comme ressource ASRLCHEMIN::INSTR."));
     ligne.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Port TCP (0 : un port libre). Défaut : 5025."),
@@ -109,6 +164,15 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Sert aussi le générateur de fonctions simulé sur ce port TCP (0 : un port "
                        "libre). Sans cette option, le générateur n'est pas servi."),
         QStringLiteral("N"));
+    const QCommandLineOption generateurSerie(
+        QStringLiteral("generateur-serie"),
+        QStringLiteral("Sert aussi un générateur DDS simulé sur un pseudo-terminal, avec le "
+                       "protocole série de sa marque : feeltech (FY6900 : WMF, WMA, WMN…, lignes "
+                       "finies par LF) ou jds6600 (:w23=…, :ok, lignes finies par CR LF)."),
+        QStringLiteral("protocole"));
+    const QCommandLineOption panneGenerateur(QStringLiteral("panne-generateur"),
+                                             QString::fromUtf8(AidePanneGenerateur),
+                                             QStringLiteral("type"));
     const QCommandLineOption hote(QStringLiteral("hote"),
                                   QStringLiteral("Adresse d'écoute. Défaut : 127.0.0.1."),
                                   QStringLiteral("adresse"), QStringLiteral("127.0.0.1"));
@@ -130,11 +194,19 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("V"));
     const QCommandLineOption circuit(
         QStringLiteral("circuit"),
-        QStringLiteral("Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct."),
+        QStringLiteral("Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct, passe-bande "
+                       "(RLC série, sortie aux bornes de R), echelle-rc (trois cellules RC "
+                       "identiques en cascade)."),
         QStringLiteral("circuit"));
     const QCommandLineOption coupure(
         QStringLiteral("coupure"),
-        QStringLiteral("Fréquence de coupure du circuit RC en Hz (1000)."), QStringLiteral("Hz"));
+        QStringLiteral("Fréquence de coupure du circuit RC, 1/(2πRC) de chaque cellule de "
+                       "l'échelle, ou fréquence de résonance du passe-bande, en Hz (1000)."),
+        QStringLiteral("Hz"));
+    const QCommandLineOption qualite(
+        QStringLiteral("qualite"),
+        QStringLiteral("Facteur de qualité du passe-bande, de 0,01 à 1000 (1)."),
+        QStringLiteral("Q"));
     const QCommandLineOption bruit(
         QStringLiteral("bruit"),
         QStringLiteral("Écart type du bruit ajouté aux deux voies en V (0)."), QStringLiteral("V"));
@@ -166,10 +238,26 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("Démarre avec HEADER OFF."));
     const QCommandLineOption panne(QStringLiteral("panne"), QString::fromUtf8(AidePanne),
                                    QStringLiteral("spec"));
-    ligne.addOptions({port,        portGenerateur, hote,        distant, forme,   frequence,
-                      amplitude,   decalage,       circuit,     coupure, bruit,   graine,
-                      voltsDiv1,   voltsDiv2,      secondesDiv, sansCh1, sansCh2, declenchement,
-                      autoreglage, identite,       sansEntetes, panne});
+    const QCommandLineOption tempsReel(
+        QStringLiteral("temps-reel"),
+        QStringLiteral("L'oscilloscope à sa vitesse : une acquisition prend dix divisions de sa "
+                       "base de temps après 20 ms de réarmement, et commence 50 ms après un "
+                       "changement du générateur ; une réponse prend la latence plus ses "
+                       "octets au débit."));
+    const QCommandLineOption latence(QStringLiteral("latence"),
+                                     QStringLiteral("Avec --temps-reel : latence d'une réponse "
+                                                    "en ms (3)."),
+                                     QStringLiteral("MS"));
+    const QCommandLineOption debit(QStringLiteral("debit"),
+                                   QStringLiteral("Avec --temps-reel : débit des réponses en "
+                                                  "octets par seconde (20000)."),
+                                   QStringLiteral("OCTETS/S"));
+    ligne.addOptions({port,          portGenerateur, hote,      distant,     forme,   frequence,
+                      amplitude,     decalage,       circuit,   coupure,     qualite, bruit,
+                      graine,        voltsDiv1,      voltsDiv2, secondesDiv, sansCh1, sansCh2,
+                      declenchement, autoreglage,    identite,  sansEntetes, panne});
+    ligne.addOptions({generateurSerie, panneGenerateur});
+    ligne.addOptions({tempsReel, latence, debit});
     ligne.process(app);
 
     QTextStream erreurs(stderr);
@@ -177,6 +265,8 @@ int main(int argc, char* argv[]) {
     QHostAddress adresse;
     quint16 numeroPort = 0;
     quint16 numeroPortGenerateur = 0;
+    TGenerateurDdsSimule::Protocole protocoleSerie = TGenerateurDdsSimule::FeelTech;
+    TPanneGenerateurLue panneGen;
     try {
         if (!ligne.positionalArguments().isEmpty())
             throw Erreur(QStringLiteral("Argument inattendu : « %1 »")
@@ -190,6 +280,19 @@ int main(int argc, char* argv[]) {
                 throw Erreur(QStringLiteral("Port du générateur invalide : %1").arg(g));
             numeroPortGenerateur = static_cast<quint16>(g);
         }
+        if (ligne.isSet(generateurSerie)) {
+            const QString p = ligne.value(generateurSerie).trimmed().toLower();
+            if (p == QLatin1String("feeltech"))
+                protocoleSerie = TGenerateurDdsSimule::FeelTech;
+            else if (p == QLatin1String("jds6600"))
+                protocoleSerie = TGenerateurDdsSimule::Jds6600;
+            else
+                throw Erreur(QStringLiteral("Protocole de générateur série inconnu : « %1 » "
+                                            "(feeltech ou jds6600)")
+                                 .arg(ligne.value(generateurSerie)));
+        }
+        if (ligne.isSet(panneGenerateur))
+            panneGen = LitPanneGenerateur(ligne.value(panneGenerateur));
         if (!adresse.setAddress(ligne.value(hote)))
             throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
         if (!adresse.isLoopback() && !ligne.isSet(distant))
@@ -208,15 +311,10 @@ int main(int argc, char* argv[]) {
                 throw Erreur(QStringLiteral("Forme inconnue : « %1 »").arg(ligne.value(forme)));
         }
         if (ligne.isSet(circuit)) {
-            const QString c = ligne.value(circuit).toLower();
-            if (c == QLatin1String("passe-bas"))
-                oscillo.SetCircuit(crPasseBas);
-            else if (c == QLatin1String("passe-haut"))
-                oscillo.SetCircuit(crPasseHaut);
-            else if (c == QLatin1String("direct"))
-                oscillo.SetCircuit(crDirect);
-            else
+            const std::optional<TCircuit> c = CircuitNomme(ligne.value(circuit));
+            if (!c)
                 throw Erreur(QStringLiteral("Circuit inconnu : « %1 »").arg(ligne.value(circuit)));
+            oscillo.SetCircuit(*c);
         }
         if (ligne.isSet(frequence))
             oscillo.SetFrequence(Nombre(QStringLiteral("frequence"), ligne.value(frequence)));
@@ -226,6 +324,8 @@ int main(int argc, char* argv[]) {
             oscillo.SetDecalage(Nombre(QStringLiteral("decalage"), ligne.value(decalage)));
         if (ligne.isSet(coupure))
             oscillo.SetCoupure(Nombre(QStringLiteral("coupure"), ligne.value(coupure)));
+        if (ligne.isSet(qualite))
+            oscillo.SetQualite(Nombre(QStringLiteral("qualite"), ligne.value(qualite)));
         if (ligne.isSet(bruit) || ligne.isSet(graine)) {
             const double b =
                 ligne.isSet(bruit) ? Nombre(QStringLiteral("bruit"), ligne.value(bruit)) : 0.0;
@@ -243,6 +343,21 @@ int main(int argc, char* argv[]) {
             oscillo.SetSecondesParDivision(
                 Nombre(QStringLiteral("secondes-div"), ligne.value(secondesDiv)));
         if (ligne.isSet(autoreglage)) oscillo.Autoreglage();
+        if (ligne.isSet(tempsReel)) {
+            TOscilloSimule::TTempsReel t;
+            t.actif = true;
+            if (ligne.isSet(latence)) {
+                t.latenceMs = Entier(QStringLiteral("latence"), ligne.value(latence));
+                if (t.latenceMs < 0) throw Erreur(QStringLiteral("Latence négative"));
+            }
+            if (ligne.isSet(debit)) {
+                t.debit = Nombre(QStringLiteral("debit"), ligne.value(debit));
+                if (!(t.debit > 0)) throw Erreur(QStringLiteral("Débit nul ou négatif"));
+            }
+            oscillo.SetTempsReel(t);
+        } else if (ligne.isSet(latence) || ligne.isSet(debit)) {
+            throw Erreur(QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
+        }
         if (ligne.isSet(sansCh1)) oscillo.SetVoieAffichee(1, false);
         if (ligne.isSet(sansCh2)) oscillo.SetVoieAffichee(2, false);
         if (ligne.isSet(declenchement))
@@ -265,15 +380,27 @@ int main(int argc, char* argv[]) {
     // The generator drives the same scope: its settings change the signal
     // that every client of the scope's port sees.
     TGenerateurSimule generateur(oscillo);
+    generateur.SetPanne(panneGen.type, panneGen.delaiMs);
     TServeurSimule serveurGenerateur(generateur);
     if (ligne.isSet(portGenerateur) && !serveurGenerateur.Ecoute(adresse, numeroPortGenerateur)) {
         erreurs << "tds-sim: " << serveurGenerateur.MessageErreur() << Qt::endl;
+        return 1;
+    }
+    // The DDS generator on its pseudo-terminal drives the same scope too.
+    TGenerateurDdsSimule generateurDds(oscillo, protocoleSerie);
+    if (panneGen.type == pgCharabia || panneGen.type == pgRetard)
+        generateurDds.SetPanne(panneGen.type, panneGen.delaiMs);
+    TServeurSerieSimule serveurSerie(generateurDds, generateurDds.FinLigne());
+    if (ligne.isSet(generateurSerie) && !serveurSerie.Ouvre()) {
+        erreurs << "tds-sim: " << serveurSerie.MessageErreur() << Qt::endl;
         return 1;
     }
     std::printf("tds-sim: port %u\n", static_cast<unsigned>(serveur.Port()));
     if (ligne.isSet(portGenerateur))
         std::printf("tds-sim: generateur port %u\n",
                     static_cast<unsigned>(serveurGenerateur.Port()));
+    if (ligne.isSet(generateurSerie))
+        std::printf("tds-sim: generateur serie %s\n", qPrintable(serveurSerie.Chemin()));
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,10 +1,13 @@
 #include "sim/transportsim.h"
 
+#include "data/emplacement.h"
 #include "data/erreurs.h"
+#include "data/fichierini.h"
 #include "instrument/attente.h"
 #include "instrument/descripteur.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
+#include "sim/reglagescircuit.h"
 
 #include <algorithm>
 
@@ -93,6 +96,7 @@ TSimulateurs ActiveSimulateurs(TTvc& tvc) {
     if (!tvc.config().simulateur) return {};
     TSimulateurs s;
     s.oscillo = std::make_shared<TOscilloSimule>();
+    if (!NomFichierIni.isEmpty()) LitReglagesCircuit(TFichierIni(NomFichierIni), *s.oscillo);
     s.generateur = std::make_shared<TGenerateurSimule>(*s.oscillo);
     EnregistreSimulateurs(tvc, s);
     return s;

@@ -51,7 +51,9 @@ struct TSimulateurs {
 
 // When the control's settings ask for the simulator, creates the simulated
 // oscilloscope and its generator and registers both with the control (the
-// generator listed beside the scope); empty otherwise.
+// generator listed beside the scope); empty otherwise. The scope's circuit
+// comes from section [Simulateur] of the settings file NomFichierIni, when
+// that name is set (LitReglagesCircuit).
 TSimulateurs ActiveSimulateurs(TTvc& tvc);
 // The same, for callers that use only the oscilloscope; the generator is
 // registered too and lives as long as the control's kind of resource.

@@ -265,6 +265,57 @@ private slots:
                                            "PERIOD sur CH1 (il répond rien sur CH1).\n"));
     }
 
+    // The scope measured on another channel than the one asked: no value
+    // comes out, the reply is told, whichever channel was asked.
+    void mesureSurUneAutreVoie_data() {
+        QTest::addColumn<QString>("voie");
+        QTest::addColumn<QByteArray>("repondue");
+        QTest::newRow("CH1 demandée, CH2 mesurée") << "1" << QByteArray("CH2");
+        QTest::newRow("CH2 demandée, CH1 mesurée") << "2" << QByteArray("CH1");
+    }
+    void mesureSurUneAutreVoie() {
+        QFETCH(QString, voie);
+        QFETCH(QByteArray, repondue);
+        // The four set-up lines, then the value, the type and the source.
+        QList<QByteArray> script(4);
+        script << "1000\n" << "FREQUENCY\n" << repondue + '\n';
+        TFauxScope faux(script);
+        QVERIFY(faux.port() != 0);
+        const TResultat r = lance({QStringLiteral("--ressource"),
+                                   QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()),
+                                   QStringLiteral("--mesure"), QStringLiteral("FREQ"),
+                                   QStringLiteral("--voie"), voie});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.sortie, QString());
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : L'oscilloscope ne prend pas la mesure FREQ "
+                                           "sur CH%1 (il répond FREQUENCY sur %2).\n")
+                                .arg(voie, QString::fromLatin1(repondue)));
+    }
+
+    // The count of points on its bounds: 5000 goes on to the scope (here
+    // one that is not there), 5001 is refused before.
+    void pointsALaLimite_data() {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("5000") << "5000" << 1
+                              << "Instrument simulé inconnu : ABSENT (TDS2012, l'oscilloscope, et GEN, le "
+                                 "générateur, sont simulés).";
+        QTest::newRow("5001") << "5001" << 2 << "Nombre de points incorrect : 5001 (de 1 à 5000).";
+        QTest::newRow("1") << "1" << 1 << "Instrument simulé inconnu : ABSENT (TDS2012, l'oscilloscope, et GEN, le "
+                                 "générateur, sont simulés).";
+        QTest::newRow("0") << "0" << 2 << "Nombre de points incorrect : 0 (de 1 à 5000).";
+    }
+    void pointsALaLimite() {
+        QFETCH(QString, points);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const TResultat r = lance({"--simulateur", "--ressource", "SIM0::ABSENT::INSTR", "--serie",
+                                   chemin("limite.txt"), "--points", points});
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.erreurs.split(QChar('\n')).first(), QStringLiteral("ondaxis : ") + message);
+    }
+
     void mesureImpossible() {
         demarreServeur({QStringLiteral("--sans-ch2")});
         const TResultat r =
@@ -513,11 +564,20 @@ private slots:
         const TResultat r = lance({"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--bode",
                                    chemin(cible), "--generateur", "SIM0::GEN::INSTR", "--de", "100",
                                    "--a", "10000", "--par-decade", "2"});
-        QCOMPARE(r.erreurs, QString());
+        // The results of the diagram, one a line: the RC low-pass's cut-off
+        // at 1 kHz from the gain of the lowest point.
+        const QStringList resultats{"Gain de la bande passante : -0.04 dB",
+                                    "Fréquence de coupure haute (-3 dB) : 1.007 kHz",
+                                    "Bande passante (-3 dB) : 1.007 kHz",
+                                    "Pente aux basses fréquences : -2.98 dB/décade",
+                                    "Pente aux hautes fréquences : -17.02 dB/décade"};
+        QCOMPARE(r.erreurs, resultats.join(QChar('\n')) + QChar('\n'));
         QCOMPARE(r.code, 0);
         const QStringList l = lignes(chemin(cible));
         if (cible.endsWith(QLatin1String(".kv3"))) {
             QCOMPARE(l.value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+            // The page comment holds the results.
+            QCOMPARE(l.value(16), resultats.join(QStringLiteral(" ; ")));
             QCOMPARE(l.value(17), QStringLiteral("&5 VALEUR VAR"));
             QCOMPARE(l.size(), 23);
         } else {

@@ -104,6 +104,13 @@ private slots:
             // Only spaces may surround the number.
             QTest::newRow(l + "tabulation") << sep << "\t2" << false << 0.0;
             QTest::newRow(l + "fin de ligne") << sep << "2\r\n" << false << 0.0;
+            // The separator first or last, with either separator typed.
+            QTest::newRow(l + ",5") << sep << ",5" << true << 0.5;
+            QTest::newRow(l + ".5") << sep << ".5" << true << 0.5;
+            QTest::newRow(l + "-,5") << sep << "-,5" << true << -0.5;
+            QTest::newRow(l + "5,") << sep << "5," << true << 5.0;
+            QTest::newRow(l + "5.") << sep << "5." << true << 5.0;
+            QTest::newRow(l + "séparateur seul") << sep << "," << false << 0.0;
         }
         QTest::newRow("virgule 1.234.5") << QChar(',') << "1.234.5" << false << 0.0;
         QTest::newRow("point 1,234,5") << QChar('.') << "1,234,5" << false << 0.0;
@@ -189,6 +196,14 @@ private slots:
         QTest::newRow("yotta") << p << "V" << 2e24 << "2 YV";
         QTest::newRow("nan") << p << "V" << std::nan("") << "erreur";
         QTest::newRow("virgule") << QChar(',') << "V" << 0.0125 << "12,5 mV";
+        // Where the prefix changes: a mantissa of exactly 999 takes the
+        // upper prefix, a hair below keeps the lower one.
+        QTest::newRow("999 Hz exactement") << p << "Hz" << 999.0 << "0.999 kHz";
+        QTest::newRow("juste sous 999 Hz") << p << "Hz" << 998.9999 << "998.9999 Hz";
+        QTest::newRow("999 kHz exactement") << p << "Hz" << 999000.0 << "0.999 MHz";
+        QTest::newRow("juste sous 999 kHz") << p << "Hz" << 998999.9 << "998.9999 kHz";
+        QTest::newRow("0,999 mV exactement") << p << "V" << 0.000999 << "0.999 mV";
+        QTest::newRow("juste sous 0,999 mV") << p << "V" << 0.00099899 << QString::fromUtf8("998.99 µV");
     }
     void formatPrefixe() {
         QFETCH(QChar, sep);
@@ -197,6 +212,29 @@ private slots:
         QFETCH(QString, attendu);
         FixeSeparateurDecimal(sep);
         QCOMPARE(FormatPrefixe(unite, x), attendu);
+    }
+
+    // The four digits of the channel labels around the change of prefix:
+    // a value that rounds up to 999 of the lower prefix stays there, never
+    // "1000"; in both directions (milli to unit, unit to kilo).
+    void prefixeQuatreChiffres_data() {
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("998,96 Hz arrondi à 999") << "Hz" << 998.96 << "999 Hz";
+        QTest::newRow("998,94 Hz") << "Hz" << 998.94 << "998.9 Hz";
+        QTest::newRow("999 Hz") << "Hz" << 999.0 << "0.999 kHz";
+        QTest::newRow("999,96 Hz") << "Hz" << 999.96 << "1 kHz";
+        QTest::newRow("0,99896 V arrondi à 999 mV") << "V" << 0.99896 << "999 mV";
+        QTest::newRow("0,999 V") << "V" << 0.999 << "0.999 V";
+        QTest::newRow("0,99996 V") << "V" << 0.99996 << "1 V";
+    }
+    void prefixeQuatreChiffres() {
+        QFETCH(QString, unite);
+        QFETCH(double, x);
+        QFETCH(QString, attendu);
+        FixeSeparateurDecimal(QChar('.'));
+        QCOMPARE(FormatPrefixeChiffres(unite, x, 4), attendu);
     }
 
     void plancher_data() {

@@ -63,6 +63,35 @@ private slots:
         QVERIFY2(rouges > 100, qPrintable(QString::number(rouges)));
     }
 
+    // With a legend the graph starts below its band (the coloured square of
+    // each entry in it); without one the graph takes the whole page.
+    void legende_data() {
+        QTest::addColumn<bool>("avecLegende");
+        QTest::addColumn<int>("haut");
+        QTest::newRow("avec légende") << true << 28;
+        QTest::newRow("sans légende") << false << 0;
+    }
+    void legende() {
+        QFETCH(bool, avecLegende);
+        QFETCH(int, haut);
+        QRect zone;
+        const TDessinGraphe dessin = [&zone](QPainter& p, const QRect& z) {
+            zone = z;
+            p.fillRect(z, Qt::blue);
+        };
+        const QList<TEntreeLegende> legende{{QStringLiteral("Ve (V)"), Qt::red}};
+        const QImage image = ImageExport(dessin, avecLegende ? legende : QList<TEntreeLegende>{});
+        // The page is drawn at 300 dpi: three pixels a point of the page.
+        const int e = image.height() / (zone.bottom() + 1);
+        QCOMPARE(e, 3);
+        QCOMPARE(zone.top(), haut);
+        // The square of the entry, at the left of the band.
+        QCOMPARE(image.pixelColor(14 * e, 14 * e),
+                 avecLegende ? QColor(Qt::red) : QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(image.width() / 2, haut * e), QColor(Qt::blue));
+        if (avecLegende) QCOMPARE(image.pixelColor(image.width() - 5, 5), QColor(Qt::white));
+    }
+
     // The SVG keeps its texts: the abscissa's labels and the legend.
     void svg() {
         Tgraphe g;

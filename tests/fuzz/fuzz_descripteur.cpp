@@ -6,7 +6,8 @@
 // - a USB descriptor written back by DescripteurUsb reads as the same
 //   device (for serial numbers that do not end in ':', which the "::"
 //   separator cannot carry);
-// - a socket has a host and a port 1..65535; the simulator a model name.
+// - a socket has a host and a port 1..65535; the simulator a model name;
+//   a serial port an absolute path.
 
 #include "commun.h"
 
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
         break;
     case TDescripteur::dSimulateur:
         FUZZ_VERIFIE(!d.modele.isEmpty());
+        break;
+    case TDescripteur::dSerie:
+        FUZZ_VERIFIE(d.chemin.size() >= 2 && d.chemin.startsWith(QChar('/')));
         break;
     }
     return 0;

@@ -1,11 +1,21 @@
-// The function generator link: the command texts of each family, the
-// choice of a family from the settings and from *IDN?, the numbers written
-// whatever the locale, and a generator that does not answer.
+// The function generator link against a scripted control: the command
+// texts of each family, the choice of a family from the settings and from
+// the identity (an oscilloscope or an unknown identity refused, the serial
+// families tried first on a serial port at their baud rate), the checks
+// that the generator followed (confirmation, acknowledgements, error
+// queue), the numbers written whatever the locale, and a generator that
+// does not answer.
+//
+// Replies in the form the makers' documents give them: the Keysight 33500B
+// guide's empty error queue +0,"No error" and its -222,"Data out of range";
+// the FeelTech protocol's bare 0x0a after a command (an empty line); the
+// JDS6600 protocol's ":ok" after a write.
 
 #include "data/erreurs.h"
 #include "data/fichierini.h"
 #include "data/nombres.h"
 #include "instrument/generateur.h"
+#include "instrument/transport.h"
 #include "support/localefr.h"
 #include "support/tvcscript.h"
 
@@ -19,16 +29,37 @@
 namespace {
 
 const QString Ressource = QStringLiteral("TCPIP0::192.168.1.30::5025::SOCKET");
+const QString Serie = QStringLiteral("ASRL/dev/ttyUSB0::INSTR");
+const QString Keysight = QStringLiteral("Keysight Technologies,33511B,MY52301234,4.03-1.19-2.00");
+const QString PasDErreur = QStringLiteral("+0,\"No error\"");
+const QString HorsLimites = QStringLiteral("-222,\"Data out of range\"");
+const QString Familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600");
 
-// A scripted generator answering *IDN? with `identite` and *OPC? with 1.
+// A scripted generator: *OPC? answers 1 and the error queries are empty,
+// unless `script` (command -> reply) says otherwise.
 struct Banc {
     TTvcScript* tvc;
     TLiaisonGenerateur generateur;
-    explicit Banc(const QString& identite, TReglagesGenerateur reglages = {})
-        : tvc(new TTvcScript), generateur(std::unique_ptr<TTvc>(tvc), std::move(reglages)) {
-        tvc->reponses.insert(QStringLiteral("*IDN?"), identite);
+    Banc(const QVariantMap& script, TReglagesGenerateur reglages = {},
+         const QString& ressource = Ressource, TJournal* journal = nullptr)
+        : tvc(new TTvcScript),
+          generateur(std::unique_ptr<TTvc>(tvc), std::move(reglages), journal) {
         tvc->reponses.insert(QStringLiteral("*OPC?"), QStringLiteral("1"));
-        generateur.Ouvre(Ressource);
+        tvc->reponses.insert(QStringLiteral("*WAI;*OPC?"), QStringLiteral("1"));
+        tvc->reponses.insert(QStringLiteral("SYST:ERR?"), PasDErreur);
+        tvc->reponses.insert(QStringLiteral(":SYST:ERR?"), QStringLiteral("0,\"No error\""));
+        for (auto it = script.cbegin(); it != script.cend(); ++it)
+            tvc->reponses.insert(it.key(), it.value().toString());
+        generateur.Ouvre(ressource);
+    }
+    explicit Banc(const QString& identite, TReglagesGenerateur reglages = {})
+        : Banc(QVariantMap{{QStringLiteral("*IDN?"), identite}}, std::move(reglages)) {}
+    // The baud rates the link set, in order.
+    QVariantList vitesses() const {
+        QVariantList l;
+        for (const auto& [id, valeur] : tvc->attributsFixes)
+            if (id == VI_ATTR_ASRL_BAUD) l << valeur;
+        return l;
     }
 };
 
@@ -50,6 +81,52 @@ QString TexteErreur(const std::function<void()>& action) {
     return QStringLiteral("<pas d'erreur>");
 }
 
+// What the common SCPI family sends to set up at 2 V peak, then at 1234.5 Hz.
+QStringList SequenceScpi(const QString& prefixe = QString()) {
+    const QString p = prefixe;
+    return {p + "SYST:ERR?",
+            p + "OUTP1:LOAD INF",
+            p + "SOUR1:FUNC SIN",
+            p + "SOUR1:VOLT:UNIT VPP",
+            p + "SOUR1:VOLT 4",
+            p + "SOUR1:VOLT:OFFS 0",
+            p + "OUTP1 ON",
+            "*OPC?",
+            p + "SYST:ERR?",
+            p + "SOUR1:FREQ 1234.5",
+            "*OPC?",
+            p + "SYST:ERR?"};
+}
+
+const QStringList SequenceBswv{
+    "C1:OUTP LOAD,HZ", "C1:BSWV WVTP,SINE",  "C1:BSWV AMP,4", "C1:BSWV OFST,0", "C1:OUTP ON",
+    "*OPC?",           "C1:BSWV FRQ,1234.5", "*OPC?"};
+
+// The FeelTech acknowledges each command with an empty line; the JDS6600
+// with :ok, its commands ending in CR LF.
+QVariantMap AcquittementsFeelTech() {
+    QVariantMap m;
+    for (const char* c : {"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000"})
+        m.insert(QLatin1String(c), QString());
+    return m;
+}
+QVariantMap AcquittementsJds() {
+    QVariantMap m;
+    for (const char* c :
+         {":w21=0.\r", ":w25=4000.\r", ":w27=1000.\r", ":w20=1,0.\r", ":w23=123450,0.\r"})
+        m.insert(QLatin1String(c), QStringLiteral(":ok"));
+    return m;
+}
+const QStringList SequenceFeelTech{"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000"};
+const QStringList SequenceJds{":w21=0.\r", ":w25=4000.\r", ":w27=1000.\r", ":w20=1,0.\r",
+                              ":w23=123450,0.\r"};
+
+QVariantMap Plus(QVariantMap a, const QVariantMap& b) {
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
 } // namespace
 
 class TestGenerateur : public QObject {
@@ -62,78 +139,176 @@ private slots:
 
     // ------------------------------------------------------------ families
 
-    // What goes to the generator for one preparation at 2 V peak and one
-    // frequency, by family.
+    // What goes to the generator for one set-up at 2 V peak and one
+    // frequency, by family, and the baud rates set on a serial port.
     void commandesDesFamilles_data() {
         QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QString>("ressource");
+        QTest::addColumn<QVariantMap>("script");
         QTest::addColumn<QString>("famille");
         QTest::addColumn<QStringList>("ecrits");
-        const QStringList scpi{"*IDN?", "SOUR1:FUNC SIN",    "SOUR1:VOLT 4", "OUTP1 ON",
-                               "*OPC?", "SOUR1:FREQ 1234.5", "*OPC?"};
-        const QStringList bswv{"*IDN?", "C1:BSWV WVTP,SINE",  "C1:BSWV AMP,4", "C1:OUTP ON",
-                               "*OPC?", "C1:BSWV FRQ,1234.5", "*OPC?"};
-        QTest::newRow("SCPI courant") << QByteArray() << "Keysight Technologies,33511B,MY5,4.03"
-                                      << "SCPI" << scpi;
-        QTest::newRow("inconnu : SCPI") << QByteArray() << "ACME,GBF 1,0,1"
-                                        << "SCPI" << scpi;
+        QTest::addColumn<QVariantList>("vitesses");
+        const auto idn = [](const QString& identite) {
+            return QVariantMap{{QStringLiteral("*IDN?"), identite}};
+        };
+        const QStringList scpi = QStringList{"*IDN?"} + SequenceScpi();
+        const QStringList bswv = QStringList{"*IDN?"} + SequenceBswv;
+        QTest::newRow("Keysight : SCPI")
+            << QByteArray() << Ressource << idn(Keysight) << "SCPI" << scpi << QVariantList();
+        QTest::newRow("générateur simulé : SCPI")
+            << QByteArray() << Ressource << idn("ONDAXIS,GBF-SIM,G000001,1.0") << "SCPI" << scpi
+            << QVariantList();
         QTest::newRow("Siglent : BSWV")
-            << QByteArray() << "Siglent Technologies,SDG1032X,SDG1X,1.01"
-            << "BSWV" << bswv;
-        QTest::newRow("SDG en minuscules : BSWV") << QByteArray() << "x,sdg2042x,1,1"
-                                                  << "BSWV" << bswv;
+            << QByteArray() << Ressource << idn("Siglent Technologies,SDG1032X,SDG1X,1.01")
+            << "BSWV" << bswv << QVariantList();
+        QTest::newRow("SDG en minuscules : BSWV")
+            << QByteArray() << Ressource << idn("x,sdg2042x,1,1") << "BSWV" << bswv
+            << QVariantList();
+        QTest::newRow("Rigol : DG1000Z")
+            << QByteArray() << Ressource
+            << idn("Rigol Technologies,DG1062Z,DG1ZA000000001,00.01.14") << "DG1000Z"
+            << QStringList{"*IDN?"} + QStringList{":SYST:ERR?",      ":OUTP1:LOAD INF",
+                                                  ":SOUR1:FUNC SIN", ":SOUR1:VOLT:UNIT VPP",
+                                                  ":SOUR1:VOLT 4",   ":SOUR1:VOLT:OFFS 0",
+                                                  ":OUTP1 ON",       "*OPC?",
+                                                  ":SYST:ERR?",      ":SOUR1:FREQ 1234.5",
+                                                  "*OPC?",           ":SYST:ERR?"}
+            << QVariantList();
         QTest::newRow("imposée par les réglages")
-            << QByteArray("[Generateur]\nFamille=bswv\n") << "Keysight,33511B,1,1"
-            << "BSWV" << bswv;
-        QTest::newRow("auto") << QByteArray("[Generateur]\nFamille=Auto\n")
-                              << "Siglent,SDG1032X,1,1"
-                              << "BSWV" << bswv;
-        QTest::newRow("modèle libre")
+            << QByteArray("[Generateur]\nFamille=bswv\n") << Ressource << idn(Keysight) << "BSWV"
+            << bswv << QVariantList();
+        QTest::newRow("inconnue, famille imposée")
+            << QByteArray("[Generateur]\nFamille=SCPI\n") << Ressource << idn("ACME,GBF 1,0,1")
+            << "SCPI" << scpi << QVariantList();
+        QTest::newRow("auto") << QByteArray("[Generateur]\nFamille=Auto\n") << Ressource
+                              << idn("Siglent,SDG1032X,1,1") << "BSWV" << bswv << QVariantList();
+        // A settings file written before the load, unit, offset and error
+        // keys existed: its family sends what it always sent.
+        QTest::newRow("modèle libre d'un ancien fichier")
             << QByteArray("[Generateur.Acme]\nIdentite=ACME; Foo\nForme=FUNC SIN\n"
                           "Amplitude=AMPL {vc} VP\nSortie=\nFrequence=FREQ {f} HZ; OUT ON\n"
                           "Confirmation=\n")
-            << "ACME,GBF 1,0,1"
-            << "Acme" << QStringList{"*IDN?", "FUNC SIN", "AMPL 2 VP", "FREQ 1234.5 HZ; OUT ON"};
+            << Ressource << idn("ACME,GBF 1,0,1") << "Acme"
+            << QStringList{"*IDN?", "FUNC SIN", "AMPL 2 VP", "FREQ 1234.5 HZ; OUT ON"}
+            << QVariantList();
         QTest::newRow("famille intégrée retouchée")
-            << QByteArray("[generateur.scpi]\nFrequence=SOUR2:FREQ {F}\nConfirmation=*WAI;*OPC?\n")
-            << "Keysight,33522B,1,1"
-            << "SCPI" << QStringList{"*IDN?",      "SOUR1:FUNC SIN",    "SOUR1:VOLT 4", "OUTP1 ON",
-                                     "*WAI;*OPC?", "SOUR2:FREQ 1234.5", "*WAI;*OPC?"};
+            << QByteArray("[generateur.scpi]\nFrequence=SOUR2:FREQ {F}\nConfirmation=*WAI;*OPC?\n"
+                          "Erreurs=\n")
+            << Ressource << idn("Keysight,33522B,1,1") << "SCPI"
+            << QStringList{"*IDN?",
+                           "OUTP1:LOAD INF",
+                           "SOUR1:FUNC SIN",
+                           "SOUR1:VOLT:UNIT VPP",
+                           "SOUR1:VOLT 4",
+                           "SOUR1:VOLT:OFFS 0",
+                           "OUTP1 ON",
+                           "*WAI;*OPC?",
+                           "SOUR2:FREQ 1234.5",
+                           "*WAI;*OPC?"}
+            << QVariantList();
         QTest::newRow("le fichier passe avant")
-            << QByteArray("[Generateur.Maison]\nIdentite=SDG1032X\nFrequence=F {f}\n")
-            << "Siglent,SDG1032X,1,1"
-            << "Maison" << QStringList{"*IDN?", "F 1234.5"};
+            << QByteArray("[Generateur.Maison]\nIdentite=SDG1032X\nFrequence=F {f}\n") << Ressource
+            << idn("Siglent,SDG1032X,1,1") << "Maison" << QStringList{"*IDN?", "F 1234.5"}
+            << QVariantList();
+        QTest::newRow("FeelTech sur port série")
+            << QByteArray() << Serie << Plus(AcquittementsFeelTech(), {{"UMO", "FY6900-60M"}})
+            << "FeelTech" << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
+        QTest::newRow("FeelTech à 9600 bauds")
+            << QByteArray("[Generateur.FeelTech]\nVitesse=9600\n") << Serie
+            << Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}}) << "FeelTech"
+            << QStringList{"UMO"} + SequenceFeelTech << QVariantList{9600};
+        // The FeelTech query gets no reply: the JDS6600's is tried next.
+        QTest::newRow("JDS6600 sur port série")
+            << QByteArray() << Serie << Plus(AcquittementsJds(), {{":r00=0.\r", ":r00=60."}})
+            << "JDS6600" << QStringList{"UMO", ":r00=0.\r"} + SequenceJds
+            << QVariantList{115200, 115200};
+        // A SCPI generator on an RS-232 port: *IDN? at 9600 bauds, once the
+        // serial families' queries went unanswered.
+        QTest::newRow("SCPI sur port série")
+            << QByteArray() << Serie << idn("Agilent Technologies,33220A,MY44012345,2.02-2.02-22-2")
+            << "SCPI" << QStringList{"UMO", ":r00=0.\r", "*IDN?"} + SequenceScpi()
+            << QVariantList{115200, 115200, 9600};
+        // A family of the settings for another serial generator: its own
+        // query, line end, acknowledgement and confirmation.
+        QTest::newRow("famille série libre")
+            << QByteArray("[Generateur.Gbf]\nIdentification=ID?\nIdentite=MAISON\n"
+                          "Vitesse=57600\nFinLigne=crlf\nAcquittement=\"OK\"\n"
+                          "Amplitude=A{mvpp}\nFrequence=F{chz}\nConfirmation=Q?\n"
+                          "ConfirmationAttendue=\"PRET\"\n")
+            << Serie
+            << QVariantMap{{"ID?\r", "MAISON GBF 2"},
+                           {"A4000\r", "OK"},
+                           {"F123450\r", "OK"},
+                           {"Q?\r", "PRET"}}
+            << "Gbf" << QStringList{"ID?\r", "A4000\r", "Q?\r", "F123450\r", "Q?\r"}
+            << QVariantList{57600};
     }
     void commandesDesFamilles() {
         QFETCH(QByteArray, ini);
-        QFETCH(QString, identite);
+        QFETCH(QString, ressource);
+        QFETCH(QVariantMap, script);
         QFETCH(QString, famille);
         QFETCH(QStringList, ecrits);
-        Banc banc(identite, LitReglagesGenerateur(Ini(dossier_, ini)));
-        banc.tvc->reponses.insert(QStringLiteral("*WAI;*OPC?"), QStringLiteral("1"));
-        QCOMPARE(banc.generateur.Identifie(), identite);
+        QFETCH(QVariantList, vitesses);
+        Banc banc(script, LitReglagesGenerateur(Ini(dossier_, ini)), ressource);
+        const QString identite = banc.generateur.Identifie();
         QCOMPARE(banc.generateur.Famille().nom, famille);
         banc.generateur.PrepareSortie(2.0);
         banc.generateur.FixeFrequence(1234.5);
         QCOMPARE(banc.tvc->ecrits, ecrits);
-        QCOMPARE(banc.tvc->descripteur, Ressource);
+        QCOMPARE(banc.tvc->descripteur, ressource);
+        QCOMPARE(banc.vitesses(), vitesses);
+        QCOMPARE(banc.generateur.Identite(), identite);
+        QVERIFY(!identite.isEmpty());
     }
 
     // Without any section, the built-in families in their order.
     void famillesIntegrees() {
         const TReglagesGenerateur r = LitReglagesGenerateur(Ini(dossier_, "[General]\nX=1\n"));
         QVERIFY(r.famille.isEmpty());
-        QCOMPARE(r.familles.size(), size_t(2));
-        QCOMPARE(r.familles[0].nom, QStringLiteral("SCPI"));
-        QCOMPARE(r.familles[1].nom, QStringLiteral("BSWV"));
+        QStringList noms;
+        for (const TFamilleGenerateur& f : r.familles)
+            noms << f.nom;
+        QCOMPARE(noms, (QStringList{"SCPI", "BSWV", "DG1000Z", "FeelTech", "JDS6600"}));
         const TReglagesGenerateur m = LitReglagesGenerateur(
             Ini(dossier_, "[Generateur.Zeta]\nFrequence=F {f}\n[Generateur.BSWV]\nSortie=\n"));
-        QStringList noms;
+        noms.clear();
         for (const TFamilleGenerateur& f : m.familles)
             noms << f.nom;
-        QCOMPARE(noms, (QStringList{"Zeta", "BSWV", "SCPI"}));
+        QCOMPARE(noms, (QStringList{"Zeta", "BSWV", "SCPI", "DG1000Z", "FeelTech", "JDS6600"}));
         QCOMPARE(m.familles[1].sortie, QString());
         QCOMPARE(m.familles[1].frequence, QStringLiteral("C1:BSWV FRQ,{f}"));
+        QCOMPARE(m.familles[1].charge, QStringLiteral("C1:OUTP LOAD,HZ"));
+        // A new family starts from the defaults of a SCPI instrument.
+        const TFamilleGenerateur& zeta = m.familles[0];
+        QCOMPARE(zeta.identification, QStringLiteral("*IDN?"));
+        QCOMPARE(zeta.confirmationAttendue, QStringLiteral("1"));
+        QCOMPARE(zeta.vitesse, 0);
+        QCOMPARE(zeta.finLigne, QStringLiteral("LF"));
+        QVERIFY(!zeta.acquittement);
+        QVERIFY(zeta.erreurs.isEmpty() && zeta.charge.isEmpty() && zeta.decalage.isEmpty());
+    }
+
+    // Acknowledgements and expected replies may be quoted: "" is an empty
+    // line, blanks kept; an empty value is no acknowledgement at all.
+    void acquittementsLus_data() {
+        QTest::addColumn<QByteArray>("valeur");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("ligne vide") << QByteArray("\"\"") << true << "";
+        QTest::newRow("texte") << QByteArray(":ok") << true << ":ok";
+        QTest::newRow("texte entre guillemets") << QByteArray("\" OK \"") << true << " OK ";
+        QTest::newRow("aucun") << QByteArray("") << false << "";
+    }
+    void acquittementsLus() {
+        QFETCH(QByteArray, valeur);
+        QFETCH(bool, present);
+        QFETCH(QString, texte);
+        const TReglagesGenerateur r = LitReglagesGenerateur(
+            Ini(dossier_, "[Generateur.JDS6600]\nAcquittement=" + valeur + "\n"));
+        QCOMPARE(r.familles[0].nom, QStringLiteral("JDS6600"));
+        QCOMPARE(bool(r.familles[0].acquittement), present);
+        if (present) QCOMPARE(*r.familles[0].acquittement, texte);
     }
 
     // The commented example settings file shows the built-in families as
@@ -142,39 +317,53 @@ private slots:
         QFile exemple(QStringLiteral(ONDAXIS_FIXTURES) +
                       QStringLiteral("/../../contrib/Ondaxis.ini"));
         QVERIFY(exemple.open(QIODevice::ReadOnly));
+        const std::vector<TFamilleGenerateur> integrees = FamillesGenerateurIntegrees();
+        QStringList titres;
+        for (const TFamilleGenerateur& f : integrees)
+            titres << ";[Generateur." + f.nom + "]";
         QByteArray sections;
         bool dedans = false;
         for (const QByteArray& ligne : exemple.readAll().split('\n')) {
             const QByteArray t = ligne.trimmed();
             if (t.startsWith(";["))
-                dedans = t == ";[Generateur.SCPI]" || t == ";[Generateur.BSWV]";
+                dedans = titres.contains(QString::fromUtf8(t));
             else if (t == ";" || !t.startsWith(";"))
                 dedans = false;
             if (dedans) sections += t.mid(1) + '\n';
         }
         const TFichierIni ini = Ini(dossier_, sections);
-        for (const char* section : {"Generateur.SCPI", "Generateur.BSWV"})
-            QCOMPARE(ini.ReadSection(QLatin1String(section)),
-                     (QStringList{"Identite", "Forme", "Amplitude", "Sortie", "Frequence",
-                                  "Confirmation"}));
+        for (const TFamilleGenerateur& f : integrees)
+            QCOMPARE(
+                ini.ReadSection("Generateur." + f.nom),
+                (QStringList{"Identite", "Identification", "Vitesse", "FinLigne", "Acquittement",
+                             "Charge", "Forme", "Unite", "Amplitude", "Decalage", "Sortie",
+                             "Frequence", "Confirmation", "ConfirmationAttendue", "Erreurs"}));
         const TReglagesGenerateur r = LitReglagesGenerateur(ini);
-        const std::vector<TFamilleGenerateur> integrees = FamillesGenerateurIntegrees();
         QCOMPARE(r.familles.size(), integrees.size());
         for (size_t i = 0; i < integrees.size(); ++i) {
             const TFamilleGenerateur& d = r.familles[i];
             const TFamilleGenerateur& f = integrees[i];
             QCOMPARE(d.nom, f.nom);
             QCOMPARE(d.identites, f.identites);
+            QCOMPARE(d.identification, f.identification);
+            QCOMPARE(d.vitesse, f.vitesse);
+            QCOMPARE(d.finLigne, f.finLigne);
+            QCOMPARE(d.acquittement, f.acquittement);
+            QCOMPARE(d.charge, f.charge);
             QCOMPARE(d.forme, f.forme);
+            QCOMPARE(d.unite, f.unite);
             QCOMPARE(d.amplitude, f.amplitude);
+            QCOMPARE(d.decalage, f.decalage);
             QCOMPARE(d.sortie, f.sortie);
             QCOMPARE(d.frequence, f.frequence);
             QCOMPARE(d.confirmation, f.confirmation);
+            QCOMPARE(d.confirmationAttendue, f.confirmationAttendue);
+            QCOMPARE(d.erreurs, f.erreurs);
         }
     }
 
     // A template as sent: placeholders in any case, numbers with a point,
-    // ten significant digits.
+    // ten significant digits or the decimals asked, integer units rounded.
     void modeles_data() {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<double>("frequence");
@@ -192,6 +381,21 @@ private slots:
         QTest::newRow("deux valeurs") << "APPL:SIN { f },{Vpp}" << 50.0 << 1.5 << "APPL:SIN 50,3";
         QTest::newRow("sans valeur") << "OUTP ON" << 1.0 << 1.0 << "OUTP ON";
         QTest::newRow("accolade seule") << "X {f" << 1.0 << 1.0 << "X {f";
+        QTest::newRow("décimales") << "WMA{vpp:4}" << 1.0 << 1.25 << "WMA2.5000";
+        QTest::newRow("décimales de la fréquence")
+            << "WMF{f:6}" << 12.589254117941673 << 1.0 << "WMF12.589254";
+        QTest::newRow("aucune décimale") << "V{vc:0}" << 1.0 << 2.6 << "V3";
+        QTest::newRow("microhertz") << "WMF{uhz}" << 1234.5 << 1.0 << "WMF00001234500000";
+        QTest::newRow("microhertz, 60 MHz") << "WMF{uhz}" << 60e6 << 1.0 << "WMF60000000000000";
+        QTest::newRow("microhertz, plus de 14 chiffres")
+            << "WMF{uhz}" << 1e9 << 1.0 << "WMF1000000000000000";
+        QTest::newRow("centièmes de hertz") << ":w23={chz},0." << 257.86 << 1.0 << ":w23=25786,0.";
+        // Rounding of the integer units: exactly half a unit is the
+        // smallest value that still gives 1.
+        QTest::newRow("centièmes : un demi") << "{chz}" << 0.005 << 1.0 << "1";
+        QTest::newRow("microhertz : un demi") << "{uhz}" << 0.5e-6 << 1.0 << "00000000000001";
+        QTest::newRow("millivolts") << ":w25={mvpp}." << 1.0 << 2.0 << ":w25=4000.";
+        QTest::newRow("millivolts arrondis") << "{mvpp}" << 1.0 << 0.00025 << "1";
     }
     void modeles() {
         QFETCH(QString, modele);
@@ -207,30 +411,57 @@ private slots:
         localefr::TLocaleFrancaise fr;
         EXIGE_LOCALE_FRANCAISE(fr.actif());
         FixeSeparateurDecimal(QLatin1Char(','));
-        Banc banc(QStringLiteral("Keysight,33511B,1,1"));
+        Banc banc(Keysight);
         banc.generateur.PrepareSortie(0.75);
         banc.generateur.FixeFrequence(1584.8931924611134);
-        QCOMPARE(banc.tvc->ecrits.mid(2, 1), QStringList{"SOUR1:VOLT 1.5"});
-        QCOMPARE(banc.tvc->ecrits.mid(5, 1), QStringList{"SOUR1:FREQ 1584.893192"});
+        QCOMPARE(banc.tvc->ecrits.mid(5, 1), QStringList{"SOUR1:VOLT 1.5"});
+        QCOMPARE(banc.tvc->ecrits.mid(10, 1), QStringList{"SOUR1:FREQ 1584.893192"});
+        QCOMPARE(CommandeGenerateur(QStringLiteral("WMA{vpp:4} WMF{f:3}"), 0.5, 0.75),
+                 QStringLiteral("WMA1.5000 WMF0.500"));
     }
 
     void modelesRefuses_data() {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<bool>("frequenceConnue");
+        QTest::addColumn<double>("frequence");
         QTest::addColumn<QString>("message");
-        QTest::newRow("inconnu") << "FREQ {hz}" << true
+        const QString connus = QStringLiteral(
+            " ; {f}, {uhz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et {vc:N} "
+            "pour N décimales).");
+        QTest::newRow("inconnu") << "FREQ {hz}" << true << 1.0
                                  << "Commande de générateur incorrecte : « FREQ {hz} » ({hz} "
-                                    "inconnu ; {f}, {vpp} et {vc} sont reconnus).";
+                                    "inconnu" +
+                                        connus;
+        QTest::newRow("décimales d'une unité entière")
+            << "WMF{uhz:3}" << true << 1.0
+            << "Commande de générateur incorrecte : « WMF{uhz:3} » ({uhz:3} inconnu" + connus;
+        QTest::newRow("trop de décimales")
+            << "F{f:10}" << true << 1.0
+            << "Commande de générateur incorrecte : « F{f:10} » ({f:10} inconnu" + connus;
         QTest::newRow("pas encore de valeur")
-            << "VOLT {vpp} AT {f}" << false
+            << "VOLT {vpp} AT {f}" << false << 1.0
             << "Commande de générateur incorrecte : « VOLT {vpp} AT {f} » ({f} n'a pas encore "
                "de valeur quand elle est envoyée).";
+        // Just under half a unit: the generator would get 0.
+        QTest::newRow("centièmes : moins d'un demi")
+            << ":w23={chz},0." << true << 0.0049
+            << "Valeur trop petite pour la commande de générateur « :w23={chz},0. » : 0.0049 "
+               "donne {chz} = 0.";
+        QTest::newRow("microhertz : moins d'un demi")
+            << "WMF{uhz}" << true << 0.4e-6
+            << "Valeur trop petite pour la commande de générateur « WMF{uhz} » : 4E-7 donne "
+               "{uhz} = 0.";
+        QTest::newRow("trop grande") << "WMF{uhz}" << true << 2e12
+                                     << "Valeur trop grande pour la commande de générateur "
+                                        "« WMF{uhz} » : 2E12.";
     }
     void modelesRefuses() {
         QFETCH(QString, modele);
         QFETCH(bool, frequenceConnue);
+        QFETCH(double, frequence);
         QFETCH(QString, message);
-        const std::optional<double> f = frequenceConnue ? std::optional<double>(1.0) : std::nullopt;
+        const std::optional<double> f =
+            frequenceConnue ? std::optional<double>(frequence) : std::nullopt;
         QCOMPARE(TexteErreur([&] { CommandeGenerateur(modele, f, 1.0); }), message);
     }
 
@@ -239,27 +470,47 @@ private slots:
     void famillesRefusees_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("ecrits");
         QTest::newRow("famille inconnue")
             << QByteArray("[Generateur]\nFamille=Rigol\n[Generateur.Acme]\nFrequence=F {f}\n")
-            << "Famille de générateur inconnue : « Rigol » (familles connues : Acme, SCPI, "
-               "BSWV).";
+            << "Famille de générateur inconnue : « Rigol » (familles connues : Acme, " + Familles +
+                   ")."
+            << QStringList();
         QTest::newRow("fréquence sans {f}")
             << QByteArray("[Generateur]\nFamille=Acme\n[Generateur.Acme]\nFrequence=FREQ 1000\n")
-            << "Famille de générateur « Acme » : la commande Frequence doit contenir {f}.";
+            << "Famille de générateur « Acme » : la commande Frequence doit contenir la "
+               "fréquence ({f}, {uhz} ou {chz})."
+            << QStringList();
         QTest::newRow("famille sans fréquence")
             << QByteArray("[Generateur.Acme]\nIdentite=ACME\n")
-            << "Famille de générateur « Acme » : la commande Frequence doit contenir {f}.";
-        QTest::newRow("nom inconnu dans la sortie")
-            << QByteArray("[Generateur.SCPI]\nSortie=OUTP{canal} ON\n")
-            << "Commande de générateur incorrecte : « OUTP{canal} ON » ({canal} inconnu ; {f}, "
-               "{vpp} et {vc} sont reconnus).";
+            << "Famille de générateur « Acme » : la commande Frequence doit contenir la "
+               "fréquence ({f}, {uhz} ou {chz})."
+            << QStringList{"*IDN?"};
+        QTest::newRow("nom inconnu dans la charge")
+            << QByteArray("[Generateur.SCPI]\nIdentite=ACME\nCharge=OUTP{canal}:LOAD INF\n")
+            << "Commande de générateur incorrecte : « OUTP{canal}:LOAD INF » ({canal} inconnu ; "
+               "{f}, {uhz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et {vc:N} "
+               "pour N décimales)."
+            << QStringList{"*IDN?"};
+        QTest::newRow("vitesse illisible")
+            << QByteArray("[Generateur]\nFamille=FeelTech\n[Generateur.FeelTech]\n"
+                          "Vitesse=rapide\n")
+            << "Famille de générateur « FeelTech » : la clé Vitesse doit donner un nombre entier "
+               "de bauds, par exemple 115200."
+            << QStringList();
+        QTest::newRow("fin de ligne inconnue")
+            << QByteArray("[Generateur]\nFamille=JDS6600\n[Generateur.JDS6600]\nFinLigne=CR\n")
+            << "Famille de générateur « JDS6600 » : la clé FinLigne vaut LF ou CRLF, et non "
+               "« CR »."
+            << QStringList();
     }
     void famillesRefusees() {
         QFETCH(QByteArray, ini);
         QFETCH(QString, message);
+        QFETCH(QStringList, ecrits);
         Banc banc(QStringLiteral("ACME,GBF,1,1"), LitReglagesGenerateur(Ini(dossier_, ini)));
         QCOMPARE(TexteErreur([&] { banc.generateur.PrepareSortie(1.0); }), message);
-        QCOMPARE(banc.tvc->ecrits, QStringList{"*IDN?"});
+        QCOMPARE(banc.tvc->ecrits, ecrits);
     }
 
     // Amplitude and frequency must be positive: zero is refused, the
@@ -286,7 +537,8 @@ private slots:
         QFETCH(bool, frequence);
         QFETCH(double, valeur);
         QFETCH(QString, message);
-        Banc banc(QStringLiteral("ACME,GBF,1,1"));
+        Banc banc(QStringLiteral("ACME,GBF,1,1"),
+                  LitReglagesGenerateur(Ini(dossier_, "[Generateur]\nFamille=SCPI\n")));
         const QString texte = TexteErreur([&] {
             if (frequence)
                 banc.generateur.FixeFrequence(valeur);
@@ -298,34 +550,303 @@ private slots:
         QCOMPARE(banc.tvc->ecrits.isEmpty(), !message.isEmpty());
     }
 
+    // ------------------------------------------------------------ identity
+
+    void oscilloscopes_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<bool>("oscilloscope");
+        QTest::newRow("TDS simulé") << "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11" << true;
+        QTest::newRow("TBS") << "TEKTRONIX,TBS 1052B,C010101,CF:91.1CT FV:v4.0" << true;
+        QTest::newRow("Rigol DS1054Z") << "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA1234,00.04.04" << true;
+        QTest::newRow("Siglent SDS") << "Siglent Technologies,SDS1202X-E,SDSMMEBQ1,1.3.26" << true;
+        QTest::newRow("Keysight DSO-X") << "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN5,01.10" << true;
+        QTest::newRow("Keysight MSO-X") << "KEYSIGHT TECHNOLOGIES,MSO-X 2024A,MY5,02.50" << true;
+        QTest::newRow("Keysight EDUX") << "KEYSIGHT TECHNOLOGIES,EDUX1052A,CN6,01.20" << true;
+        QTest::newRow("Keysight 33511B") << Keysight << false;
+        QTest::newRow("Siglent SDG") << "Siglent Technologies,SDG1032X,SDG1X,1.01" << false;
+        QTest::newRow("Rigol DG1062Z") << "Rigol Technologies,DG1062Z,DG1ZA0001,00.01.14" << false;
+        QTest::newRow("TDS hors du modèle") << "ACME,GBF 1,TDS123,1" << false;
+        QTest::newRow("FeelTech") << "FY6900-60M" << false;
+        QTest::newRow("JDS6600") << ":r00=60." << false;
+    }
+    void oscilloscopes() {
+        QFETCH(QString, identite);
+        QFETCH(bool, oscilloscope);
+        QCOMPARE(IdentiteOscilloscope(identite), oscilloscope);
+    }
+
+    // A resource that is not a generator of a family served is refused at
+    // the identification, before any setting is sent; the message names
+    // what answered and the families served.
+    void identitesRefusees_data() {
+        QTest::addColumn<QString>("ressource");
+        QTest::addColumn<QVariantMap>("script");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("ecrits");
+        const QString r = Ressource;
+        const QString s = Serie;
+        const QString imposer = QStringLiteral(
+            "Pour l'employer quand même, imposez sa famille dans les réglages : [Generateur] "
+            "Famille=<nom>.");
+        QTest::newRow("oscilloscope simulé")
+            << r << QVariantMap{{"*IDN?", "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11"}}
+            << "La ressource " + r +
+                   " est un oscilloscope (« TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11 »), "
+                   "pas un générateur : choisissez la ressource du générateur. Familles de "
+                   "générateurs servies : " +
+                   Familles + "."
+            << QStringList{"*IDN?"};
+        QTest::newRow("oscilloscope Rigol")
+            << r << QVariantMap{{"*IDN?", "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA1234,00.04.04"}}
+            << "La ressource " + r +
+                   " est un oscilloscope (« RIGOL TECHNOLOGIES,DS1054Z,DS1ZA1234,00.04.04 »), "
+                   "pas un générateur : choisissez la ressource du générateur. Familles de "
+                   "générateurs servies : " +
+                   Familles + "."
+            << QStringList{"*IDN?"};
+        QTest::newRow("identité inconnue")
+            << r << QVariantMap{{"*IDN?", "ACME,GBF 1,0,1"}}
+            << "Générateur inconnu : la ressource " + r +
+                   " a répondu « ACME,GBF 1,0,1 » à *IDN?, qui n'est l'identité d'aucune des "
+                   "familles de générateurs servies (" +
+                   Familles + "). " + imposer
+            << QStringList{"*IDN?"};
+        QTest::newRow("ligne vide")
+            << r << QVariantMap{{"*IDN?", "  "}}
+            << "Le générateur " + r +
+                   " a répondu à *IDN? par une ligne vide : son identité est inconnue (familles "
+                   "de générateurs servies : " +
+                   Familles + "). " + imposer
+            << QStringList{"*IDN?"};
+        QTest::newRow("muet à *IDN?")
+            << r << QVariantMap()
+            << "Le générateur " + r + " ne répond pas à *IDN? : délai de réponse dépassé"
+            << QStringList{"*IDN?"};
+        QTest::newRow("port série muet")
+            << s << QVariantMap()
+            << "Le générateur " + s +
+                   " ne répond à aucune des questions d'identité des familles servies (UMO, "
+                   ":r00=0., *IDN?) : Le générateur " +
+                   s + " ne répond pas à *IDN? : délai de réponse dépassé"
+            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+        QTest::newRow("charabia sur le port série")
+            << s << QVariantMap{{"UMO", "#%!?&"}}
+            << "Générateur inconnu : la ressource " + s +
+                   " a répondu « #%!?& » à UMO, qui n'est l'identité d'aucune des familles de "
+                   "générateurs servies (" +
+                   Familles + "). " + imposer
+            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+        QTest::newRow("oscilloscope sur le port série")
+            << s << QVariantMap{{"*IDN?", "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11"}}
+            << "La ressource " + s +
+                   " est un oscilloscope (« TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11 »), "
+                   "pas un générateur : choisissez la ressource du générateur. Familles de "
+                   "générateurs servies : " +
+                   Familles + "."
+            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+    }
+    void identitesRefusees() {
+        QFETCH(QString, ressource);
+        QFETCH(QVariantMap, script);
+        QFETCH(QString, message);
+        QFETCH(QStringList, ecrits);
+        Banc banc(script, {}, ressource);
+        QCOMPARE(TexteErreur([&] { banc.generateur.PrepareSortie(1.0); }), message);
+        QCOMPARE(banc.tvc->ecrits, ecrits);
+        QVERIFY(banc.generateur.Identite().isEmpty());
+    }
+
+    // An imposed family takes whatever answers its identification, even
+    // nothing when it has no identification query.
+    void familleImposeeSansIdentification() {
+        Banc banc(QVariantMap{{"F 5", "OK"}},
+                  LitReglagesGenerateur(Ini(dossier_, "[Generateur]\nFamille=Nu\n"
+                                                      "[Generateur.Nu]\nIdentification=\n"
+                                                      "Acquittement=OK\nFrequence=F {f}\n")));
+        QCOMPARE(banc.generateur.Identifie(), QStringLiteral("(famille Nu imposée)"));
+        banc.generateur.FixeFrequence(5);
+        QCOMPARE(banc.tvc->ecrits, QStringList{"F 5"});
+    }
+
+    // ------------------------------------------------------------ checks
+
+    // The confirmation must be exactly the expected reply (blanks around
+    // it aside): anything else, or no reply, stops with a message.
+    void confirmations_data() {
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("message");
+        const QString debut = "Le générateur " + Ressource + " n'a pas confirmé ses réglages : ";
+        QTest::newRow("1") << "1" << QString();
+        QTest::newRow("1 entre blancs") << " 1 \r" << QString();
+        QTest::newRow("0") << "0" << debut + "il a répondu « 0 » à *OPC? au lieu de « 1 ».";
+        QTest::newRow("1.0") << "1.0" << debut + "il a répondu « 1.0 » à *OPC? au lieu de « 1 ».";
+        QTest::newRow("vide") << ""
+                              << debut +
+                                     "il a répondu par une ligne vide à *OPC? au lieu de « 1 ».";
+        QTest::newRow("charabia") << "#%!?&"
+                                  << debut + "il a répondu « #%!?& » à *OPC? au lieu de « 1 ».";
+        QTest::newRow("pas de réponse")
+            << "<muet>"
+            << "Le générateur " + Ressource + " ne répond pas à *OPC? : délai de réponse dépassé";
+    }
+    void confirmations() {
+        QFETCH(QString, reponse);
+        QFETCH(QString, message);
+        Banc banc(Keysight);
+        if (reponse == QLatin1String("<muet>"))
+            banc.tvc->reponses.remove(QStringLiteral("*OPC?"));
+        else
+            banc.tvc->reponses.insert(QStringLiteral("*OPC?"), reponse);
+        QCOMPARE(TexteErreur([&] { banc.generateur.PrepareSortie(1.0); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+        // The error queue is read only once the generator has confirmed.
+        QCOMPARE(banc.tvc->ecrits.constLast(),
+                 message.isEmpty() ? QStringLiteral("SYST:ERR?") : QStringLiteral("*OPC?"));
+    }
+
+    // The error queue after the set-up, then after a frequency: number 0
+    // (with or without its sign) is no error; any other number stops with
+    // the generator's text; a reply that is not a queue entry too.
+    void fileDErreurs_data() {
+        QTest::addColumn<bool>("apresFrequence");
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("message");
+        const QString r = Ressource;
+        QTest::newRow("+0") << false << PasDErreur << QString();
+        QTest::newRow("0 sans signe") << false << "0,\"No error\"" << QString();
+        QTest::newRow("-0") << false << "-0,\"No error\"" << QString();
+        QTest::newRow("1 : première erreur")
+            << false << "1,\"Queue overflow\""
+            << "Le générateur " + r +
+                   " signale une erreur après la mise en place : 1,\"Queue "
+                   "overflow\"";
+        QTest::newRow("-1") << false << "-1,\"x\""
+                            << "Le générateur " + r +
+                                   " signale une erreur après la mise en place : -1,\"x\"";
+        QTest::newRow("hors limites après la mise en place")
+            << false << HorsLimites
+            << "Le générateur " + r + " signale une erreur après la mise en place : " + HorsLimites;
+        QTest::newRow("hors limites après la fréquence")
+            << true << HorsLimites
+            << "Le générateur " + r +
+                   " signale une erreur après la fréquence de 1234.5 Hz : " + HorsLimites;
+        QTest::newRow("charabia")
+            << true << "#%!?&"
+            << "Le générateur " + r +
+                   " a répondu « #%!?& » à SYST:ERR?, qui n'est pas une entrée de sa file "
+                   "d'erreurs (0,\"No error\" attendu).";
+        QTest::newRow("vide")
+            << false << ""
+            << "Le générateur " + r +
+                   " a répondu par une ligne vide à SYST:ERR?, qui n'est pas une entrée de sa file "
+                   "d'erreurs (0,\"No error\" attendu).";
+    }
+    void fileDErreurs() {
+        QFETCH(bool, apresFrequence);
+        QFETCH(QString, reponse);
+        QFETCH(QString, message);
+        Banc banc(Keysight);
+        // Before the set-up the queue is empty; the reply under test comes
+        // after the set-up, or after the frequency.
+        QStringList suite{PasDErreur};
+        if (apresFrequence) suite << PasDErreur;
+        suite << reponse;
+        banc.tvc->suites.insert(QStringLiteral("SYST:ERR?"), suite);
+        QCOMPARE(TexteErreur([&] {
+                     banc.generateur.PrepareSortie(2.0);
+                     banc.generateur.FixeFrequence(1234.5);
+                 }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+    }
+
+    // Errors left in the queue by an earlier use are read away before the
+    // set-up and written to the debug log; they stop nothing.
+    void erreursAnciennes() {
+        TJournalTest j;
+        Banc banc(QVariantMap{{"*IDN?", Keysight}}, {}, Ressource, &j.journal);
+        banc.tvc->suites.insert(QStringLiteral("SYST:ERR?"),
+                                {QStringLiteral("-113,\"Undefined header\""), HorsLimites});
+        banc.generateur.PrepareSortie(2.0);
+        QCOMPARE(banc.tvc->ecrits.mid(0, 5),
+                 (QStringList{"*IDN?", "SYST:ERR?", "SYST:ERR?", "SYST:ERR?", "OUTP1:LOAD INF"}));
+        QVERIFY(j.lignes().contains("Erreur ancienne du générateur:-113,\"Undefined header\""));
+        QVERIFY(j.lignes().contains("Erreur ancienne du générateur:" + HorsLimites));
+    }
+
+    // A family whose commands are acknowledged: anything but the
+    // acknowledgement, or none, stops at that command.
+    void acquittements_data() {
+        QTest::addColumn<bool>("jds");
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("message");
+        const QString s = Serie;
+        QTest::newRow(":ok") << true << ":ok" << QString();
+        QTest::newRow("JDS6600 : autre réponse")
+            << true << ":err"
+            << "Le générateur " + s +
+                   " n'a pas accepté la commande « :w23=123450,0. » : il a répondu « :err » au "
+                   "lieu de « :ok ».";
+        QTest::newRow("JDS6600 : ligne vide")
+            << true << ""
+            << "Le générateur " + s +
+                   " n'a pas accepté la commande « :w23=123450,0. » : il a répondu par une "
+                   "ligne vide au lieu de « :ok ».";
+        QTest::newRow("ligne vide") << false << "" << QString();
+        QTest::newRow("FeelTech : charabia")
+            << false << "#%!?&"
+            << "Le générateur " + s +
+                   " n'a pas accepté la commande « WMF00001234500000 » : il a répondu « #%!?& » "
+                   "au lieu d'une ligne vide.";
+        QTest::newRow("FeelTech : pas de réponse")
+            << false << "<muet>"
+            << "Le générateur " + s +
+                   " ne répond pas à WMF00001234500000 : délai de réponse dépassé";
+    }
+    void acquittements() {
+        QFETCH(bool, jds);
+        QFETCH(QString, reponse);
+        QFETCH(QString, message);
+        QVariantMap script = jds ? Plus(AcquittementsJds(), {{":r00=0.\r", ":r00=60."}})
+                                 : Plus(AcquittementsFeelTech(), {{"UMO", "FY6900-60M"}});
+        const QString frequence =
+            jds ? QStringLiteral(":w23=123450,0.\r") : QStringLiteral("WMF00001234500000");
+        if (reponse == QLatin1String("<muet>"))
+            script.remove(frequence);
+        else
+            script.insert(frequence, reponse);
+        Banc banc(script, {}, Serie);
+        banc.generateur.PrepareSortie(2.0);
+        QCOMPARE(TexteErreur([&] { banc.generateur.FixeFrequence(1234.5); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+    }
+
     // ------------------------------------------------------------ failures
 
     void pannes_data() {
         QTest::addColumn<int>("panne");
         QTest::addColumn<QString>("message");
         const QString r = Ressource;
-        QTest::newRow("muet à *IDN?")
-            << 0 << "Le générateur " + r + " ne répond pas à *IDN? : délai de réponse dépassé";
-        QTest::newRow("muet à *OPC?")
-            << 1 << "Le générateur " + r + " ne répond pas à *OPC? : délai de réponse dépassé";
+        QTest::newRow("muet à SYST:ERR?")
+            << 1 << "Le générateur " + r + " ne répond pas à SYST:ERR? : délai de réponse dépassé";
         QTest::newRow("commande refusée")
             << 2
             << "Le générateur " + r +
                    " n'a pas reçu la commande « SOUR1:FREQ 50 » : écriture refusée";
-        QTest::newRow("identité vide") << 3
-                                       << "Le générateur " + r +
-                                              " a répondu à *IDN? par une ligne vide : ce "
-                                              "n'est pas un générateur SCPI.";
+        QTest::newRow("vitesse refusée par le port série")
+            << 3
+            << "Le port série du générateur " + Serie +
+                   " ne prend pas la vitesse de 115200 bauds : attribut refusé";
     }
     void pannes() {
         QFETCH(int, panne);
         QFETCH(QString, message);
-        Banc banc(QStringLiteral("Keysight,33511B,1,1"));
-        if (panne == 0) banc.tvc->reponses.remove(QStringLiteral("*IDN?"));
-        if (panne == 1) banc.tvc->reponses.remove(QStringLiteral("*OPC?"));
+        Banc banc(QVariantMap{{"*IDN?", Keysight}}, {}, panne == 3 ? Serie : Ressource);
+        if (panne == 1) banc.tvc->reponses.remove(QStringLiteral("SYST:ERR?"));
         if (panne == 2) banc.tvc->refusees.insert(QStringLiteral("SOUR1:FREQ 50"));
-        if (panne == 3) banc.tvc->reponses.insert(QStringLiteral("*IDN?"), QStringLiteral("  "));
+        if (panne == 3) banc.tvc->echecAttribut = true;
         QCOMPARE(TexteErreur([&] { banc.generateur.FixeFrequence(50); }), message);
+        // A port that refuses the first baud rate gets no command.
+        if (panne == 3) QVERIFY(banc.tvc->ecrits.isEmpty());
     }
 
     void nonConnecte() {
@@ -366,16 +887,23 @@ private slots:
     // The exchanges go to the debug log when one is given.
     void journal() {
         TJournalTest j;
-        auto* tvc = new TTvcScript;
-        tvc->reponses.insert(QStringLiteral("*IDN?"), QStringLiteral("Siglent,SDG1032X,1,1"));
-        tvc->reponses.insert(QStringLiteral("*OPC?"), QStringLiteral("1"));
-        TLiaisonGenerateur g{std::unique_ptr<TTvc>(tvc), {}, &j.journal};
-        g.Ouvre(Ressource);
-        g.FixeFrequence(20);
+        Banc banc(QVariantMap{{"*IDN?", "Siglent,SDG1032X,1,1"}}, {}, Ressource, &j.journal);
+        banc.generateur.FixeFrequence(20);
         QCOMPARE(j.lignes(),
                  (QStringList{"Générateur:" + Ressource, "Générateur:#*IDN?#",
                               "Réponse:#Siglent,SDG1032X,1,1#", "Famille du générateur:BSWV",
                               "Générateur:#C1:BSWV FRQ,20#", "Générateur:#*OPC?#", "Réponse:#1#"}));
+    }
+
+    // On a serial port the baud rate of each family tried goes to the log.
+    void journalSerie() {
+        TJournalTest j;
+        Banc banc(QVariantMap{{":r00=0.\r", ":r00=60."}}, {}, Serie, &j.journal);
+        banc.generateur.Identifie();
+        QCOMPARE(j.lignes(), (QStringList{"Générateur:" + Serie, "Vitesse du générateur:115200",
+                                          "Générateur:#UMO#", "Vitesse du générateur:115200",
+                                          "Générateur:#:r00=0.#", "Réponse:#:r00=60.#",
+                                          "Famille du générateur:JDS6600"}));
     }
 };
 

@@ -136,8 +136,14 @@ private slots:
                                 << "VXI-11";
         QTest::newRow("gpib") << "GPIB0::1::INSTR"
                               << "Formes reconnues";
-        QTest::newRow("série") << "ASRL1::INSTR"
-                               << "Formes reconnues";
+        QTest::newRow("série numérotée") << "ASRL1::INSTR"
+                                         << "ASRL/dev/ttyUSB0::INSTR";
+        QTest::newRow("série sans chemin") << "ASRL::INSTR"
+                                           << "ASRL/dev/ttyUSB0::INSTR";
+        QTest::newRow("série à la racine") << "ASRL/::INSTR"
+                                           << "ASRL/dev/ttyUSB0::INSTR";
+        QTest::newRow("série en socket") << "ASRL/dev/ttyUSB0::SOCKET"
+                                         << "ASRL/dev/ttyUSB0::INSTR";
         QTest::newRow("texte de la liste") << "Oscilloscope non trouvé"
                                            << "Formes reconnues";
     }
@@ -155,6 +161,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Erreur, tvc.Descriptor(texte));
         QVERIFY(!tvc.ouvert());
         QVERIFY_THROWS_EXCEPTION(Erreur, tvc.WriteString("*IDN?"));
+    }
+
+    // A serial resource names its device by its path.
+    void descripteurSerie_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("chemin");
+        QTest::newRow("USB série") << "ASRL/dev/ttyUSB0::INSTR"
+                                   << "/dev/ttyUSB0";
+        QTest::newRow("sans INSTR, minuscules") << " asrl/dev/ttyACM1 "
+                                                << "/dev/ttyACM1";
+        QTest::newRow("chemin stable")
+            << "ASRL/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0::instr"
+            << "/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0";
+        QTest::newRow("pseudo-terminal") << "ASRL/dev/pts/3::INSTR"
+                                         << "/dev/pts/3";
+    }
+    void descripteurSerie() {
+        QFETCH(QString, texte);
+        QFETCH(QString, chemin);
+        const TDescripteur d = AnalyseDescripteur(texte);
+        QCOMPARE(d.genre, TDescripteur::dSerie);
+        QCOMPARE(d.chemin, chemin);
     }
 
     void descripteurUsb() {

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QtEndian>
 #include <QTimer>
 
 #include <algorithm>
@@ -129,6 +130,30 @@ private slots:
         QVERIFY(l.Invalide());
         l.Ajoute(CodeTrame(TTrame::Accuse));
         QVERIFY(!l.Suivant());
+    }
+
+    // The longest payload is read; one byte more makes the stream invalid.
+    void limiteDeLongueur_data() {
+        QTest::addColumn<quint32>("longueur");
+        QTest::addColumn<bool>("lue");
+        QTest::newRow("à la limite") << TailleMaxCharge << true;
+        QTest::newRow("un octet de trop") << TailleMaxCharge + 1 << false;
+    }
+    void limiteDeLongueur() {
+        QFETCH(quint32, longueur);
+        QFETCH(bool, lue);
+        QByteArray octets(TailleEntete, '\0');
+        octets[0] = static_cast<char>(TTrame::Execution);
+        qToBigEndian<quint32>(longueur, octets.data() + 1);
+        octets += QByteArray(static_cast<qsizetype>(longueur), 'A');
+        TLecteurTrames l;
+        l.Ajoute(octets + CodeTrame(TTrame::Accuse));
+        const std::optional<TMessage> m = l.Suivant();
+        QCOMPARE(m.has_value(), lue);
+        QCOMPARE(l.Invalide(), !lue);
+        if (!lue) return;
+        QCOMPARE(m->charge.size(), qsizetype(TailleMaxCharge));
+        QCOMPARE(l.Suivant()->type, TTrame::Accuse);
     }
 
     void macros() {

@@ -353,6 +353,48 @@ private slots:
         QCOMPARE(c.dernier, dernier);
     }
 
+    // The return that closes a period: within 4 % of the range from the
+    // first extreme's level. CH1 falls from its maximum (sample 0) to its
+    // minimum, climbs back to 1 - écart at sample 40, then falls for good;
+    // CH2 is flat. Exactly 4 % is not a return: the whole record is sent.
+    // A first half without variation takes sample 0 as its extreme.
+    void seuilDuRetour_data() {
+        QTest::addColumn<double>("ecart");
+        QTest::addColumn<bool>("premiereMoitiePlate");
+        QTest::addColumn<int>("premier");
+        QTest::addColumn<int>("dernier");
+        QTest::newRow("retour à 3,9 %") << 0.039 << false << 0 << 41;
+        QTest::newRow("retour à 4 % exactement") << 0.04 << false << 0 << 99;
+        QTest::newRow("retour à 4,1 %") << 0.041 << false << 0 << 99;
+        QTest::newRow("première moitié plate") << 0.0 << true << 0 << 57;
+    }
+    void seuilDuRetour() {
+        QFETCH(double, ecart);
+        QFETCH(bool, premiereMoitiePlate);
+        QFETCH(int, premier);
+        QFETCH(int, dernier);
+        constexpr int N = 100;
+        VecteurOsc a{}, b{};
+        for (int i = 0; i < N; ++i) {
+            double x;
+            if (i <= 20)
+                x = 1 - i / 20.0; // down to the minimum
+            else if (i <= 40)
+                x = (1 - ecart) * (i - 20) / 20.0; // back up, short of the start
+            else
+                x = (1 - ecart) * std::max(0.0, 1 - (i - 40) / 10.0); // down for good
+            a[i] = x;
+        }
+        if (premiereMoitiePlate) {
+            // Flat until sample 50, then one bump up and back.
+            for (int i = 0; i < N; ++i)
+                a[i] = i < 50 ? 0.0 : std::sin(M_PI * (i - 50) / 5.0) * (i < 55 ? 1 : 0);
+        }
+        const TCycle c = ChercheCycle(a, b, N);
+        QCOMPARE(c.premier, premier);
+        QCOMPARE(c.dernier, dernier);
+    }
+
     // Counts beyond the vectors are bounded, never read past the end.
     void nombreDePointsHorsLimites() {
         TgrapheOsc osc;

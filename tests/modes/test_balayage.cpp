@@ -6,6 +6,7 @@
 #include "data/journal.h"
 #include "display/graphe.h"
 #include "modes/balayage.h"
+#include "modes/mesurebode.h"
 #include "sim/oscillosimule.h"
 
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ private slots:
         QTest::newRow("100 Hz .. 1 kHz, 3 par décade") << 100.0 << 1000.0 << 3 << 4 << 464.159;
         QTest::newRow("fin hors grille") << 100.0 << 500.0 << 2 << 3 << 500.0;
         QTest::newRow("un point par décade") << 1.0 << 1e6 << 1 << 7 << 100.0;
+        // A range that ends on a decade, and a hair past it.
+        QTest::newRow("fin sur la décade") << 10.0 << 100.0 << 10 << 11 << 15.8489;
+        QTest::newRow("fin juste après la décade") << 10.0 << 100.001 << 10 << 12 << 15.8489;
     }
     void frequences() {
         QFETCH(double, de);
@@ -191,7 +195,11 @@ private slots:
             ecretee = maxi >= 127;
             return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
         };
-        a.enregistre = [&] {
+        a.requete = [&](const QString& q) {
+            sim.Ecrit(q);
+            return sim.Lit().value_or(QString());
+        };
+        a.enregistre = [&](double) {
             // The screen as the Bode reading sees it: both curves inside,
             // neither clipped, at least two divisions high.
             for (int voie = 1; voie <= 2; ++voie) {
@@ -203,15 +211,220 @@ private slots:
             return true;
         };
         a.attend = [&](int) { ++attentes; };
-        a.acquisition = [](double) { return 0; };
         const TResultatBalayage r = Balaye(p, a);
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.refuses, 0);
         QCOMPARE(r.enregistres, 11);
         QCOMPARE(enregistrees.size(), 11);
-        QCOMPARE(reglages.first(), CommandeSensibilite(1, VoltsParDivisionPour(amplitude)));
+        QVERIFY(reglages.contains(CommandeSensibilite(1, VoltsParDivisionPour(amplitude))));
         QVERIFY(reglages.contains(CommandeBaseDeTemps(BaseDeTempsPour(100))));
         QVERIFY(attentes >= 11);
+    }
+
+    // The peak the next point expects from the trend of the last ones.
+    void cretePrevue_data() {
+        QTest::addColumn<QList<double>>("mesures"); // f, c, f, c...
+        QTest::addColumn<double>("f");
+        QTest::addColumn<double>("attendue");
+        QTest::newRow("aucune mesure") << QList<double>{} << 100.0 << 0.0;
+        QTest::newRow("une mesure") << QList<double>{100, 2} << 200.0 << 2.0;
+        QTest::newRow("plat") << QList<double>{100, 2, 200, 2} << 400.0 << 2.0;
+        QTest::newRow("-20 dB/décade") << QList<double>{1000, 1, 10000, 0.1} << 100000.0 << 0.01;
+        QTest::newRow("+20 dB/décade") << QList<double>{10, 0.1, 100, 1} << 1000.0 << 10.0;
+        // A steep trend is held to a factor ten of the last peak.
+        QTest::newRow("borné") << QList<double>{100, 1, 200, 0.001} << 400.0 << 0.0001;
+    }
+    void cretePrevue() {
+        QFETCH(QList<double>, mesures);
+        QFETCH(double, f);
+        QFETCH(double, attendue);
+        std::vector<std::pair<double, double>> m;
+        for (qsizetype i = 0; i + 1 < mesures.size(); i += 2)
+            m.emplace_back(mesures[i], mesures[i + 1]);
+        const double c = CretePrevue(m, f);
+        QVERIFY2(std::fabs(c - attendue) <= 1e-9 * std::max(1.0, attendue), qPrintable(QString::number(c)));
+    }
+
+    // A measured frequency more than 2 % from the one asked refuses the
+    // point; exactly 2 % is within.
+    void ecartFrequence_data() {
+        QTest::addColumn<double>("mesuree");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("égale") << 1000.0 << "";
+        QTest::newRow("2 % au-dessus") << 1020.0 << "";
+        QTest::newRow("2 % au-dessous") << 980.0 << "";
+        QTest::newRow("juste au-delà de 2 %")
+            << 1020.001
+            << "Fréquence mesurée 1020.001 Hz, commandée 1000 Hz : écart de plus de 2 %, le point "
+               "n'est pas enregistré.";
+        QTest::newRow("moitié")
+            << 500.0
+            << "Fréquence mesurée 500 Hz, commandée 1000 Hz : écart de plus de 2 %, le point "
+               "n'est pas enregistré.";
+    }
+    void ecartFrequence() {
+        QFETCH(double, mesuree);
+        QFETCH(QString, message);
+        QCOMPARE(EcartFrequence(mesuree, 1000.0), message);
+    }
+
+    // The scope as the run needs it, and as it was afterwards: traces at
+    // position 0, triggered on the reference, single acquisitions; its
+    // positions, trigger source and free run back at the end, after an
+    // error too.
+    void miseEnPlaceEtRetour_data() {
+        QTest::addColumn<bool>("erreur");
+        QTest::newRow("balayage complet") << false;
+        QTest::newRow("erreur au 2e point") << true;
+    }
+    void miseEnPlaceEtRetour() {
+        QFETCH(bool, erreur);
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        sim.SetPositionVerticale(1, 3);
+        sim.SetPositionVerticale(2, -2.5);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 1000;
+        p.parDecade = 1;
+        p.attenteMs = 0;
+        p.voieRef = 2;
+        QStringList commandes;
+        TActionsBalayage a;
+        int points = 0;
+        a.frequence = [&](double f) {
+            if (erreur && points == 1) throw Erreur(QStringLiteral("Générateur muet."));
+            sim.SetFrequence(f);
+        };
+        a.reglage = [&](const QString& c) {
+            commandes << c;
+            sim.Ecrit(c);
+        };
+        a.requete = [&](const QString& q) {
+            commandes << q;
+            sim.Ecrit(q);
+            return sim.Lit().value_or(QString());
+        };
+        QStringList pendant;
+        a.crete = [&](int voie, bool& ecretee) {
+            ecretee = false;
+            pendant << QStringLiteral("%1 %2 %3 %4")
+                           .arg(sim.PositionVerticale(voie))
+                           .arg(sim.SourceDeclenchement())
+                           .arg(sim.SequenceUnique())
+                           .arg(voie);
+            return 2 * sim.VoltsParDivision(voie);
+        };
+        a.enregistre = [&](double) {
+            ++points;
+            return true;
+        };
+        a.attend = [](int) {};
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.erreur, erreur ? QStringLiteral("Générateur muet.") : QString());
+        QCOMPARE(r.enregistres, erreur ? 1 : 2);
+        QCOMPARE(pendant.value(0), QStringLiteral("0 2 1 1"));
+        QCOMPARE(pendant.value(1), QStringLiteral("0 2 1 2"));
+        QCOMPARE(commandes.mid(0, 3), (QStringList{"CH1:POS?", "CH2:POS?", "TRIG:MAI:EDGE:SOU?"}));
+        QCOMPARE(sim.PositionVerticale(1), 3.0);
+        QCOMPARE(sim.PositionVerticale(2), -2.5);
+        QCOMPARE(sim.SourceDeclenchement(), 1);
+        QVERIFY(!sim.SequenceUnique());
+        QCOMPARE(commandes.count(QStringLiteral("ACQ:STATE RUN")), r.acquisitions + 1);
+    }
+
+    // One acquisition a point: the sensitivities of the next point come
+    // from the trend of the last ones, and a second acquisition for a
+    // sensitivity change is the exception (the RC low-pass over four
+    // decades, CH2 falling 20 dB a decade past the cut-off).
+    void uneAcquisitionParPoint() {
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        sim.SetAmplitude(2.0);
+        TParametresBalayage p;
+        p.de = 10;
+        p.a = 100000;
+        p.parDecade = 10;
+        p.amplitude = 2;
+        p.attenteMs = 0;
+        TActionsBalayage a;
+        a.frequence = [&](double f) { sim.SetFrequence(f); };
+        a.reglage = [&](const QString& c) { sim.Ecrit(c); };
+        a.requete = [&](const QString& q) {
+            sim.Ecrit(q);
+            return sim.Lit().value_or(QString());
+        };
+        a.crete = [&](int voie, bool& ecretee) {
+            int maxi = 0;
+            for (int n : sim.Acquisition(voie))
+                maxi = std::max(maxi, std::abs(n));
+            ecretee = maxi >= 127;
+            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
+        };
+        int ecretees = 0;
+        a.enregistre = [&](double) {
+            for (int voie = 1; voie <= 2; ++voie) {
+                bool ecretee = false;
+                a.crete(voie, ecretee);
+                ecretees += ecretee;
+            }
+            return true;
+        };
+        a.attend = [](int) {};
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.enregistres, 41);
+        QCOMPARE(ecretees, 0);
+        qInfo("%d acquisitions pour %d points", r.acquisitions, r.enregistres);
+        QVERIFY2(r.acquisitions <= 41 + 4, qPrintable(QString::number(r.acquisitions)));
+    }
+
+    // A clipped curve climbs the sensitivities, each step one setting and
+    // one new acquisition, until it fits; the exchanges say so.
+    void monteeSurEcretage() {
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        sim.SetAmplitude(10.0);
+        TParametresBalayage p;
+        p.de = 1000;
+        p.a = 1001;
+        p.parDecade = 1;
+        p.amplitude = 0.01; // the sweep believes in 10 mV: 5 mV/div at first
+        p.attenteMs = 0;
+        QStringList commandes;
+        TActionsBalayage a;
+        a.frequence = [&](double f) { sim.SetFrequence(f); };
+        a.reglage = [&](const QString& c) {
+            commandes << c;
+            sim.Ecrit(c);
+        };
+        a.requete = [&](const QString& q) {
+            sim.Ecrit(q);
+            return sim.Lit().value_or(QString());
+        };
+        a.crete = [&](int voie, bool& ecretee) {
+            int maxi = 0;
+            for (int n : sim.Acquisition(voie))
+                maxi = std::max(maxi, std::abs(n));
+            ecretee = maxi >= 127;
+            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
+        };
+        a.enregistre = [&](double) { return true; };
+        a.attend = [](int) {};
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.enregistres, 2);
+        // The first point's CH1 settings and acquisitions, in order.
+        QStringList premier;
+        int basesDeTemps = 0;
+        for (const QString& c : commandes) {
+            if (c.startsWith(QLatin1String("HOR:SCA")) && ++basesDeTemps == 2) break;
+            if (c.startsWith(QLatin1String("CH1:SCA")) || c == QLatin1String("ACQ:STATE RUN"))
+                premier << c;
+        }
+        // 5 mV/div clips at 25 mV: ten times that asks 0.1 V/div, which
+        // clips at 0.5 V: ten times that asks 2 V/div, where the 10 V peak
+        // fits (five divisions, two levels short of the edge).
+        QCOMPARE(premier, (QStringList{"CH1:SCA 0.005", "ACQ:STATE RUN", "CH1:SCA 0.1",
+                                       "ACQ:STATE RUN", "CH1:SCA 2", "ACQ:STATE RUN"}));
     }
 
     // "Arrêter" ends the run after the current point; an instrument error
@@ -253,12 +466,11 @@ private slots:
             ecretee = false;
             return 2.5;
         };
-        a.enregistre = [&] {
+        a.enregistre = [&](double) {
             ++recus;
             return true;
         };
         a.attend = [](int) {};
-        a.acquisition = [](double) { return 0; };
         a.arret = [&] { return recus == arretApres; };
         const TResultatBalayage r = Balaye(p, a);
         QCOMPARE(r.enregistres, enregistres);

@@ -1583,6 +1583,99 @@ private slots:
             QVERIFY2(!c.contains(QStringLiteral(":SCA ")), qPrintable(c));
     }
 
+    // Traces moved apart with the position knobs and a DC level on the
+    // generator: the sweep sizes the screen on position 0 and puts the
+    // positions back; the gains stay on the RC low-pass's theory.
+    void balayageTracesDecalees() {
+        sim().SetPositionVerticale(1, 3);
+        sim().SetPositionVerticale(2, -2);
+        sim().SetDecalage(0.5);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 4;
+        p.amplitude = 2;
+        p.attenteMs = 0;
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(dialogues_.erreurs, QStringList{});
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 9);
+        for (int i = 0; i < r.enregistres; ++i) {
+            const double x = voie(0).valeur[i] / Coupure;
+            const double gain = 1 / std::sqrt(1 + x * x);
+            QVERIFY2(std::fabs(voie(1).valeur[i] / gain - 1) < 0.01,
+                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3")
+                                    .arg(voie(0).valeur[i])
+                                    .arg(voie(1).valeur[i])
+                                    .arg(gain)));
+        }
+        QCOMPARE(sim().PositionVerticale(1), 3.0);
+        QCOMPARE(sim().PositionVerticale(2), -2.0);
+        QVERIFY(!sim().SequenceUnique());
+    }
+
+    // The scope at its own speed, below 7 Hz where a free-running TDS scans
+    // without trigger: each point comes from one single acquisition
+    // triggered on the reference, so both curves share one screen and the
+    // phase is the circuit's (-45° at the cut-off).
+    void balayageLentEnTempsReel() {
+        TOscilloSimule::TTempsReel t;
+        t.actif = true;
+        t.debit = 2e6; // the transfers are not what this test is about
+        sim().SetTempsReel(t);
+        sim().SetCoupure(5);
+        TParametresBalayage p;
+        p.de = 5;
+        p.a = 6;
+        p.parDecade = 1;
+        p.amplitude = 2;
+        p.attenteMs = 0;
+        const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 2);
+        for (int i = 0; i < 2; ++i) {
+            const double x = voie(0).valeur[i] / 5;
+            const double phase = -std::atan(x) * 180 / Pi;
+            QVERIFY2(std::fabs(voie(2).valeur[i] - phase) < 1,
+                     qPrintable(QStringLiteral("%1 Hz : %2° au lieu de %3°")
+                                    .arg(voie(0).valeur[i])
+                                    .arg(voie(2).valeur[i])
+                                    .arg(phase)));
+        }
+    }
+
+    // A noisy signal: averaging acquisitions a point brings the gains
+    // closer to the circuit's (the noise falls as the square root).
+    void balayageMoyenne() {
+        const auto pire = [&](int moyenne) {
+            delete BodeForm;
+            entre();
+            sim().SetBruit(0.005, 7);
+            TParametresBalayage p;
+            p.de = 3000;
+            p.a = 30000;
+            p.parDecade = 4;
+            p.amplitude = 2;
+            p.attenteMs = 0;
+            p.moyenne = moyenne;
+            const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+            if (r.enregistres != 5)
+                qFatal("balayage incomplet : %d points, %d refusés %s", r.enregistres, r.refuses,
+                       qPrintable(journal().filter(QStringLiteral("refusé")).join(QChar('|'))));
+            double e = 0;
+            for (int i = 0; i < r.enregistres; ++i) {
+                const double x = voie(0).valeur[i] / Coupure;
+                e = std::max(e, std::fabs(voie(1).valeur[i] * std::sqrt(1 + x * x) - 1));
+            }
+            return std::pair{e, r.acquisitions};
+        };
+        const auto [seule, a1] = pire(1);
+        const auto [seize, a16] = pire(16);
+        qInfo("écart de gain : %.4f sans moyenne, %.4f sur 16 acquisitions", seule, seize);
+        QVERIFY2(seize < seule / 2, qPrintable(QStringLiteral("%1 / %2").arg(seize).arg(seule)));
+        QCOMPARE(a16 - a1, 5 * 15);
+    }
+
     // A generator that is not there, then a scope that stops answering in
     // the middle of the run: the message, and the points recorded kept.
     void balayageEnErreur() {

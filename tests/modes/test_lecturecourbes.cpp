@@ -97,6 +97,35 @@ private slots:
         QVERIFY(!tvc_.ecrits.contains(QStringLiteral("WFMPre:CH2?")));
     }
 
+    // CH1 and CH2 with different point counts, in both orders: the second
+    // channel read is the faulty one, with each count in its place; no
+    // curve is kept.
+    void comptesDifferents_data() {
+        QTest::addColumn<int>("ch1");
+        QTest::addColumn<int>("ch2");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("CH2 plus courte") << 2500 << 2000 << "CH2 : 2000 points au lieu de 2500";
+        QTest::newRow("CH2 plus longue") << 2000 << 2500 << "CH2 : 2500 points au lieu de 2000";
+        QTest::newRow("un point d'écart") << 2500 << 2499 << "CH2 : 2499 points au lieu de 2500";
+    }
+    void comptesDifferents() {
+        QFETCH(int, ch1);
+        QFETCH(int, ch2);
+        QFETCH(QString, message);
+        scripte(preambule(QString::number(ch1)));
+        tvc_.reponses[QStringLiteral("WFMPre:CH2?")] = preambule(QString::number(ch2));
+        tvc_.suites[QStringLiteral("CURVe?")] = {courbe(ch1), courbe(ch2)};
+        TSessionInstrument session(tvc_, log_.journal);
+        TgrapheOsc graphe;
+        try {
+            LitCourbesOscillo(session, graphe);
+            QFAIL("two channels of different lengths were read as valid");
+        } catch (const Erreur& e) {
+            QCOMPARE(e.texte(), message);
+        }
+        QVERIFY(!graphe.voie[2]->Active);
+    }
+
     // With one channel asked for, the other one is neither asked nor read.
     void seuleVoie() {
         scripte(preambule(QStringLiteral("0")));

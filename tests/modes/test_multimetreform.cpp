@@ -233,6 +233,10 @@ private slots:
         QTest::newRow("30 Hz sous 100") << 0 << 30.0 << 100.0 << 10000.0 << 30.0 << 10000.0;
         QTest::newRow("0,3 Hz sous 100") << 0 << 0.3 << 100.0 << 10000.0 << 1.0 << 10000.0;
         QTest::newRow("10000,5 Hz") << 0 << 10000.5 << 100.0 << 10000.0 << 100.0 << 20000.0;
+        // The floor of a log axis: exactly on a digit, and at 1 Hz.
+        QTest::newRow("20 Hz sous 100") << 0 << 20.0 << 100.0 << 10000.0 << 20.0 << 10000.0;
+        QTest::newRow("1 Hz sous 100") << 0 << 1.0 << 100.0 << 10000.0 << 1.0 << 10000.0;
+        QTest::newRow("0,99 Hz sous 100") << 0 << 0.99 << 100.0 << 10000.0 << 1.0 << 10000.0;
     }
     void croissanceArrondie() {
         QFETCH(int, voie);
@@ -249,6 +253,48 @@ private slots:
         QCOMPARE(CroissancePlage(g, voie), mini != miniAttendu || maxi != maxiAttendu);
         QCOMPARE(v.mini, miniAttendu);
         QCOMPARE(v.maxi, maxiAttendu);
+    }
+
+    // More than eight periods on the screen is too slow a time base: at
+    // 1 ms/div, 800 Hz is exactly eight and shows its value, 801 Hz does
+    // not (the value stays the current point either way).
+    void baseDeTempsTropLente_data() {
+        QTest::addColumn<double>("frequence");
+        QTest::addColumn<QString>("etiquette");
+        QTest::newRow("huit périodes") << 800.0 << "f=800 Hz";
+        QTest::newRow("un peu plus") << 801.0 << "Base de temps trop lente";
+    }
+    void baseDeTempsTropLente() {
+        QFETCH(double, frequence);
+        QFETCH(QString, etiquette);
+        sim().SetFrequence(frequence);
+        sim().SetSecondesParDivision(1e-3);
+        entre();
+        mesure();
+        QCOMPARE(label("Label1"), etiquette);
+        QCOMPARE(graphe().voie[0]->valeurCourante, frequence);
+        QVERIFY(actif("EnregistreBtn"));
+    }
+
+    // Each ordinate's uncertainty comes from its own channel's scale.
+    void incertitudeParVoie_data() {
+        QTest::addColumn<double>("ch1");
+        QTest::addColumn<double>("ch2");
+        QTest::newRow("CH1 1 V, CH2 0,1 V") << 1.0 << 0.1;
+        QTest::newRow("CH1 0,1 V, CH2 1 V") << 0.1 << 1.0;
+    }
+    void incertitudeParVoie() {
+        QFETCH(double, ch1);
+        QFETCH(double, ch2);
+        ecritIni("[Voie1]\r\nIncertitude=4\r\n[Voie2]\r\nIncertitude=4\r\n");
+        sim().SetAmplitude(0.2);
+        sim().SetVoltsParDivision(1, ch1);
+        sim().SetVoltsParDivision(2, ch2);
+        entre();
+        mesure();
+        // A quarter of a level of the channel's 256 over eight divisions.
+        QCOMPARE(graphe().voie[1]->incertitudeCourante, 8 * ch1 / 256 / 4);
+        QCOMPARE(graphe().voie[2]->incertitudeCourante, 8 * ch2 / 256 / 4);
     }
 
     // Only the second ordinate active: it is measured as the first one and

@@ -40,9 +40,12 @@ grep '^E:' "$travail/lintian.log" && exit 1
 
 # Unpacked into a root of its own: the programs run, the pages render.
 dpkg-deb -x "$deb" "$travail/racine"
-"$travail/racine/usr/bin/ondaxis" --help | head -1 | grep -q '^Usage : ondaxis' ||
-  { echo "ondaxis --help"; exit 1; }
-"$travail/racine/usr/bin/tds-sim" --help | grep -q -- '--port' || { echo "tds-sim --help"; exit 1; }
+# The help texts are read whole first: a reader that stops at the first
+# match would leave the program writing into a closed pipe.
+aide=$("$travail/racine/usr/bin/ondaxis" --help)
+head -1 <<<"$aide" | grep -q '^Usage : ondaxis' || { echo "ondaxis --help"; exit 1; }
+aide=$("$travail/racine/usr/bin/tds-sim" --help)
+grep -q -- '--port' <<<"$aide" || { echo "tds-sim --help"; exit 1; }
 for page in ondaxis tds-sim; do
   avertissements=$(zcat "$travail/racine/usr/share/man/man1/$page.1.gz" |
     groff -k -ww -man -Tutf8 2>&1 >/dev/null)

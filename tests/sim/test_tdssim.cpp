@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -113,7 +114,10 @@ private slots:
         generateur.connectToHost(QHostAddress::LocalHost, portGenerateur);
         QVERIFY(scope.waitForConnected(10000) && generateur.waitForConnected(10000));
         QCOMPARE(Demande(generateur, "*IDN?"), QByteArray("ONDAXIS,GBF-SIM,G000001,1.0"));
-        QCOMPARE(Demande(generateur, "SOUR1:FREQ 2500;SOUR1:VOLT 1\r\n*OPC?"), QByteArray("1"));
+        // Its load is 50 ohms at power-on, as on a real generator: set for
+        // the scope's high impedance, 1 Vpp is 1 Vpp on the scope.
+        QCOMPARE(Demande(generateur, "OUTP1:LOAD INF;SOUR1:FREQ 2500;SOUR1:VOLT 1\r\n*OPC?"),
+                 QByteArray("1"));
         QCOMPARE(Demande(scope, "MEASU:IMM:SOU CH1;TYP FREQ;VAL?;:MEASU:IMM:TYP PK2PK;VAL?"),
                  QByteArray("2.5E3;1.0E0"));
         QCOMPARE(Demande(scope, "HOR:SCA?"), QByteArray("2.5E-4")); // not set by the generator
@@ -189,6 +193,24 @@ private slots:
         QTest::newRow("port du générateur illisible")
             << QStringList{"--port", "0", "--port-generateur", "x"}
             << "tds-sim: Nombre entier attendu pour --port-generateur : « x »\n";
+        QTest::newRow("protocole série inconnu")
+            << QStringList{"--port", "0", "--generateur-serie", "hp33120"}
+            << "tds-sim: Protocole de générateur série inconnu : « hp33120 » (feeltech ou "
+               "jds6600)\n";
+        QTest::newRow("panne du générateur inconnue")
+            << QStringList{"--port", "0", "--panne-generateur", "fumee"}
+            << "tds-sim: Type de panne du générateur inconnu : « fumee »\n";
+        QTest::newRow("délai de panne du générateur négatif")
+            << QStringList{"--port", "0", "--panne-generateur", "retard,delai=-1"}
+            << "tds-sim: Délai négatif pour --panne-generateur : -1\n";
+        QTest::newRow("circuit inconnu") << QStringList{"--port", "0", "--circuit", "coupe-bande"}
+                                         << "tds-sim: Circuit inconnu : « coupe-bande »\n";
+        QTest::newRow("qualité juste sous 0,01")
+            << QStringList{"--port", "0", "--circuit", "passe-bande", "--qualite", "0.0099"}
+            << "tds-sim: Facteur de qualité invalide : entre 0,01 et 1000\n";
+        QTest::newRow("qualité illisible")
+            << QStringList{"--port", "0", "--qualite", "haute"}
+            << "tds-sim: Valeur invalide pour --qualite : « haute »\n";
     }
     void optionsRefusees() {
         QFETCH(QStringList, options);
@@ -210,8 +232,53 @@ private slots:
         const QString aide = QString::fromUtf8(sim.readAllStandardOutput());
         for (const char* option :
              {"--port", "--hote", "--distant", "--forme", "--frequence", "--amplitude", "--coupure",
-              "--circuit", "--bruit", "--panne", "--port-generateur"})
+              "--circuit", "--qualite", "passe-bande", "echelle-rc", "--bruit", "--panne",
+              "--port-generateur", "--generateur-serie", "--panne-generateur"})
             QVERIFY2(aide.contains(QLatin1String(option)), option);
+    }
+
+    // The circuits chosen by option: the ratio of the peak-to-peak values of
+    // CH2 and CH1 at the band-pass's -3 dB edge (Q = 5, f0 = 1 kHz) and where
+    // the ladder's phase is -180 (gain 1/29).
+    void circuitChoisi_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<double>("gain");
+        QTest::newRow("passe-bande")
+            << QStringList{"--circuit",   "passe-bande",
+                           "--qualite",   "5",
+                           "--frequence", QString::number(1000 * (std::sqrt(1.01) + 0.1), 'g', 15)}
+            << std::sqrt(0.5);
+        QTest::newRow("échelle RC")
+            << QStringList{"--circuit",   "echelle-rc",
+                           "--coupure",   "500",
+                           "--frequence", QString::number(500 * std::sqrt(6.0), 'g', 15)}
+            << 1 / 29.0;
+    }
+    void circuitChoisi() {
+        QFETCH(QStringList, options);
+        QFETCH(double, gain);
+        QProcess sim;
+        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+        sim.setArguments(QStringList{"--port", "0", "--sans-entetes", "--autoreglage"} + options);
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start();
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
+                .match(QString::fromLatin1(annonce));
+        QVERIFY2(m.hasMatch(), annonce.constData());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        QVERIFY(socket.waitForConnected(10000));
+        const double ch1 = Demande(socket, "MEASU:IMM:SOU CH1;TYP PK2PK;VAL?").toDouble();
+        const double ch2 = Demande(socket, "MEASU:IMM:SOU CH2;TYP PK2PK;VAL?").toDouble();
+        QVERIFY2(std::fabs(ch2 / ch1 / gain - 1) < 0.005, qPrintable(QString::number(ch2 / ch1)));
+        socket.disconnectFromHost();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
     }
 
     // Replies go to the client that asked, in order, a late one holding back

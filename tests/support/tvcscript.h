@@ -3,11 +3,14 @@
 // log read back.
 //
 // The control answers the search with `liste`, each command with its entry
-// in `reponses` (a command without one times out), and records every
+// in `reponses` (a command without one times out), or first with the
+// replies queued for it in `suites`, one per read, and records every
 // command written. Failures on demand: the search, the session, every
 // write, the write of a command in `refusees`, the read after a command in
 // `echecsSysteme` with a system error of the platform (a helper thread that
-// cannot start), an attribute absent from `attributs`.
+// cannot start), an attribute absent from `attributs`, every attribute set
+// (Set_Attribute). Attributes set are recorded in `attributsFixes`, in
+// order.
 
 #include "data/erreurs.h"
 #include "data/journal.h"
@@ -28,13 +31,16 @@ public:
     bool echecRecherche = false;
     bool echecDescriptor = false;
     bool echecEcriture = false;
-    QHash<QString, QString> reponses; // command -> reply
+    bool echecAttribut = false;
+    QHash<QString, QString> reponses;   // command -> reply
+    QHash<QString, QStringList> suites; // command -> next replies, in order
     QSet<QString> refusees;
     QSet<QString> echecsSysteme;
     QStringList ecrits;
     QString descripteur;
     QHash<quint32, QVariant> attributs;
     int lecturesAttributs = 0;
+    QList<std::pair<quint32, QVariant>> attributsFixes;
 
     void SearchCriterion(int) override {
         if (echecRecherche) throw Erreur(QStringLiteral("recherche impossible"));
@@ -55,6 +61,8 @@ public:
         if (echecsSysteme.contains(dernier_))
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (const auto s = suites.find(dernier_); s != suites.end() && !s->isEmpty())
+            return s->takeFirst();
         const auto it = reponses.constFind(dernier_);
         if (it == reponses.constEnd()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
         return *it;
@@ -64,6 +72,10 @@ public:
         const auto it = attributs.constFind(id);
         if (it == attributs.constEnd()) throw Erreur(QStringLiteral("attribut illisible"));
         return *it;
+    }
+    void Set_Attribute(quint32 id, const QVariant& valeur) override {
+        if (echecAttribut) throw Erreur(QStringLiteral("attribut refusé"));
+        attributsFixes.append({id, valeur});
     }
 
 private:
