@@ -81,11 +81,6 @@ void TGenerateurDdsSimule::SetPanne(TPanneGenerateur panne, int delaiMs) {
     delaiPanneMs_ = std::max(delaiMs, 0);
 }
 
-int TGenerateurDdsSimule::DelaiReponseMs() const {
-    if (reponses_.empty()) return 0;
-    return static_cast<int>(std::max<qint64>(reponses_.front().second.remainingTime(), 0));
-}
-
 void TGenerateurDdsSimule::fixeFrequence(double hz) {
     // The scope's generator takes 0 to 1 GHz; the DDS does the same.
     if (!(std::isfinite(hz) && hz > 0 && hz <= 1e9)) return;
@@ -275,24 +270,10 @@ void TGenerateurDdsSimule::Ecrit(const QString& message) {
                                   : ligne.startsWith(QLatin1String("UMO"), Qt::CaseInsensitive);
         if (panne_ == pgCharabia && !identite) reponse = QLatin1String(CharabiaGenerateur);
         const QDeadlineTimer quand(minuterie_.isActive() ? minuterie_.remainingTime() : 0);
-        reponses_.emplace_back(*reponse, quand);
+        Repond(*reponse, quand);
     }
     if (frequence != Frequence() || amplitude != AmplitudeCrete() || decalage != Decalage() ||
         forme != oscillo_.Forme() || sortie != sortie_)
         emit reglageChange();
 }
 
-std::optional<QString> TGenerateurDdsSimule::Lit() {
-    if (reponses_.empty()) return std::nullopt;
-    QString r = std::move(reponses_.front().first);
-    reponses_.pop_front();
-    return r;
-}
-
-void TGenerateurDdsSimule::RetablitConnexion() {
-    reponses_.clear();
-}
-
-void TGenerateurDdsSimule::VideReponses() {
-    reponses_.clear();
-}

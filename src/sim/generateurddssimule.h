@@ -46,7 +46,7 @@
 
 class TOscilloSimule;
 
-class TGenerateurDdsSimule : public QObject, public TInstrumentSimule {
+class TGenerateurDdsSimule : public QObject, public TFileReponsesSimulee {
     Q_OBJECT
 public:
     enum Protocole { FeelTech, Jds6600 };
@@ -55,11 +55,7 @@ public:
     TGenerateurDdsSimule(TOscilloSimule& oscillo, Protocole protocole, QObject* parent = nullptr);
 
     void Ecrit(const QString& message) override;
-    std::optional<QString> Lit() override;
-    int DelaiReponseMs() const override;
     bool ConnexionFermee() const override { return false; }
-    void RetablitConnexion() override;
-    void VideReponses() override;
 
     Protocole protocole() const { return protocole_; }
     // What ends each line of the protocol.
@@ -98,5 +94,4 @@ private:
     int delaiPanneMs_ = 0;
     double frequenceAttente_ = 0.0;
     QTimer minuterie_;
-    std::deque<std::pair<QString, QDeadlineTimer>> reponses_;
 };

@@ -135,11 +135,6 @@ double TGenerateurSimule::Decalage() const {
     return (sortie_ ? oscillo_.Decalage() : decalageAttente_) / facteurCharge();
 }
 
-int TGenerateurSimule::DelaiReponseMs() const {
-    if (reponses_.empty()) return 0;
-    return static_cast<int>(std::max<qint64>(reponses_.front().second.remainingTime(), 0));
-}
-
 void TGenerateurSimule::SetPanne(TPanneGenerateur panne, int delaiMs) {
     panne_ = panne;
     delaiPanneMs_ = std::max(delaiMs, 0);
@@ -388,22 +383,8 @@ void TGenerateurSimule::Ecrit(const QString& message) {
         if (panne_ == pgCharabia && !identiteSeule) reponse = QLatin1String(CharabiaGenerateur);
         // A lagging frequency holds back the replies that follow it.
         const QDeadlineTimer quand(minuterie_.isActive() ? minuterie_.remainingTime() : 0);
-        reponses_.emplace_back(std::move(reponse), quand);
+        Repond(std::move(reponse), quand);
     }
     if (!(etat() == avant)) emit reglageChange();
 }
 
-std::optional<QString> TGenerateurSimule::Lit() {
-    if (reponses_.empty()) return std::nullopt;
-    QString r = std::move(reponses_.front().first);
-    reponses_.pop_front();
-    return r;
-}
-
-void TGenerateurSimule::RetablitConnexion() {
-    reponses_.clear();
-}
-
-void TGenerateurSimule::VideReponses() {
-    reponses_.clear();
-}

@@ -63,18 +63,14 @@ enum TPanneGenerateur {
 // The garbage that a faulty generator answers.
 inline constexpr auto CharabiaGenerateur = "#%!?&";
 
-class TGenerateurSimule : public QObject, public TInstrumentSimule {
+class TGenerateurSimule : public QObject, public TFileReponsesSimulee {
     Q_OBJECT
 public:
     // `oscillo` must outlive the generator.
     explicit TGenerateurSimule(TOscilloSimule& oscillo, QObject* parent = nullptr);
 
     void Ecrit(const QString& message) override;
-    std::optional<QString> Lit() override;
-    int DelaiReponseMs() const override;
     bool ConnexionFermee() const override { return false; }
-    void RetablitConnexion() override;
-    void VideReponses() override;
 
     // The generator's settings, as read back by its queries: frequency in
     // Hz, amplitude in volts peak into the load setting (half the
@@ -144,6 +140,5 @@ private:
     // A frequency on its way (pgRetard), set when the timer ends.
     double frequenceAttente_ = 0.0;
     QTimer minuterie_;
-    std::deque<std::pair<QString, QDeadlineTimer>> reponses_;
     std::deque<QString> erreurs_;
 };

@@ -591,6 +591,59 @@ private slots:
         }
     }
 
+    // The sweep with a generator that does not follow, served by tds-sim
+    // beside its scope: each fault ends the run with the generator's own
+    // reason, and the scope's socket given as generator is refused.
+    void bodeGenerateurFautif_data() {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<QString>("message"); // %1: the generator's resource
+        QTest::newRow("oscilloscope pris pour générateur")
+            << "oscilloscope"
+            << "La ressource %1 est un oscilloscope (« TEKTRONIX,TDS 2012,C012345,CF:91.1CT "
+               "FV:v22.11 »), pas un générateur : choisissez la ressource du générateur. Familles "
+               "de générateurs servies : SCPI, BSWV, DG1000Z, FeelTech, JDS6600.";
+        QTest::newRow("réponses illisibles")
+            << "charabia"
+            << "Le générateur %1 a répondu « #%!?& » à SYST:ERR?, qui n'est pas une entrée de sa "
+               "file d'erreurs (0,\"No error\" attendu).";
+        QTest::newRow("réglages non confirmés")
+            << "opc-zero"
+            << "Le générateur %1 n'a pas confirmé ses réglages : il a répondu « 0 » à *OPC? au "
+               "lieu de « 1 ».";
+        QTest::newRow("fréquence refusée")
+            << "erreur"
+            << "Balayage interrompu après 0 point(s) : Le générateur %1 signale une erreur après "
+               "la fréquence de 100 Hz : -222,\"Data out of range\"";
+    }
+    void bodeGenerateurFautif() {
+        QFETCH(QString, panne);
+        QFETCH(QString, message);
+        QStringList options{QStringLiteral("--port-generateur"), QStringLiteral("0")};
+        if (panne != QLatin1String("oscilloscope"))
+            options << QStringLiteral("--panne-generateur") << panne;
+        arreteServeur();
+        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+        QVERIFY(serveur_.waitForStarted());
+        QString lu;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (lu += QString::fromUtf8(serveur_.readAllStandardOutput())).count(QChar('\n')) >= 2,
+            10000);
+        const auto p = QRegularExpression(QStringLiteral("tds-sim: port (\\d+)")).match(lu);
+        const auto g = QRegularExpression(QStringLiteral("generateur port (\\d+)")).match(lu);
+        QVERIFY(p.hasMatch() && g.hasMatch());
+        ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
+        const QString generateur = panne == QLatin1String("oscilloscope")
+                                       ? ressource_
+                                       : QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET")
+                                             .arg(g.captured(1));
+        const TResultat r = lance({"--ressource", ressource_, "--bode", "-", "--generateur",
+                                   generateur, "--de", "100", "--a", "1000", "--par-decade", "1",
+                                   "--delai", "1"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis : ") + message.arg(generateur) + QChar('\n'));
+    }
+
     void bodeErreurs_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
@@ -611,6 +664,21 @@ private slots:
         QTest::newRow("générateur sans --bode")
             << QStringList{"--liste", "--generateur", "SIM0::GEN::INSTR"} << 2
             << "--generateur ne s'emploie qu'avec --bode.";
+        const QStringList balayage = base + QStringList{"--generateur", "SIM0::GEN::INSTR", "--de",
+                                                        "100", "--a", "1000"};
+        QTest::newRow("moyenne 0") << balayage + QStringList{"--moyenne", "0"} << 2
+                                   << "La moyenne va de 1 à 128 acquisitions.";
+        QTest::newRow("moyenne 129") << balayage + QStringList{"--moyenne", "129"} << 2
+                                     << "La moyenne va de 1 à 128 acquisitions.";
+        QTest::newRow("stabilisation négative")
+            << balayage + QStringList{"--stabilisation", "-1"} << 2
+            << "Stabilisation incorrecte : -1 (en millisecondes, de 0 à 600000).";
+        QTest::newRow("stabilisation de 600001 ms")
+            << balayage + QStringList{"--stabilisation", "600001"} << 2
+            << "Stabilisation incorrecte : 600001 (en millisecondes, de 0 à 600000).";
+        QTest::newRow("stabilisation sans --bode")
+            << QStringList{"--liste", "--stabilisation", "10"} << 2
+            << "--stabilisation ne s'emploie qu'avec --bode.";
         QTest::newRow("générateur simulé absent")
             << QStringList{"--ressource",  "SIM0::TDS2012::INSTR", "--simulateur", "--bode", "-",
                            "--generateur", "SIM0::XYZ::INSTR",     "--de",         "100",    "--a",

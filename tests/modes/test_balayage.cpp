@@ -15,6 +15,36 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace {
+
+// A run's actions on a simulated scope driven directly: the generator's
+// frequency, the settings (noted in `commandes` when given), the queries,
+// and a curve's peak from its levels; nothing recorded, no wait.
+TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commandes = nullptr) {
+    TActionsBalayage a;
+    a.frequence = [&sim](double f) { sim.SetFrequence(f); };
+    a.reglage = [&sim, commandes](const QString& c) {
+        if (commandes) *commandes << c;
+        sim.Ecrit(c);
+    };
+    a.requete = [&sim](const QString& q) {
+        sim.Ecrit(q);
+        return sim.Lit().value_or(QString());
+    };
+    a.crete = [&sim](int voie, bool& ecretee) {
+        int maxi = 0;
+        for (int n : sim.Acquisition(voie))
+            maxi = std::max(maxi, std::abs(n));
+        ecretee = maxi >= 127;
+        return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
+    };
+    a.enregistre = [](double) { return true; };
+    a.attend = [](int) {};
+    return a;
+}
+
+} // namespace
+
 class TestBalayage : public QObject {
     Q_OBJECT
 
@@ -181,24 +211,7 @@ private slots:
         QStringList reglages;
         QList<double> enregistrees;
         int attentes = 0;
-        TActionsBalayage a;
-        a.frequence = [&](double f) { sim.SetFrequence(f); };
-        a.reglage = [&](const QString& c) {
-            reglages << c;
-            sim.Ecrit(c);
-        };
-        a.crete = [&](int voie, bool& ecretee) {
-            const std::vector<int> niveaux = sim.Acquisition(voie);
-            int maxi = 0;
-            for (int n : niveaux)
-                maxi = std::max(maxi, std::abs(n));
-            ecretee = maxi >= 127;
-            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
-        };
-        a.requete = [&](const QString& q) {
-            sim.Ecrit(q);
-            return sim.Lit().value_or(QString());
-        };
+        TActionsBalayage a = ActionsSurSimulateur(sim, &reglages);
         a.enregistre = [&](double) {
             // The screen as the Bode reading sees it: both curves inside,
             // neither clipped, at least two divisions high.
@@ -219,6 +232,23 @@ private slots:
         QVERIFY(reglages.contains(CommandeSensibilite(1, VoltsParDivisionPour(amplitude))));
         QVERIFY(reglages.contains(CommandeBaseDeTemps(BaseDeTempsPour(100))));
         QVERIFY(attentes >= 11);
+    }
+
+    // Acquisitions averaged a point: 1 to 128.
+    void moyenne_data() {
+        QTest::addColumn<int>("moyenne");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("1") << 1 << "";
+        QTest::newRow("128") << 128 << "";
+        QTest::newRow("0") << 0 << "La moyenne va de 1 à 128 acquisitions.";
+        QTest::newRow("129") << 129 << "La moyenne va de 1 à 128 acquisitions.";
+    }
+    void moyenne() {
+        QFETCH(int, moyenne);
+        QFETCH(QString, erreur);
+        TParametresBalayage p;
+        p.moyenne = moyenne;
+        QCOMPARE(VerifieParametres(p), erreur);
     }
 
     // The peak the next point expects from the trend of the last ones.
@@ -347,20 +377,7 @@ private slots:
         p.parDecade = 10;
         p.amplitude = 2;
         p.attenteMs = 0;
-        TActionsBalayage a;
-        a.frequence = [&](double f) { sim.SetFrequence(f); };
-        a.reglage = [&](const QString& c) { sim.Ecrit(c); };
-        a.requete = [&](const QString& q) {
-            sim.Ecrit(q);
-            return sim.Lit().value_or(QString());
-        };
-        a.crete = [&](int voie, bool& ecretee) {
-            int maxi = 0;
-            for (int n : sim.Acquisition(voie))
-                maxi = std::max(maxi, std::abs(n));
-            ecretee = maxi >= 127;
-            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
-        };
+        TActionsBalayage a = ActionsSurSimulateur(sim);
         int ecretees = 0;
         a.enregistre = [&](double) {
             for (int voie = 1; voie <= 2; ++voie) {
@@ -370,7 +387,6 @@ private slots:
             }
             return true;
         };
-        a.attend = [](int) {};
         const TResultatBalayage r = Balaye(p, a);
         QCOMPARE(r.enregistres, 41);
         QCOMPARE(ecretees, 0);
@@ -391,26 +407,7 @@ private slots:
         p.amplitude = 0.01; // the sweep believes in 10 mV: 5 mV/div at first
         p.attenteMs = 0;
         QStringList commandes;
-        TActionsBalayage a;
-        a.frequence = [&](double f) { sim.SetFrequence(f); };
-        a.reglage = [&](const QString& c) {
-            commandes << c;
-            sim.Ecrit(c);
-        };
-        a.requete = [&](const QString& q) {
-            sim.Ecrit(q);
-            return sim.Lit().value_or(QString());
-        };
-        a.crete = [&](int voie, bool& ecretee) {
-            int maxi = 0;
-            for (int n : sim.Acquisition(voie))
-                maxi = std::max(maxi, std::abs(n));
-            ecretee = maxi >= 127;
-            return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
-        };
-        a.enregistre = [&](double) { return true; };
-        a.attend = [](int) {};
-        const TResultatBalayage r = Balaye(p, a);
+        const TResultatBalayage r = Balaye(p, ActionsSurSimulateur(sim, &commandes));
         QCOMPARE(r.enregistres, 2);
         // The first point's CH1 settings and acquisitions, in order.
         QStringList premier;

@@ -162,6 +162,17 @@ class TestBodeForm : public QObject {
     static QString valeurBode(const QString& cle) {
         return TFichierIni(NomFichierIni).ReadString(QStringLiteral("Bode"), cle, QString());
     }
+    // A sweep's parameters.
+    static TParametresBalayage Parametres(double de, double a, int parDecade, double amplitude,
+                                          int attenteMs) {
+        TParametresBalayage p;
+        p.de = de;
+        p.a = a;
+        p.parDecade = parDecade;
+        p.amplitude = amplitude;
+        p.attenteMs = attenteMs;
+        return p;
+    }
     // Paints the graph once, as the screen would.
     void peint() { controle<QWidget>("Oscillo")->grab(); }
 
@@ -1383,12 +1394,7 @@ private slots:
         sim().SetSecondesParDivision(5.0);
         sim().SetVoltsParDivision(1, 0.002);
         sim().SetVoltsParDivision(2, 50.0);
-        TParametresBalayage p;
-        p.de = 10;
-        p.a = 100000;
-        p.parDecade = 10;
-        p.amplitude = 2;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(10, 100000, 10, 2, 0);
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.refuses, 0);
@@ -1426,11 +1432,7 @@ private slots:
 
     // "Arrêter" during the run: the points already recorded stay.
     void balayageArrete() {
-        TParametresBalayage p;
-        p.de = 100;
-        p.a = 10000;
-        p.parDecade = 10;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(100, 10000, 10, 1, 0);
         int vus = 0;
         auto* compteur = new QTimer(this);
         connect(compteur, &QTimer::timeout, this, [&] {
@@ -1490,11 +1492,7 @@ private slots:
     }
     void fermeturependantUnBalayage() {
         QFETCH(bool, oui);
-        TParametresBalayage p;
-        p.de = 100;
-        p.a = 200;
-        p.parDecade = 10;
-        p.attenteMs = oui ? 600000 : 300;
+        TParametresBalayage p = Parametres(100, 200, 10, 1, oui ? 600000 : 300);
         dialogues_.reponsesConfirme = {oui, false};
         QTimer::singleShot(100, this, [&] { fenetre()->close(); });
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
@@ -1531,11 +1529,7 @@ private slots:
             rentre();
         }
         sim().SetCoupure(0.001);
-        TParametresBalayage p;
-        p.de = 10000;
-        p.a = 20000;
-        p.parDecade = 2;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(10000, 20000, 2, 1, 0);
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.enregistres, 0);
@@ -1556,11 +1550,7 @@ private slots:
     // The series' limit ends a sweep with its own words; CH2 off ends it
     // before anything is set, with the mode's message.
     void balayageLimites() {
-        TParametresBalayage p;
-        p.de = 100;
-        p.a = 1000;
-        p.parDecade = 10;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(100, 1000, 10, 1, 0);
         graphe().NbrePoints = TBodeForm::MaxiPoints - 2;
         for (int i = 0; i < graphe().NbrePoints; ++i)
             for (int k = 0; k < 3; ++k)
@@ -1590,12 +1580,7 @@ private slots:
         sim().SetPositionVerticale(1, 3);
         sim().SetPositionVerticale(2, -2);
         sim().SetDecalage(0.5);
-        TParametresBalayage p;
-        p.de = 100;
-        p.a = 10000;
-        p.parDecade = 4;
-        p.amplitude = 2;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(100, 10000, 4, 2, 0);
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
         QCOMPARE(dialogues_.erreurs, QStringList{});
         QCOMPARE(r.erreur, QString());
@@ -1624,12 +1609,7 @@ private slots:
         t.debit = 2e6; // the transfers are not what this test is about
         sim().SetTempsReel(t);
         sim().SetCoupure(5);
-        TParametresBalayage p;
-        p.de = 5;
-        p.a = 6;
-        p.parDecade = 1;
-        p.amplitude = 2;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(5, 6, 1, 2, 0);
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.enregistres, 2);
@@ -1651,12 +1631,7 @@ private slots:
             delete BodeForm;
             entre();
             sim().SetBruit(0.005, 7);
-            TParametresBalayage p;
-            p.de = 3000;
-            p.a = 30000;
-            p.parDecade = 4;
-            p.amplitude = 2;
-            p.attenteMs = 0;
+            TParametresBalayage p = Parametres(3000, 30000, 4, 2, 0);
             p.moyenne = moyenne;
             const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
             if (r.enregistres != 5)
@@ -1679,11 +1654,7 @@ private slots:
     // A generator that is not there, then a scope that stops answering in
     // the middle of the run: the message, and the points recorded kept.
     void balayageEnErreur() {
-        TParametresBalayage p;
-        p.de = 100;
-        p.a = 10000;
-        p.parDecade = 10;
-        p.attenteMs = 0;
+        TParametresBalayage p = Parametres(100, 10000, 10, 1, 0);
         const TResultatBalayage absent =
             fenetre()->Balaye(p, QStringLiteral("TCPIP0::127.0.0.1::1::SOCKET"));
         QCOMPARE(absent.enregistres, 0);
