@@ -515,6 +515,33 @@ private slots:
         QVERIFY(!graphe().voie[2]->Active);
     }
 
+    // The series goes when the count of ordinates changes (one of two
+    // deactivated, a second activated), and stays when a channel changes
+    // without changing the count.
+    void changementDuNombreDOrdonnees_data() {
+        QTest::addColumn<QByteArray>("reglages");
+        QTest::addColumn<QString>("panneau");
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<int>("points");
+        QTest::newRow("Vs désactivée") << QByteArray() << "GroupBox3" << "DesactiveBtn" << 0;
+        QTest::newRow("Vs activée") << QByteArray("[Voie2]\r\nActive=0\r\n") << "GroupBox3"
+                                    << "ActiveBtn" << 0;
+        QTest::newRow("Ve modifiée, Vs gardée") << QByteArray() << "GroupBox2" << "ActiveBtn" << 2;
+    }
+    void changementDuNombreDOrdonnees() {
+        QFETCH(QByteArray, reglages);
+        QFETCH(QString, panneau);
+        QFETCH(QString, bouton);
+        QFETCH(int, points);
+        if (!reglages.isEmpty()) ecritIni(reglages);
+        entre();
+        enregistrePoints(2);
+        const TReponsesModales reponses({bouton});
+        banc_.clic(controle<QGroupBox>(panneau.toLatin1().constData()));
+        QCOMPARE(reponses.ouvertures, 1);
+        QCOMPARE(graphe().NbrePoints, points);
+    }
+
     // Both ordinates off in a file edited by hand: the first comes back,
     // so that no unmeasured slot is recorded.
     void deuxOrdonneesInactives() {
