@@ -5,6 +5,7 @@
 
 #include "data/erreurs.h"
 #include "instrument/blocbinaire.h"
+#include "support/texteerreur.h"
 
 #include <QTest>
 
@@ -21,15 +22,6 @@ QByteArray Motif(qsizetype n, int premier = 0) {
     for (qsizetype i = 0; i < n; ++i)
         b += static_cast<char>((premier + i) & 0xFF);
     return b;
-}
-
-QString TexteErreur(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Erreur& e) {
-        return e.texte();
-    }
-    return QStringLiteral("<pas d'erreur>");
 }
 
 TReglesBloc Regles(qsizetype debut, qsizetype maxi, bool indefini, bool finExigee) {

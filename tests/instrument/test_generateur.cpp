@@ -18,6 +18,7 @@
 #include "instrument/transport.h"
 #include "support/localefr.h"
 #include "support/tvcscript.h"
+#include "support/texteerreur.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -70,15 +71,6 @@ TFichierIni Ini(const QTemporaryDir& dossier, const QByteArray& texte) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texte);
     f.close();
     return TFichierIni(chemin);
-}
-
-QString TexteErreur(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Erreur& e) {
-        return e.texte();
-    }
-    return QStringLiteral("<pas d'erreur>");
 }
 
 // What the common SCPI family sends to set up at 2 V peak, then at 1234.5 Hz.

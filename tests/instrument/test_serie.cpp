@@ -7,6 +7,7 @@
 #include "instrument/limitereponse.h"
 #include "instrument/transport.h"
 #include "instrument/tvc.h"
+#include "support/texteerreur.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,15 +86,6 @@ public:
 private:
     int esclave_ = -1;
 };
-
-QString TexteErreur(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Erreur& e) {
-        return e.texte();
-    }
-    return QStringLiteral("<pas d'erreur>");
-}
 
 } // namespace
 

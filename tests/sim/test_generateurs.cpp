@@ -9,6 +9,7 @@
 #include "instrument/generateur.h"
 #include "instrument/transport.h"
 #include "instrument/tvc.h"
+#include "support/texteerreur.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,15 +18,6 @@
 #include <QTest>
 
 namespace {
-
-QString TexteErreur(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Erreur& e) {
-        return e.texte();
-    }
-    return QStringLiteral("<pas d'erreur>");
-}
 
 // tds-sim started with options; its announced ports and terminal.
 class TTdsSim {

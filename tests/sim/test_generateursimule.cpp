@@ -20,6 +20,7 @@
 #include "sim/transportsim.h"
 #include "support/localefr.h"
 #include "support/tvcscript.h"
+#include "support/texteerreur.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -67,15 +68,6 @@ private:
     TInstrumentSimule& instrument_;
     QString descripteur_;
 };
-
-QString TexteErreur(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Erreur& e) {
-        return e.texte();
-    }
-    return QStringLiteral("<pas d'erreur>");
-}
 
 TConfigControle Config(const QString& sysfs, bool simulateur) {
     TConfigControle c;
