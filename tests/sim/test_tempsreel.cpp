@@ -24,9 +24,10 @@ class TestTempsReel : public QObject {
     }
     // Milliseconds from ACQ:STATE RUN until ACQ:STATE? answers 0.
     static qint64 dureeAcquisition(TOscilloSimule& s) {
-        s.Ecrit(QStringLiteral("ACQ:STATE RUN"));
+        // From before the order: the acquisition cannot end sooner.
         QElapsedTimer d;
         d.start();
+        s.Ecrit(QStringLiteral("ACQ:STATE RUN"));
         while (demande(s, QStringLiteral("ACQ:STATE?")) != QLatin1String("0")) {
             if (d.elapsed() > 10000) return -1;
             QThread::msleep(2);
@@ -78,11 +79,16 @@ private slots:
         s.SetTempsReel(t);
         s.Ecrit(QStringLiteral("HEAD OFF;ACQ:STOPA SEQ;HOR:SCA 0.01")); // 100 ms a screen
         QCOMPARE(demande(s, QStringLiteral("ACQ:STOPA?")), QStringLiteral("SEQUENCE"));
+        // Counted from before the change: the acquisition ends no sooner
+        // than the settling (or the re-arm) and the ten divisions after it.
+        QElapsedTimer depuis;
+        depuis.start();
         if (changement) s.SetFrequence(500);
         const qint64 d = dureeAcquisition(s);
+        const qint64 total = depuis.elapsed();
         const qint64 attendu = changement ? 300 + 100 : 20 + 100;
-        QVERIFY2(d >= attendu, qPrintable(QString::number(d)));
-        QVERIFY2(d < attendu + 1000, qPrintable(QString::number(d)));
+        QVERIFY2(d >= 0 && total >= attendu, qPrintable(QString::number(total)));
+        QVERIFY2(total < attendu + 1000, qPrintable(QString::number(total)));
     }
 
     // Free running at 100 ms/div the scope scans: two reads, two moments.
