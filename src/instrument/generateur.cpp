@@ -219,8 +219,8 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     rigol.erreurs = QStringLiteral(":SYST:ERR?");
     familles.push_back(rigol);
 
-    // FeelTech FY6800 / FY6900 Serial communication protocol (Host Computer
-    // Communication Protocol Specification): "Overview" (115200 bauds, each
+    // FeelTech FY6800 / FY6900 serial communication protocol, the maker's
+    // document for host computers: "Overview" (115200 bauds, each
     // command ends with 0x0a, the generator replies 0x0a once it has
     // carried it out) and the "Communication Protocol Summary": WMW
     // (main wave waveform, 00 sine), WMF (frequency, in µHz), WMA

@@ -794,17 +794,8 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     int indice = 0, total = 0;
     double frequence = 0;
 
-    TActionsBalayage a;
-    a.frequence = [&](double f) { generateur->FixeFrequence(f); };
-    a.reglage = [&](const QString& commande) {
-        poste_.fichierDebug.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
-        poste_.Tvc1()->WriteString(commande);
-    };
-    a.requete = [&](const QString& q) { return RequeteBalayage(poste_.Session(), q); };
-    a.crete = [&](int voie, bool& ecretee) {
-        return CreteBalayage(poste_.Session(), VoieOsc, voie, NbrePointsOsc, incX, ecretee);
-    };
-    a.cumule = [&](int k) { CumuleCourbes(poste_.Session(), VoieOsc, k, NbrePointsOsc); };
+    TActionsBalayage a = ActionsInstruments(*poste_.Tvc1(), poste_.Session(), poste_.fichierDebug,
+                                            *generateur, VoieOsc, NbrePointsOsc, incX, *Graphe);
     a.enregistre = [&](double f) {
         QString motif;
         bool fait = false;
@@ -835,8 +826,6 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         QCoreApplication::processEvents(); // a click on "Arrêter"
         return arretDemande_;
     };
-    a.deuxVoies = [&] { return poste_.Session().active(1) && poste_.Session().active(2); };
-    a.plein = [&] { return Graphe->NbrePoints >= MaxiPoints; };
     a.progression = [&](int i, int n, double f) {
         indice = i;
         total = n;

@@ -185,6 +185,27 @@ void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nb
     }
 }
 
+TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
+                                    TLiaisonGenerateur& generateur, TVoiesBode& voies,
+                                    int& nbrePointsOsc, double& incX, const Tgraphe& graphe) {
+    TActionsBalayage a;
+    a.frequence = [&generateur](double f) { generateur.FixeFrequence(f); };
+    a.reglage = [&tvc, &journal](const QString& c) {
+        journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
+        tvc.WriteString(c);
+    };
+    a.requete = [&session](const QString& q) { return RequeteBalayage(session, q); };
+    a.crete = [&session, &voies, &nbrePointsOsc, &incX](int v, bool& ecretee) {
+        return CreteBalayage(session, voies, v, nbrePointsOsc, incX, ecretee);
+    };
+    a.cumule = [&session, &voies, &nbrePointsOsc](int k) {
+        CumuleCourbes(session, voies, k, nbrePointsOsc);
+    };
+    a.deuxVoies = [&session] { return session.active(1) && session.active(2); };
+    a.plein = [&graphe] { return graphe.NbrePoints >= PointsBalayageMaxi; };
+    return a;
+}
+
 TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                TLiaisonGenerateur& generateur, const TParametresBalayage& p,
                                Tgraphe& graphe, const std::function<bool()>& arret,
@@ -192,17 +213,8 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
     TVoiesBode voies = NouvellesVoiesBode();
     int nbrePointsOsc = 0, nbrePointsPeriode = 0;
     double incX = 0;
-    TActionsBalayage a;
-    a.frequence = [&](double f) { generateur.FixeFrequence(f); };
-    a.reglage = [&](const QString& c) {
-        journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
-        tvc.WriteString(c);
-    };
-    a.requete = [&](const QString& q) { return RequeteBalayage(session, q); };
-    a.crete = [&](int v, bool& ecretee) {
-        return CreteBalayage(session, voies, v, nbrePointsOsc, incX, ecretee);
-    };
-    a.cumule = [&](int k) { CumuleCourbes(session, voies, k, nbrePointsOsc); };
+    TActionsBalayage a =
+        ActionsInstruments(tvc, session, journal, generateur, voies, nbrePointsOsc, incX, graphe);
     a.enregistre = [&](double f) {
         bool gamme = false;
         if (MesurePointBode(session, journal, voies, nbrePointsOsc, incX, nbrePointsPeriode, graphe,
@@ -219,8 +231,6 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
             AttendSansSaisie(ms);
     };
     a.arret = arret;
-    a.deuxVoies = [&] { return session.active(1) && session.active(2); };
-    a.plein = [&] { return graphe.NbrePoints >= PointsBalayageMaxi; };
     a.progression = [&](int i, int n, double f) {
         journal.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")
                           .arg(i + 1)

@@ -6,6 +6,7 @@
 
 #include "analysis/gainphase.h"
 #include "analysis/resultatsbode.h"
+#include "modes/balayage.h"
 
 #include <QString>
 
@@ -18,8 +19,6 @@ class TJournal;
 class Tgraphe;
 class TTvc;
 class TLiaisonGenerateur;
-struct TParametresBalayage;
-struct TResultatBalayage;
 
 // The buffers of a reading: 0 the sample times, 1 CH1, 2 CH2.
 using TVoiesBode = std::array<std::unique_ptr<bode::TvoieOsc>, NbreVoies>;
@@ -84,6 +83,16 @@ double CreteBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie, i
 // which holds the average of `k` - 1 (k >= 2). A curve of another length
 // is an error.
 void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc);
+
+// The instrument side of a sweep, the same for the window and the command
+// line: the generator's frequency, the scope's settings (logged in
+// `journal`) and queries, both curves read into `voies` with their
+// length and interval, the average, the channels' check and the series'
+// limit of `graphe`. The caller adds the recording, the waits, the stop
+// and the progress.
+TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
+                                    TLiaisonGenerateur& generateur, TVoiesBode& voies,
+                                    int& nbrePointsOsc, double& incX, const Tgraphe& graphe);
 
 // The automatic sweep without window: the generator `generateur` (opened
 // and its output prepared) set at each frequency, the scope `tvc` of

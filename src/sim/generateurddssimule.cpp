@@ -109,17 +109,7 @@ void TGenerateurDdsSimule::fixeDecalage(double volts) {
 }
 
 void TGenerateurDdsSimule::fixeSortie(bool sortie) {
-    if (sortie == sortie_) return;
-    if (sortie) {
-        oscillo_.SetAmplitude(amplitudeAttente_);
-        oscillo_.SetDecalage(decalageAttente_);
-    } else {
-        amplitudeAttente_ = oscillo_.Amplitude();
-        decalageAttente_ = oscillo_.Decalage();
-        oscillo_.SetAmplitude(0.0);
-        oscillo_.SetDecalage(0.0);
-    }
-    sortie_ = sortie;
+    CommuteSortieSimulee(oscillo_, sortie, sortie_, amplitudeAttente_, decalageAttente_);
 }
 
 std::optional<QString> TGenerateurDdsSimule::feeltech(const QString& ligne) {

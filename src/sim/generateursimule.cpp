@@ -158,18 +158,23 @@ void TGenerateurSimule::erreur(int code, const char* texte) {
         erreurs_.push_back(QStringLiteral("%1,\"%2\"").arg(code).arg(QLatin1String(texte)));
 }
 
-void TGenerateurSimule::appliqueSortie(bool sortie) {
-    if (sortie == sortie_) return;
+void CommuteSortieSimulee(TOscilloSimule& oscillo, bool sortie, bool& etat, double& amplitude,
+                          double& decalage) {
+    if (sortie == etat) return;
     if (sortie) {
-        oscillo_.SetAmplitude(amplitudeAttente_);
-        oscillo_.SetDecalage(decalageAttente_);
+        oscillo.SetAmplitude(amplitude);
+        oscillo.SetDecalage(decalage);
     } else {
-        amplitudeAttente_ = oscillo_.Amplitude();
-        decalageAttente_ = oscillo_.Decalage();
-        oscillo_.SetAmplitude(0.0);
-        oscillo_.SetDecalage(0.0);
+        amplitude = oscillo.Amplitude();
+        decalage = oscillo.Decalage();
+        oscillo.SetAmplitude(0.0);
+        oscillo.SetDecalage(0.0);
     }
-    sortie_ = sortie;
+    etat = sortie;
+}
+
+void TGenerateurSimule::appliqueSortie(bool sortie) {
+    CommuteSortieSimulee(oscillo_, sortie, sortie_, amplitudeAttente_, decalageAttente_);
 }
 
 void TGenerateurSimule::Ecrit(const QString& message) {

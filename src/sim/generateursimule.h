@@ -63,6 +63,12 @@ enum TPanneGenerateur {
 // The garbage that a faulty generator answers.
 inline constexpr auto CharabiaGenerateur = "#%!?&";
 
+// A simulated generator's output switched on the scope it drives: off, the
+// scope sees no signal and its amplitude and offset wait in `amplitude` and
+// `decalage`; on, they go back to the scope. `etat` is the output's state.
+void CommuteSortieSimulee(TOscilloSimule& oscillo, bool sortie, bool& etat, double& amplitude,
+                          double& decalage);
+
 class TGenerateurSimule : public QObject, public TFileReponsesSimulee {
     Q_OBJECT
 public:
