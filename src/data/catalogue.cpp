@@ -52,6 +52,7 @@ std::vector<TvoieTDS> LitCatalogue(const TFichierIni& ini) {
         d.Nom = ini.ReadString(s, QStringLiteral("Nom"), QString());
         d.Unite = ini.ReadString(s, QStringLiteral("Unite"), QString());
         d.Command = ini.ReadString(s, CleCommande, QString());
+        d.TypeMesure = ini.ReadString(s, QStringLiteral("Type"), QString());
         d.Signif = ini.ReadString(s, QStringLiteral("Signif"), QString());
         d.Positive = ini.ReadBool(s, QStringLiteral("Positive"), true);
         d.CalculIncertitude =

@@ -35,6 +35,7 @@ void TvoieTDS::Affecte(const TvoieRecord& r) {
     maxi = r.maxi;
     Nom = QString::fromUtf8(r.Nom);
     Command = QString::fromUtf8(r.Command);
+    TypeMesure.clear();
     Unite = QString::fromUtf8(r.Unite);
     Signif = QString::fromUtf8(r.Signif);
     Active = r.Active;

@@ -78,6 +78,10 @@ public:
     double maxi = 1;
     QString Nom;
     QString Command;
+    // The measurement's type when the settings name it ("Type" key: FREQ,
+    // PERI, MEAN, CMEAN, PK2PK, RMS, CRMS, MINI, MAXI, RISE, FALL, PWIDTH,
+    // NWIDTH); empty: the type that `Command` names.
+    QString TypeMesure;
     QString Unite;
     QString Signif;
     QString Commentaire;

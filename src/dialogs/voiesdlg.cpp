@@ -166,6 +166,7 @@ void TVoiesDlg::ActiveBtnClick(bool active) {
         if (i >= 0 && i < static_cast<int>(ListeVoieTDS.size())) {
             const TvoieTDS& d = ListeVoieTDS[static_cast<size_t>(i)];
             VoieLue->Command = d.Command;
+            VoieLue->TypeMesure = d.TypeMesure;
             VoieLue->Signif = d.Signif;
             VoieLue->Unite = d.Unite;
             VoieLue->Positive = d.Positive;

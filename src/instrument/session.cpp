@@ -180,11 +180,35 @@ QString ExtraitNomScope(const QString& identite) {
 }
 
 TSessionInstrument::TSessionInstrument(TTvc& tvc, TJournal& journal)
-    : tvc_(tvc), journal_(journal) {}
+    : tvc_(tvc), journal_(journal), famille_(&FamilleTDS()) {}
+
+QString TSessionInstrument::Identifie(const QString& imposee) {
+    const QString identite = GetString(QStringLiteral("*IDN?"));
+    if (identite.isEmpty())
+        throw Erreur(derniereErreur_.isEmpty()
+                         ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
+                         : derniereErreur_);
+    const TFamilleScope* f = nullptr;
+    if (!imposee.trimmed().isEmpty()) {
+        f = FamilleNommee(imposee);
+        if (!f) {
+            QStringList codes;
+            for (const TFamilleScope* g : FamillesScope())
+                codes << g->Code();
+            throw Erreur(QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : "
+                                        "« %1 » (%2).")
+                             .arg(imposee.trimmed(), codes.join(QStringLiteral(", "))));
+        }
+    } else {
+        f = FamillePourIdentite(identite);
+        if (!f) throw Erreur(MessageFamilleInconnue(identite));
+    }
+    famille_ = f;
+    return identite;
+}
 
 void TSessionInstrument::MiseEnPlace() {
-    for (const char* c : {"HEAD OFF", "DATA:ENC ASCII", "DAT:STAR 1", "DAT:STOP 2500"})
-        tvc_.WriteString(QString::fromLatin1(c));
+    famille_->MiseEnPlace(*this);
 }
 
 QString TSessionInstrument::GetString(const QString& commande) {
@@ -211,6 +235,19 @@ QString TSessionInstrument::GetString(const QString& commande) {
     return reponse;
 }
 
+void TSessionInstrument::Envoie(const QString& commande) {
+    journal_.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
+    tvc_.WriteString(commande);
+}
+
+QByteArray TSessionInstrument::GetOctets(const QString& commande) {
+    journal_.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
+    tvc_.WriteString(commande);
+    const QByteArray reponse = tvc_.ReadBytes();
+    journal_.Ecrit(QStringLiteral("Réponse:#%1 octets#").arg(reponse.size()));
+    return reponse;
+}
+
 double TSessionInstrument::GetFloat(const QString& commande) {
     const QString reponse = GetString(commande);
     if (reponse.isEmpty()) return nan();
@@ -225,89 +262,37 @@ double TSessionInstrument::GetFloat(const QString& commande) {
 }
 
 bool TSessionInstrument::active(int v) {
-    const QString reponse = GetString(QStringLiteral("SEL:CH%1?").arg(v));
-    return reponse.contains(QLatin1String("ON")) || reponse.contains(QLatin1Char('1'));
+    return famille_->Affichee(*this, VoieScope(v));
+}
+
+double TSessionInstrument::Sensibilite(int v) {
+    return famille_->Sensibilite(*this, VoieScope(v));
+}
+
+double TSessionInstrument::BaseDeTemps() {
+    return famille_->BaseDeTemps(*this);
+}
+
+double TSessionInstrument::Mesure(int v, const TMesureDemandee& m) {
+    return famille_->Mesure(*this, VoieScope(v), m);
 }
 
 void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                                  double& maxi, int& nbrePoints, double& xInc) {
-    const QString n = QString::number(aVoie);
-    const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
-    };
-
-    // Phase 1: scale, source, curve and preamble. A failure is passed on.
-    journal_.Ecrit(QStringLiteral("lecture de CH") + n);
-    const double s = GetFloat(QStringLiteral("CH%1:SCA?").arg(n));
-    maxi = 5 * s;
-    mini = -maxi;
-    journal_.Ecrit({QStringLiteral("Mini ") + FormatJournal(mini) + QStringLiteral(" ; Maxi ") +
-                        FormatJournal(maxi),
-                    QStringLiteral("DATA:SOURCE CH") + n});
+    TCourbeLue c;
+    c.nbrePoints = nbrePoints;
+    c.xInc = xInc;
     try {
-        tvc_.WriteString(QStringLiteral("DATA:SOURCE CH") + n);
-    } catch (const EFileError&) {
+        famille_->LitVoie(*this, VoieScope(aVoie), valeur, valeurT, c);
+    } catch (...) {
+        mini = c.mini;
+        maxi = c.maxi;
+        nbrePoints = c.nbrePoints;
+        xInc = c.xInc;
         throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
     }
-    const QString courbe = GetString(QStringLiteral("CURVe?"));
-    const QStringList preambule =
-        DecoupeReponse(GetString(QStringLiteral("WFMPre:CH%1?").arg(n)), QChar(';'));
-    if (preambule.size() < 4)
-        throw echecLecture(
-            preambule.isEmpty()
-                ? QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe.")
-                : QStringLiteral("préambule de la courbe incomplet (%1 éléments).")
-                      .arg(preambule.size()));
-    int declenchement;
-    try {
-        declenchement = LitEntier(preambule[3]);
-        xInc = LitNombrePoint(preambule[2]);
-    } catch (const EConvertError& e) {
-        throw echecLecture(QStringLiteral("préambule de la courbe illisible (%1).").arg(e.texte()));
-    }
-
-    // Phase 2: conversion. A failure is logged and the read ends normally,
-    // keeping the samples already stored.
-    QStringList lignes;
-    // An item the preamble does not have stops the conversion where it is
-    // needed: with ten items the "Xinc" line is still written.
-    const auto item = [&preambule](qsizetype k) -> const QString& {
-        if (k >= preambule.size())
-            throw Erreur(QStringLiteral("préambule de %1 éléments").arg(preambule.size()));
-        return preambule[k];
-    };
-    try {
-        lignes.append(QStringLiteral("Xinc ") + item(2) + QStringLiteral(" ; TrigPos ") + item(3) +
-                      QStringLiteral(" ; vUnit ") + item(9) + QStringLiteral(" ; hUnit ") +
-                      item(5));
-        // The vectors hold 5001 samples: a larger announced count is cut to
-        // what is stored, a negative one read as no point.
-        const int annonces = LitEntier(item(10));
-        nbrePoints = annonces;
-        if (annonces > TailleVecteur) {
-            nbrePoints = TailleVecteur;
-            lignes.append(QStringLiteral("NbrePoints annoncés %1 : limités à %2")
-                              .arg(annonces)
-                              .arg(TailleVecteur));
-        } else if (annonces < 0) {
-            nbrePoints = 0;
-            lignes.append(QStringLiteral("NbrePoints annoncés %1 : ramenés à 0").arg(annonces));
-        }
-        if (nbrePoints > 50) {
-            lignes.append(QStringLiteral("NbrePoints ") + QString::number(nbrePoints));
-            const double offset = LitNombrePoint(item(8));
-            const double echelle = LitNombrePoint(item(6));
-            const double zero = LitNombrePoint(item(7));
-            ConvertitCourbe(courbe, nbrePoints, declenchement, xInc, offset, echelle, zero,
-                            SeparateurDecimal(), valeur, valeurT);
-        }
-    } catch (const Erreur&) {
-        lignes.append(QStringLiteral("Erreur lecture CH") + n);
-    }
-    lignes.append(QStringLiteral("Fin lecture voie"));
-    journal_.Ecrit(lignes);
+    mini = c.mini;
+    maxi = c.maxi;
+    nbrePoints = c.nbrePoints;
+    xInc = c.xInc;
 }

@@ -4,6 +4,9 @@
 // to the debug log.
 
 #include "data/voies.h"
+#include "instrument/famillescope.h"
+
+#include <QByteArray>
 
 #include <QChar>
 #include <QString>
@@ -63,13 +66,35 @@ QString FormatJournal(double x);
 // count is not positive.
 QString ExtraitNomScope(const QString& identite);
 
+// The two channels the modes use, as the scope numbers them: CH1 and CH2
+// unless the settings choose another pair of a four-channel scope.
+struct TPaireVoies {
+    int premiere = 1;
+    int seconde = 2;
+};
+
 class TSessionInstrument {
 public:
     TSessionInstrument(TTvc& tvc, TJournal& journal);
 
-    // The session set-up sent when an acquisition mode is entered: replies
-    // without headers, ASCII curves, points 1 to 2500. No reply is read;
-    // a failure of the control is passed on.
+    // The family that the exchanges speak; the TDS until another is set.
+    const TFamilleScope& Famille() const { return *famille_; }
+    void FixeFamille(const TFamilleScope& famille) { famille_ = &famille; }
+    // Asks *IDN? of the scope just opened and sets its family: the one
+    // `imposee` names when given (the settings' key), else the one that
+    // recognises the identity. Returns the identity. Erreur when the scope
+    // does not answer, when `imposee` names no family, or when no family
+    // recognises the identity (MessageFamilleInconnue).
+    QString Identifie(const QString& imposee = {});
+
+    // The modes' channels 1 and 2 as the scope numbers them.
+    const TPaireVoies& Paire() const { return paire_; }
+    void FixePaire(const TPaireVoies& paire) { paire_ = paire; }
+    int VoieScope(int voie) const { return voie == 2 ? paire_.seconde : voie == 1 ? paire_.premiere : voie; }
+
+    // The session set-up of the family, sent when an acquisition mode is
+    // entered (for the TDS: replies without headers, ASCII curves, points 1
+    // to 2500). No reply is read; a failure of the control is passed on.
     void MiseEnPlace();
 
     // The reply to `commande`; empty when the query failed. Only a failed
@@ -81,9 +106,22 @@ public:
     // The reply as a number; NaN when it is empty, does not convert or is
     // larger than 1e37 in magnitude (9.9E37 is the instrument's "no value").
     double GetFloat(const QString& commande);
-    // Whether channel `v` is displayed ("SEL:CHv?" answered ON or 1).
+    // A setting sent to the scope, written to the log first; a failure of
+    // the control is passed on.
+    void Envoie(const QString& commande);
+    // The reply to `commande` as the bytes that came, for a binary block:
+    // never decoded as text. A failure is thrown as Erreur.
+    QByteArray GetOctets(const QString& commande);
+
+    // Channel `v` of the modes (1 or 2) is displayed.
     bool active(int v);
-    // Reads the displayed waveform of channel `aVoie`. A failure before the
+    // Volts per division of channel `v` of the modes, seconds per division;
+    // NaN without a usable reply.
+    double Sensibilite(int v);
+    double BaseDeTemps();
+    // One measurement of channel `v` of the modes; NaN when there is none.
+    double Mesure(int v, const TMesureDemandee& m);
+    // Reads the displayed waveform of channel `aVoie` of the modes. A failure before the
     // conversion (source selection, preamble) is thrown as Erreur; a failure
     // during the conversion is logged and the read returns normally.
     // At most 5001 samples are stored: `nbrePoints` is the number announced
@@ -98,4 +136,6 @@ private:
     TTvc& tvc_;
     TJournal& journal_;
     QString derniereErreur_;
+    const TFamilleScope* famille_;
+    TPaireVoies paire_;
 };

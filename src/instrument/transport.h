@@ -3,6 +3,7 @@
 // descriptor. Every operation throws Erreur with a French text on failure;
 // a read that gets no complete reply within the time-out throws too.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,11 @@ public:
     virtual void Ecrit(const QString& message) = 0;
     // The next reply, without its line terminator.
     virtual QString Lit() = 0;
+    // The next reply as the bytes that came, its line end included, for a
+    // reply that holds an IEEE 488.2 binary block (whose data may hold any
+    // byte, line ends too): it ends after the block and the line end that
+    // follows it (FinReponseBloc). Links that carry no scope refuse it.
+    virtual QByteArray LitOctets();
     // Forgets whatever part of an earlier reply may still come.
     virtual void Efface() = 0;
     // Manufacturer, VISA norm version and implementation version of
@@ -30,6 +36,13 @@ public:
         return false;
     }
 };
+
+// Where a reply that may hold a binary block ends in the bytes received so
+// far: the count of its bytes, line end included; -1 while it is not
+// complete. Before a '#', a line end ends the reply; "#<n><length>" ends it
+// at the first line end after its data; "#0", or a length that is not
+// digits, at the first line end after the '#'.
+qsizetype FinReponseBloc(const QByteArray& recu);
 
 // The VISA attribute ids that the About box reads.
 inline constexpr quint32 VI_ATTR_RSRC_MANF_NAME = 0xBFFF0174u;

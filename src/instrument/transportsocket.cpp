@@ -108,10 +108,27 @@ void TTransportSocket::Ecrit(const QString& message) {
 }
 
 QString TTransportSocket::Lit() {
+    attend([this] { return socket_.canReadLine(); });
+    QByteArray ligne = socket_.readLine();
+    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+        ligne.chop(1);
+    return QString::fromLatin1(ligne);
+}
+
+QByteArray TTransportSocket::LitOctets() {
+    qsizetype fin = -1;
+    attend([this, &fin] {
+        fin = FinReponseBloc(socket_.peek(socket_.bytesAvailable()));
+        return fin >= 0;
+    });
+    return socket_.read(fin);
+}
+
+void TTransportSocket::attend(const std::function<bool()>& pret) {
     if (aRouvrir_) throw Erreur(raisonAbandon_);
     const QDeadlineTimer limite(delaiMs_);
     QDeadlineTimer attente(TrancheVie);
-    while (!socket_.canReadLine()) {
+    while (!pret()) {
         // The read buffer is full and holds no line end: whatever comes
         // next, the reply is longer than any an oscilloscope gives.
         if (socket_.bytesAvailable() >= ReponseMaxi) {
@@ -138,10 +155,6 @@ QString TTransportSocket::Lit() {
         if (!socket_.waitForReadyRead(TrancheAttente(limite)) || attente.hasExpired())
             LaisseVivre(attente);
     }
-    QByteArray ligne = socket_.readLine();
-    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
-        ligne.chop(1);
-    return QString::fromLatin1(ligne);
 }
 
 QVariant TTransportSocket::Attribut(quint32 id) const {

@@ -20,6 +20,7 @@ public:
 
     void Ecrit(const QString& message) override;
     QString Lit() override;
+    QByteArray LitOctets() override;
     void Efface() override;
     QVariant Attribut(quint32 id) const override;
 
@@ -27,6 +28,8 @@ public:
     qint64 OctetsRecus() const { return socket_.bytesAvailable(); }
 
 private:
+    // Waits until `pret` says the reply is in, within the time-out.
+    void attend(const std::function<bool()>& pret);
     void connecte();
     // Drops the connection after a failed read; the next command reconnects,
     // a read before it fails with `raison`.

@@ -211,6 +211,42 @@ QString TTvc::ReadString() {
     return transport().Lit();
 }
 
+QByteArray TTvc::ReadBytes() {
+    Garde garde(occupe_);
+    return transport().LitOctets();
+}
+
+QByteArray TTransport::LitOctets() {
+    throw Erreur(QStringLiteral("Ce lien ne transmet pas de courbe binaire."));
+}
+
+qsizetype FinReponseBloc(const QByteArray& recu) {
+    const qsizetype n = recu.size();
+    const auto finDeLigne = [&](qsizetype depuis) -> qsizetype {
+        const qsizetype k = recu.indexOf('\n', depuis);
+        return k < 0 ? -1 : k + 1;
+    };
+    qsizetype i = 0;
+    while (i < n && recu[i] != '#') {
+        if (recu[i] == '\n') return i + 1;
+        ++i;
+    }
+    if (i + 1 >= n) return -1;
+    const char c = recu[i + 1];
+    if (c < '1' || c > '9') return finDeLigne(i + 1);
+    const int chiffres = c - '0';
+    if (i + 2 + chiffres > n) return -1;
+    qint64 longueur = 0;
+    for (int k = 0; k < chiffres; ++k) {
+        const char d = recu[i + 2 + k];
+        if (d < '0' || d > '9') return finDeLigne(i + 1);
+        longueur = longueur * 10 + (d - '0');
+    }
+    const qint64 finDonnees = i + 2 + chiffres + longueur;
+    if (finDonnees >= n) return -1;
+    return finDeLigne(static_cast<qsizetype>(finDonnees));
+}
+
 QVariant TTvc::Get_Attribute(quint32 id) {
     const QVariant v = transport_ ? transport_->Attribut(id)
                                   : AttributCouche(id,

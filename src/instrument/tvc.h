@@ -76,6 +76,8 @@ public:
     virtual QString Descriptor() const;
     virtual void WriteString(const QString& commande);
     virtual QString ReadString();
+    // The next reply as bytes, for a binary block (TTransport::LitOctets).
+    virtual QByteArray ReadBytes();
     // 0xBFFF0174 manufacturer, 0x3FFF0170 VISA norm version,
     // 0x3FFF0003 implementation version, of the open session's transport
     // (of the layer as a whole when no session is open).

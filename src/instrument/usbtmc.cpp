@@ -206,6 +206,15 @@ TReponseUsbtmc AssembleReponseUsbtmc(const LectureUsbtmc& lit) {
 
 QString TTransportUsbtmc::Lit() {
     // TDS replies end with a newline.
+    QByteArray reponse = LitOctets();
+    while (reponse.endsWith('\n') || reponse.endsWith('\r'))
+        reponse.chop(1);
+    return QString::fromLatin1(reponse);
+}
+
+QByteArray TTransportUsbtmc::LitOctets() {
+    // The driver gives one message up to its end (EOM): a block comes
+    // whole, whatever bytes its data hold.
     const int fd = fd_;
     TReponseUsbtmc r = AssembleReponseUsbtmc([fd](char* tampon, qint64 taille) {
         return SansBloquerInterface([fd, tampon, taille]() {
@@ -219,10 +228,7 @@ QString TTransportUsbtmc::Lit() {
         Efface();
         throw Erreur(MessageReponseTropLongue(chemin_));
     }
-    QByteArray& reponse = r.octets;
-    while (reponse.endsWith('\n') || reponse.endsWith('\r'))
-        reponse.chop(1);
-    return QString::fromLatin1(reponse);
+    return r.octets;
 }
 
 void TTransportUsbtmc::Efface() {

@@ -59,6 +59,7 @@ public:
 
     void Ecrit(const QString& message) override;
     QString Lit() override;
+    QByteArray LitOctets() override;
     void Efface() override;
     QVariant Attribut(quint32 id) const override;
 

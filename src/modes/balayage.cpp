@@ -78,11 +78,11 @@ bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv) {
 }
 
 QString CommandeBaseDeTemps(double secondesDiv) {
-    return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
+    return FamilleTDS().CommandeBaseDeTemps(secondesDiv);
 }
 
 QString CommandeSensibilite(int voie, double voltsDiv) {
-    return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
+    return FamilleTDS().CommandeSensibilite(voie, voltsDiv);
 }
 
 QString MessageDeuxVoies() {
@@ -108,20 +108,6 @@ namespace {
 // outside that, the next acquisition takes a better sensitivity.
 constexpr double DivisionsMini = 1.0;
 
-// The value of a reply, with or without its header (":CH1:POSITION 3.0E0").
-QString Valeur(const QString& reponse) {
-    const QString t = reponse.trimmed();
-    return t.mid(t.lastIndexOf(QChar(' ')) + 1);
-}
-
-double LitReelOu(const QString& texte, double defaut) {
-    try {
-        return LitNombrePoint(Valeur(texte));
-    } catch (const std::exception&) {
-        return defaut;
-    }
-}
-
 } // namespace
 
 TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a) {
@@ -129,6 +115,9 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
     const int n = static_cast<int>(frequences.size());
     const int ref = p.voieRef == 2 ? 2 : 1;
+    const TFamilleScope& famille = a.famille ? *a.famille : FamilleTDS();
+    // The scope's number of the modes' channel 1 or 2.
+    const auto voie = [&a](int v) { return v == 2 ? a.paire.seconde : a.paire.premiere; };
     // Both channels start from what the generator's amplitude needs.
     std::array<double, 3> volts{0, VoltsParDivisionPour(p.amplitude),
                                 VoltsParDivisionPour(p.amplitude)};
@@ -144,7 +133,7 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     bool prepare = false;
     // One single acquisition, awaited until complete.
     const auto acquiert = [&](double secondesDiv) {
-        a.reglage(QStringLiteral("ACQ:STATE RUN"));
+        a.reglage(famille.CommandeAcquisition());
         ++r.acquisitions;
         if (!a.requete) return;
         const double ecranMs = 10 * secondesDiv * 1000;
@@ -153,13 +142,13 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         const qint64 limiteMs = static_cast<qint64>(ecranMs) + 5000 + p.attenteMs;
         QElapsedTimer duree;
         duree.start();
-        while (Valeur(a.requete(QStringLiteral("ACQ:STATE?"))) != QLatin1String("0")) {
+        while (!famille.AcquisitionAchevee(a.requete(famille.RequeteEtatAcquisition()))) {
             if (arrete()) return;
             if (duree.elapsed() > limiteMs)
                 throw Erreur(QStringLiteral("L'oscilloscope n'achève pas son acquisition en %1 s "
                                             "(pas de déclenchement sur CH%2 ?).")
                                  .arg(limiteMs / 1000)
-                                 .arg(ref));
+                                 .arg(voie(ref)));
             a.attend(pas);
         }
     };
@@ -178,16 +167,17 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         if (a.requete) {
             for (int v = 1; v <= 2; ++v)
                 positions[size_t(v)] =
-                    LitReelOu(a.requete(QStringLiteral("CH%1:POS?").arg(v)), 0.0);
-            declenchement = Valeur(a.requete(QStringLiteral("TRIG:MAI:EDGE:SOU?")));
+                    famille.LitPosition(a.requete(famille.RequetePosition(voie(v)))).value_or(0.0);
+            declenchement = a.requete(famille.RequeteDeclenchement());
         }
         prepare = true;
         for (int v = 1; v <= 2; ++v) {
-            a.reglage(QStringLiteral("CH%1:POS 0").arg(v));
-            a.reglage(CommandeSensibilite(v, volts[size_t(v)]));
+            a.reglage(famille.CommandePosition(voie(v), 0));
+            a.reglage(famille.CommandeSensibilite(voie(v), volts[size_t(v)]));
         }
-        a.reglage(QStringLiteral("TRIG:MAI:EDGE:SOU CH%1").arg(ref));
-        a.reglage(QStringLiteral("ACQ:STOPA SEQ"));
+        a.reglage(famille.CommandeDeclenchementVoie(voie(ref)));
+        for (const QString& c : famille.CommandesSequenceUnique())
+            a.reglage(c);
         for (int i = 0; i < n && !r.arrete; ++i) {
             if (a.plein && a.plein()) {
                 r.plein = true;
@@ -197,7 +187,7 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             if (a.progression) a.progression(i, n, f);
             a.frequence(f);
             const double s = BaseDeTempsPour(f);
-            a.reglage(CommandeBaseDeTemps(s));
+            a.reglage(famille.CommandeBaseDeTemps(s));
             // The sensitivities the trend of the last points predicts.
             for (int v = 1; v <= 2; ++v) {
                 const double c = CretePrevue(cretes[size_t(v)], f);
@@ -205,7 +195,7 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                 const double nouveau = VoltsParDivisionPour(c);
                 if (std::fabs(nouveau / volts[size_t(v)] - 1) < 1e-6) continue;
                 volts[size_t(v)] = nouveau;
-                a.reglage(CommandeSensibilite(v, nouveau));
+                a.reglage(famille.CommandeSensibilite(voie(v), nouveau));
             }
             a.attend(p.attenteMs);
             if (arrete()) break;
@@ -224,7 +214,7 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                     const double nouveau = sensibilite(v, c[size_t(v)], ecretee);
                     if (std::fabs(nouveau / vd - 1) < 1e-6) continue;
                     volts[size_t(v)] = nouveau;
-                    a.reglage(CommandeSensibilite(v, nouveau));
+                    a.reglage(famille.CommandeSensibilite(voie(v), nouveau));
                     change = true;
                 }
                 if (!change) break;
@@ -257,14 +247,13 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     // The scope as it was: free running, its trigger source and positions.
     if (prepare) {
         try {
-            a.reglage(QStringLiteral("ACQ:STOPA RUNST"));
-            a.reglage(QStringLiteral("ACQ:STATE RUN"));
-            if (!declenchement.isEmpty())
-                a.reglage(QStringLiteral("TRIG:MAI:EDGE:SOU ") + declenchement);
+            for (const QString& c : famille.CommandesMarcheLibre())
+                a.reglage(c);
+            if (!ValeurReponse(declenchement).isEmpty())
+                a.reglage(famille.CommandeDeclenchement(declenchement));
             for (int v = 1; v <= 2; ++v)
                 if (positions[size_t(v)])
-                    a.reglage(QStringLiteral("CH%1:POS ").arg(v) +
-                              NombreToStrPoint(*positions[size_t(v)]));
+                    a.reglage(famille.CommandePosition(voie(v), *positions[size_t(v)]));
         } catch (const std::exception&) {
             // The scope that failed the run was told why already.
         }

@@ -5,6 +5,7 @@
 // the Bode mode's own reading and analysis (given as `enregistre`).
 
 #include "data/voies.h"
+#include "instrument/session.h"
 
 #include <QString>
 
@@ -94,6 +95,10 @@ struct TActionsBalayage {
     std::function<bool()> plein;
     // Before each point: its index, the number of points, its frequency.
     std::function<void(int i, int n, double f)> progression;
+    // The dialect of the settings and queries (the TDS when null), and the
+    // scope's numbers of channels 1 and 2.
+    const TFamilleScope* famille = nullptr;
+    TPaireVoies paire;
 };
 
 struct TResultatBalayage {
@@ -110,7 +115,7 @@ struct TResultatBalayage {
 // last two; the last peak when there is one point; 0 without any.
 double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double f);
 
-// The scope's settings as the run writes them.
+// The scope's settings as the run writes them to a TDS.
 QString CommandeBaseDeTemps(double secondesDiv);
 QString CommandeSensibilite(int voie, double voltsDiv);
 

@@ -27,11 +27,15 @@ QString RequeteMesure(const TvoieTDS& v) {
            QStringLiteral("; TYP ") + v.Command + QStringLiteral("; VAL?");
 }
 
+TMesureDemandee MesureDemandee(const TvoieTDS& v) {
+    return {v.Command, TypeMesureNomme(v.TypeMesure.isEmpty() ? v.Command : v.TypeMesure)};
+}
+
 void LitEchelles(TSessionInstrument& session) {
-    const double horizontale = session.GetFloat(QStringLiteral("HOR:SCA?"));
-    const double ch1 = session.GetFloat(QStringLiteral("CH1:SCA?"));
-    const double ch2 = session.GetFloat(QStringLiteral("CH2:SCA?"));
-    dureeEcran = 10 * horizontale;
+    const double horizontale = session.BaseDeTemps();
+    const double ch1 = session.Sensibilite(1);
+    const double ch2 = session.Sensibilite(2);
+    dureeEcran = session.Famille().DivisionsHorizontales() * horizontale;
     resolutionTemps = dureeEcran / 1024;
     resolutionTension[1] = 8 * ch1 / 256;
     resolutionTension[2] = 8 * ch2 / 256;
@@ -39,7 +43,7 @@ void LitEchelles(TSessionInstrument& session) {
 
 QString MesureVoie(TSessionInstrument& session, Tgraphe& g, indiceVoie i) {
     Tvoie& v = *g.voie[static_cast<size_t>(i)];
-    v.valeurCourante = session.GetFloat(RequeteMesure(v));
+    v.valeurCourante = session.Mesure(v.NumVoie, MesureDemandee(v));
     // An abscissa far below its range is no measurement.
     if (i == 0 && v.valeurCourante < v.mini / 10) v.valeurCourante = std::nan("");
     if (std::isnan(v.valeurCourante)) {
@@ -111,6 +115,7 @@ void LitConfigMultimetre(const TFichierIni& ini, Tgraphe& g) {
         v.Signif = ini.ReadString(s, QStringLiteral("Signif"), v.Signif);
         v.Commentaire = ini.ReadString(s, QStringLiteral("Comment"), v.Commentaire);
         v.Command = ini.ReadString(s, QStringLiteral("Command"), v.Command);
+        v.TypeMesure = ini.ReadString(s, QStringLiteral("Type"), v.TypeMesure);
         v.Active = ini.ReadBool(s, QStringLiteral("Active"), v.Active);
         v.Positive = ini.ReadBool(s, QStringLiteral("Positive"), v.Positive);
         v.CalculIncertitude =
@@ -145,6 +150,9 @@ void EcritConfigMultimetre(TFichierIni& ini, const Tgraphe& g) {
         ini.WriteString(s, QStringLiteral("Signif"), v.Signif);
         ini.WriteString(s, QStringLiteral("Comment"), v.Commentaire);
         ini.WriteString(s, QStringLiteral("Command"), v.Command);
+        // Only an entry that names its type carries the key.
+        if (!v.TypeMesure.isEmpty() || ini.ValueExists(s, QStringLiteral("Type")))
+            ini.WriteString(s, QStringLiteral("Type"), v.TypeMesure);
         ini.WriteBool(s, QStringLiteral("Active"), v.Active);
         ini.WriteBool(s, QStringLiteral("Positive"), v.Positive);
         ini.WriteInteger(s, QStringLiteral("Incertitude"), static_cast<int>(v.CalculIncertitude));

@@ -5,6 +5,7 @@
 // panels and the mode's settings. The window shows what these give; the
 // command line records series with them.
 
+#include "instrument/famillescope.h"
 #include "data/voies.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ struct TCycleMultimetre {
 
 // "MEASU:IMM:SOU CH1; TYP FREQ; VAL?" for the channel's source and type.
 QString RequeteMesure(const TvoieTDS& v);
+
+// What the scope is asked for the channel: its command text (sent as it is
+// to a TDS) and its type, from the "Type" key or else from the command.
+TMesureDemandee MesureDemandee(const TvoieTDS& v);
 
 // Reads the scales (HOR:SCA?, CH1:SCA?, CH2:SCA?) into dureeEcran,
 // resolutionTemps and resolutionTension.

@@ -202,6 +202,8 @@ TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJou
         CumuleCourbes(session, voies, k, nbrePointsOsc);
     };
     a.deuxVoies = [&session] { return session.active(1) && session.active(2); };
+    a.famille = &session.Famille();
+    a.paire = session.Paire();
     a.plein = [&graphe] { return graphe.NbrePoints >= PointsBalayageMaxi; };
     return a;
 }

@@ -38,8 +38,7 @@ const std::vector<TDescriptionMode>& TableModes() {
          // Gain and phase need the two curves against time.
          [](TPosteMesure& p, Tmode precedent) {
              if (!p.oscilloPresent() || precedent == mBode) return;
-             if (p.GetString(QStringLiteral("DIS:FORM?")).contains(QStringLiteral("XY")))
-                 p.Tvc1()->WriteString(QStringLiteral("DIS:FORM YT"));
+             p.Session().Famille().AffichageTemporel(p.Session());
          },
          [](Tmode courant) { return courant != mOsc; }, false, false},
     };

@@ -55,19 +55,12 @@ void Verifie(bool condition, const QString& texte) {
 
 } // namespace
 
-struct TOscilloSimule::Contexte {
-    QString arguments;
-    int voie = 0;             // channel of the header, then the channel the command is about
-    bool echec = false;       // the query gives no result (execution error)
-    bool enteteFaite = false; // the result carries its own headers
-    bool sansEntete = false;  // a common command: never a header
-};
-
 TOscilloSimule::TOscilloSimule() : identite_(IdentiteParDefaut), alea_(1), aleaCharabia_(12345) {
     ReglagesParDefaut();
 }
 
 void TOscilloSimule::ReglagesParDefaut() {
+    etat_.clear();
     voies_[0] = Voie{};
     voies_[1] = Voie{};
     secondesDiv_ = 250e-6;
@@ -204,37 +197,15 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
          }},
         {{"ACQuire", "STATE"},
          {},
-         [booleen](S& s, C&) {
-             // A single sequence stops by itself once acquired.
-             if (s.sequenceUnique_ && s.enMarche_ &&
-                 std::chrono::steady_clock::now() >= s.finAcquisition_)
-                 s.enMarche_ = false;
-             return booleen(s.enMarche_);
-         },
+         [booleen](S& s, C&) { return booleen(!s.AcquisitionFinie()); },
          [](S& s, C& c) {
              const QString mot = c.arguments.trimmed();
-             bool marche = false;
              if (NoeudCorrespond(mot, QStringLiteral("RUN")) ||
                  NoeudCorrespond(mot, QStringLiteral("ON")) || mot == QLatin1String("1"))
-                 marche = true;
-             else if (!NoeudCorrespond(mot, QStringLiteral("STOP")) &&
-                      !NoeudCorrespond(mot, QStringLiteral("OFF")) && mot != QLatin1String("0"))
-                 return;
-             s.enMarche_ = marche;
-             if (!marche) return;
-             // The acquisition: after the re-arm and the signal's settling,
-             // ten divisions of the time base.
-             const auto maintenant = std::chrono::steady_clock::now();
-             if (!s.tempsReel_.actif) {
-                 s.finAcquisition_ = maintenant;
-                 return;
-             }
-             const auto debut =
-                 std::max(maintenant + std::chrono::milliseconds(s.tempsReel_.rearmementMs),
-                          s.signalStable_);
-             s.finAcquisition_ =
-                 debut + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(10 * s.secondesDiv_));
+                 s.DemarreAcquisition();
+             else if (NoeudCorrespond(mot, QStringLiteral("STOP")) ||
+                      NoeudCorrespond(mot, QStringLiteral("OFF")) || mot == QLatin1String("0"))
+                 s.enMarche_ = false;
          }},
         {{"TRIGger", "MAIn", "EDGE", "SOUrce"},
          {},
@@ -367,8 +338,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
     return table;
 }
 
-int TOscilloSimule::TrouveCommande(const QStringList& noeuds, int* voie) {
-    const std::vector<Commande>& table = Commandes();
+int TOscilloSimule::TrouveCommande(const QStringList& noeuds, int* voie) const {
+    const std::vector<Commande>& table = Table();
     for (size_t i = 0; i < table.size(); ++i) {
         const Commande& c = table[i];
         if (c.noeuds.size() != static_cast<size_t>(noeuds.size())) continue;
@@ -397,7 +368,7 @@ QString TOscilloSimule::Entete(const Commande& c, int voie) const {
 
 void TOscilloSimule::Ecrit(const QString& message) {
     if (fermee_) return;
-    const std::vector<Commande>& table = Commandes();
+    const std::vector<Commande>& table = Table();
     QStringList resultats;
     std::vector<Trace> traces;
     QStringList chemin;   // path left by the previous command of the message
@@ -485,6 +456,111 @@ void TOscilloSimule::VideReponses() {
     reponses_.clear();
 }
 
+void TOscilloSimule::DemarreAcquisition() {
+    enMarche_ = true;
+    // The acquisition: after the re-arm and the signal's settling, ten
+    // divisions of the time base.
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (!tempsReel_.actif) {
+        finAcquisition_ = maintenant;
+        return;
+    }
+    const auto debut =
+        std::max(maintenant + std::chrono::milliseconds(tempsReel_.rearmementMs), signalStable_);
+    finAcquisition_ = debut + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(10 * secondesDiv_));
+}
+
+bool TOscilloSimule::AcquisitionFinie() {
+    // A single sequence stops by itself once acquired.
+    if (sequenceUnique_ && enMarche_ && std::chrono::steady_clock::now() >= finAcquisition_)
+        enMarche_ = false;
+    return !enMarche_;
+}
+
+std::vector<TOscilloSimule::Commande> TOscilloSimule::CommandesCommunes() {
+    using S = TOscilloSimule;
+    using C = Contexte;
+    const auto sansEntete = [](const QString& texte) {
+        return [texte](S&, C& c) {
+            c.sansEntete = true;
+            return texte;
+        };
+    };
+    return {
+        {{"*IDN"},
+         {},
+         [](S& s, C& c) {
+             c.sansEntete = true;
+             return s.identite_;
+         },
+         {}},
+        {{"*RST"}, {}, {}, [](S& s, C&) { s.ReglagesParDefaut(); }},
+        {{"*CLS"}, {}, {}, [](S&, C&) {}},
+        {{"*WAI"}, {}, {}, [](S&, C&) {}},
+        {{"*OPC"}, {}, sansEntete(QStringLiteral("1")), [](S&, C&) {}},
+        {{"*ESR"}, {}, sansEntete(QStringLiteral("0")), {}},
+    };
+}
+
+const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Table() const {
+    switch (dialecte_) {
+    case Dialecte::TBS:
+        return CommandesTBS();
+    case Dialecte::Rigol:
+        return CommandesRigol();
+    case Dialecte::Siglent:
+        return CommandesSiglent();
+    case Dialecte::Keysight:
+        return CommandesKeysight();
+    case Dialecte::TDS:
+        break;
+    }
+    return Commandes();
+}
+
+const QStringList& TOscilloSimule::ModelesSimules() {
+    static const QStringList modeles{QStringLiteral("TDS2012"), QStringLiteral("TBS1052C"),
+                                     QStringLiteral("DS1054Z"), QStringLiteral("SDS1202X-E"),
+                                     QStringLiteral("DSOX1102G")};
+    return modeles;
+}
+
+void TOscilloSimule::SetModele(const QString& modele) {
+    // Identities as each maker's programming manual gives its *IDN? reply.
+    struct Forme {
+        const char* modele;
+        Dialecte dialecte;
+        const char* identite;
+        bool entetes;
+    };
+    static const Forme formes[] = {
+        {"TDS2012", Dialecte::TDS, "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11", true},
+        {"TBS1052C", Dialecte::TBS, "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0", false},
+        {"DS1054Z", Dialecte::Rigol, "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4",
+         false},
+        {"SDS1202X-E", Dialecte::Siglent, "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,"
+                                          "8.2.6.1.37R9",
+         false},
+        {"DSOX1102G", Dialecte::Keysight, "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,"
+                                          "02.12.2021071625",
+         false},
+    };
+    for (const Forme& f : formes) {
+        if (modele.trimmed().compare(QLatin1String(f.modele), Qt::CaseInsensitive) != 0) continue;
+        dialecte_ = f.dialecte;
+        modele_ = QLatin1String(f.modele);
+        identite_ = QLatin1String(f.identite);
+        etat_.clear();
+        ReglagesParDefaut();
+        entetes_ = f.entetes;
+        pannes_.clear();
+        return;
+    }
+    throw Erreur(QStringLiteral("Modèle simulé inconnu : %1 (%2).")
+                     .arg(modele.trimmed(), ModelesSimules().join(QStringLiteral(", "))));
+}
+
 int TOscilloSimule::ReponsesEnAttente() const {
     return static_cast<int>(reponses_.size());
 }
@@ -521,7 +597,7 @@ double TOscilloSimule::TempsEchantillon(int i) const {
 
 double TOscilloSimule::Tension(int voie, double t) const {
     VoieNo(voie);
-    return modele_.Valeur(voie, t);
+    return signal_.Valeur(voie, t);
 }
 
 std::vector<int> TOscilloSimule::Acquisition(int voie) {
@@ -531,7 +607,7 @@ std::vector<int> TOscilloSimule::Acquisition(int voie) {
     std::vector<int> niveaux(NbrePoints);
     const double decalage = DecalageBalayage();
     for (int i = 0; i < NbrePoints; ++i) {
-        double v = modele_.Valeur(voie, TempsEchantillon(i) + decalage);
+        double v = signal_.Valeur(voie, TempsEchantillon(i) + decalage);
         if (bruit_ > 0) v += bruit(alea_);
         double n = std::round(v / ymult + yoff);
         // Extreme generator or circuit settings (a cut-off of 1E-320 Hz) can
@@ -649,7 +725,7 @@ double TOscilloSimule::Mesure(int voie, const QString& type) const {
     const double yoff = YOff(voie);
     const double bas = (-128.0 - yoff) * ymult;
     const double haut = (127.0 - yoff) * ymult;
-    auto signal = [&](double t) { return std::clamp(modele_.Valeur(voie, t), bas, haut); };
+    auto signal = [&](double t) { return std::clamp(signal_.Valeur(voie, t), bas, haut); };
 
     // Over the record.
     double somme = 0.0;
@@ -670,7 +746,7 @@ double TOscilloSimule::Mesure(int voie, const QString& type) const {
     if (EstType(type, "PK2pk")) return maxi - mini;
 
     // Over one period: the scope needs a signal and a whole cycle in the record.
-    const double f = modele_.generateur.frequence;
+    const double f = signal_.generateur.frequence;
     const double T = 1.0 / f;
     const double xinc = XIncr();
     if (maxi - mini < 2.0 * ymult || f * NbrePoints * xinc < 1.0) return PasDeMesure;
@@ -760,72 +836,72 @@ const TOscilloSimule::Voie& TOscilloSimule::VoieNo(int voie) const {
 void TOscilloSimule::SetForme(TFormeOnde forme) {
     Verifie(forme == foSinus || forme == foCarre || forme == foTriangle,
             QStringLiteral("Forme d'onde inconnue"));
-    modele_.generateur.forme = forme;
+    signal_.generateur.forme = forme;
 }
 TFormeOnde TOscilloSimule::Forme() const {
-    return modele_.generateur.forme;
+    return signal_.generateur.forme;
 }
 
 void TOscilloSimule::SetFrequence(double hz) {
     Verifie(std::isfinite(hz) && hz > 0 && hz <= 1e9,
             QStringLiteral("Fréquence du générateur invalide : entre 0 et 1 GHz"));
-    modele_.generateur.frequence = hz;
+    signal_.generateur.frequence = hz;
     SignalChange();
 }
 double TOscilloSimule::Frequence() const {
-    return modele_.generateur.frequence;
+    return signal_.generateur.frequence;
 }
 
 void TOscilloSimule::SetAmplitude(double voltsCrete) {
     Verifie(std::isfinite(voltsCrete) && voltsCrete >= 0 && voltsCrete <= 1000,
             QStringLiteral("Amplitude du générateur invalide : entre 0 et 1000 V"));
-    modele_.generateur.amplitude = voltsCrete;
+    signal_.generateur.amplitude = voltsCrete;
     SignalChange();
 }
 double TOscilloSimule::Amplitude() const {
-    return modele_.generateur.amplitude;
+    return signal_.generateur.amplitude;
 }
 
 void TOscilloSimule::SetDecalage(double volts) {
     Verifie(std::isfinite(volts) && std::fabs(volts) <= 1000,
             QStringLiteral("Décalage du générateur invalide : entre -1000 et 1000 V"));
-    modele_.generateur.decalage = volts;
+    signal_.generateur.decalage = volts;
     SignalChange();
 }
 double TOscilloSimule::Decalage() const {
-    return modele_.generateur.decalage;
+    return signal_.generateur.decalage;
 }
 
 void TOscilloSimule::SetCircuit(TCircuit circuit) {
     Verifie(circuit == crPasseBas || circuit == crPasseHaut || circuit == crDirect ||
                 circuit == crPasseBande || circuit == crEchelleRC,
             QStringLiteral("Circuit inconnu"));
-    modele_.circuit = circuit;
+    signal_.circuit = circuit;
 }
 TCircuit TOscilloSimule::Circuit() const {
-    return modele_.circuit;
+    return signal_.circuit;
 }
 
 void TOscilloSimule::SetCoupure(double hz) {
     Verifie(std::isfinite(hz) && hz > 0 && hz <= 1e9,
             QStringLiteral("Fréquence de coupure invalide : entre 0 et 1 GHz"));
-    modele_.coupure = hz;
+    signal_.coupure = hz;
 }
 double TOscilloSimule::Coupure() const {
-    return modele_.coupure;
+    return signal_.coupure;
 }
 
 void TOscilloSimule::SetQualite(double q) {
     Verifie(std::isfinite(q) && q >= 0.01 && q <= 1000,
             QStringLiteral("Facteur de qualité invalide : entre 0,01 et 1000"));
-    modele_.qualite = q;
+    signal_.qualite = q;
 }
 double TOscilloSimule::Qualite() const {
-    return modele_.qualite;
+    return signal_.qualite;
 }
 
 std::complex<double> TOscilloSimule::Transmittance(double hz) const {
-    return modele_.Transmittance(hz);
+    return signal_.Transmittance(hz);
 }
 
 void TOscilloSimule::SetBruit(double ecartType, std::uint32_t graine) {
@@ -881,7 +957,7 @@ int TOscilloSimule::PointDeclenchement() const {
 }
 
 void TOscilloSimule::Autoreglage() {
-    const double f = modele_.generateur.frequence;
+    const double f = signal_.generateur.frequence;
     // Smallest time base that shows at least 2.5 periods on the 10 divisions.
     double choix = 50.0;
     for (const double s : SerieSecondesParDivision())
@@ -893,7 +969,7 @@ void TOscilloSimule::Autoreglage() {
     for (int voie = 1; voie <= 2; ++voie) {
         double crete = 0.0;
         for (int k = 0; k < 1000; ++k)
-            crete = std::max(crete, std::fabs(modele_.Valeur(voie, k / (1000.0 * f))));
+            crete = std::max(crete, std::fabs(signal_.Valeur(voie, k / (1000.0 * f))));
         Voie& v = VoieNo(voie);
         v.position = 0.0;
         if (crete <= 0.0) continue;
@@ -964,7 +1040,7 @@ int TOscilloSimule::PannesArmees() const {
 
 bool TOscilloSimule::Touche(const PanneArmee& p, const std::vector<Trace>& traces) const {
     if (p.commande < 0) return true;
-    const std::vector<Commande>& table = Commandes();
+    const std::vector<Commande>& table = Table();
     // Aliases (HOR:SCA and HOR:MAI:SCA) answer under one header: they match alike.
     const QString cible = Entete(table[static_cast<size_t>(p.commande)], 0);
     return std::any_of(traces.begin(), traces.end(), [&](const Trace& t) {

@@ -72,6 +72,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <vector>
@@ -221,6 +222,17 @@ public:
     void SetTempsReel(const TTempsReel& t) { tempsReel_ = t; }
     const TTempsReel& TempsReel() const { return tempsReel_; }
 
+    // The model simulated, which sets the dialect it speaks, its identity
+    // and its power-on state: "TDS2012" (the default), "TBS1052C",
+    // "DS1054Z", "SDS1202X-E", "DSOX1102G" (any case). Erreur naming the
+    // models for any other. The signal model, the settings kept in
+    // volts/div, positions in divisions, time base, and the fault injection
+    // are the same for all; a fault's command is a header of the model's
+    // dialect ("C1:WF?", ":WAV:DATA?"), to be added after SetModele.
+    static const QStringList& ModelesSimules();
+    void SetModele(const QString& modele);
+    const QString& Modele() const { return modele_; }
+
     void SetIdentite(const QString& identite);
     QString Identite() const;
     void SetEntetes(bool avec); // HEAD ON/OFF
@@ -239,6 +251,22 @@ public:
     double Tension(int voie, double t) const;
     double TempsEchantillon(int i) const;
     std::vector<int> Acquisition(int voie);
+
+    // One command of a dialect's table, and the command being carried out
+    // (for the tables of the dialects, each in its own file).
+    struct Contexte {
+        QString arguments;
+        int voie = 0;             // channel of the header, then the channel the command is about
+        bool echec = false;       // the query gives no result (execution error)
+        bool enteteFaite = false; // the result carries its own headers
+        bool sansEntete = false;  // a common command: never a header
+    };
+    struct Commande {
+        std::vector<QString> noeuds;  // "MEASUrement", "IMMed", "VALue"
+        std::vector<QString> reponse; // header of the reply when not the same
+        std::function<QString(TOscilloSimule&, Contexte&)> requete;
+        std::function<void(TOscilloSimule&, Contexte&)> reglage;
+    };
 
 private:
     struct Voie {
@@ -263,15 +291,22 @@ private:
         bool requeteSeule = false;
         int restantes = 0; // hits left; Toujours for ever
     };
-    struct Contexte; // one command being carried out
-    struct Commande {
-        std::vector<QString> noeuds;  // "MEASUrement", "IMMed", "VALue"
-        std::vector<QString> reponse; // header of the reply when not the same
-        std::function<QString(TOscilloSimule&, Contexte&)> requete;
-        std::function<void(TOscilloSimule&, Contexte&)> reglage;
-    };
-    static const std::vector<Commande>& Commandes();
-    static int TrouveCommande(const QStringList& noeuds, int* voie);
+    enum class Dialecte { TDS, TBS, Rigol, Siglent, Keysight };
+    // The table of the dialect spoken.
+    const std::vector<Commande>& Table() const;
+    static const std::vector<Commande>& Commandes(); // TDS
+    static const std::vector<Commande>& CommandesTBS();
+    static const std::vector<Commande>& CommandesRigol();
+    static const std::vector<Commande>& CommandesSiglent();
+    static const std::vector<Commande>& CommandesKeysight();
+    int TrouveCommande(const QStringList& noeuds, int* voie) const;
+    // *IDN?, *RST, *CLS, *WAI, *OPC?, *ESR?: the start of every table.
+    static std::vector<Commande> CommandesCommunes();
+    // A single acquisition started now (ACQuire:STATE RUN on a TDS), and
+    // whether the one running is complete; the state of a free-running
+    // or stopped scope otherwise.
+    void DemarreAcquisition();
+    bool AcquisitionFinie();
 
     void ReglagesParDefaut();
     Voie& VoieNo(int voie);
@@ -289,7 +324,12 @@ private:
     bool Touche(const PanneArmee& p, const std::vector<Trace>& traces) const;
     QString Charabia(qsizetype longueur);
 
-    TModeleSignal modele_;
+    Dialecte dialecte_ = Dialecte::TDS;
+    QString modele_ = QStringLiteral("TDS2012");
+    // A dialect's own settings, by the name of their command (":WAV:SOUR"
+    // -> "CHAN1"); emptied by SetModele and *RST.
+    std::map<QString, QString> etat_;
+    TModeleSignal signal_;
     Voie voies_[2];
     double secondesDiv_ = 250e-6;
     int declenchement_ = NbrePoints / 2;

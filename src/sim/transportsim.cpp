@@ -54,6 +54,10 @@ QString TTransportSimule::Lit() {
     return *reponse;
 }
 
+QByteArray TTransportSimule::LitOctets() {
+    return Lit().toLatin1() + '\n';
+}
+
 QVariant TTransportSimule::Attribut(quint32 id) const {
     if (role_ == Generateur)
         return AttributCouche(id, QStringLiteral("Ondaxis générateur simulé"),

@@ -25,6 +25,9 @@ public:
 
     void Ecrit(const QString& message) override;
     QString Lit() override;
+    // The simulated scope's characters are its bytes (0..255); the line
+    // end is added as the socket server sends it.
+    QByteArray LitOctets() override;
     void Efface() override;
     QVariant Attribut(quint32 id) const override;
 

@@ -1,0 +1,105 @@
+#include "instrument/famillescope.h"
+
+#include "data/mesurestds.h"
+#include "instrument/session.h"
+
+#include <array>
+
+namespace {
+
+struct TNomsType {
+    TTypeMesure type;
+    const char* nom;         // the catalogue's name
+    const char* mnemonique;  // the TDS programmer manual's
+};
+
+constexpr std::array<TNomsType, NombreTypesMesure> Noms{{
+    {TTypeMesure::Frequence, "FREQ", "FREQuency"},
+    {TTypeMesure::Periode, "PERI", "PERIod"},
+    {TTypeMesure::Moyenne, "MEAN", "MEAN"},
+    {TTypeMesure::MoyenneCycle, "CMEAN", "CMEan"},
+    {TTypeMesure::CreteACrete, "PK2PK", "PK2pk"},
+    {TTypeMesure::Efficace, "RMS", "RMS"},
+    {TTypeMesure::EfficaceCycle, "CRMS", "CRMs"},
+    {TTypeMesure::Minimum, "MINI", "MINImum"},
+    {TTypeMesure::Maximum, "MAXI", "MAXImum"},
+    {TTypeMesure::Montee, "RISE", "RISe"},
+    {TTypeMesure::Descente, "FALL", "FALL"},
+    {TTypeMesure::LargeurPos, "PWIDTH", "PWIdth"},
+    {TTypeMesure::LargeurNeg, "NWIDTH", "NWIdth"},
+}};
+
+const TNomsType& NomsDe(TTypeMesure type) {
+    return Noms[static_cast<size_t>(type)];
+}
+
+} // namespace
+
+QString NomTypeMesure(TTypeMesure type) {
+    return QLatin1String(NomsDe(type).nom);
+}
+
+QString MnemoniqueTDS(TTypeMesure type) {
+    return QLatin1String(NomsDe(type).mnemonique);
+}
+
+std::optional<TTypeMesure> TypeMesureNomme(const QString& nom) {
+    const QString t = nom.trimmed();
+    for (const TNomsType& n : Noms)
+        if (t.compare(QLatin1String(n.nom), Qt::CaseInsensitive) == 0 ||
+            MnemoniqueCorrespond(t, QLatin1String(n.mnemonique)))
+            return n.type;
+    return std::nullopt;
+}
+
+TMesureDemandee TMesureDemandee::De(const QString& commande) {
+    return {commande, TypeMesureNomme(commande)};
+}
+
+QString TFamilleScope::Modele(const QString& identite) const {
+    const QStringList champs = identite.split(QLatin1Char(','));
+    return champs.size() > 1 ? champs[1].trimmed() : QString();
+}
+
+std::optional<double> TFamilleScope::LitPosition(const QString& reponse) const {
+    try {
+        return LitNombrePoint(ValeurReponse(reponse));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString ValeurReponse(const QString& reponse) {
+    const QString t = reponse.trimmed();
+    return t.mid(t.lastIndexOf(QChar(' ')) + 1);
+}
+
+const std::vector<const TFamilleScope*>& FamillesScope() {
+    static const std::vector<const TFamilleScope*> familles{
+        &FamilleTDS(), &FamilleTBS(), &FamilleRigol(), &FamilleSiglent(), &FamilleKeysight()};
+    return familles;
+}
+
+const TFamilleScope* FamillePourIdentite(const QString& identite) {
+    for (const TFamilleScope* f : FamillesScope())
+        if (f->Reconnait(identite)) return f;
+    return nullptr;
+}
+
+const TFamilleScope* FamilleNommee(const QString& code) {
+    for (const TFamilleScope* f : FamillesScope())
+        if (f->Code().compare(code.trimmed(), Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+QString MessageFamilleInconnue(const QString& identite) {
+    QStringList noms;
+    for (const TFamilleScope* f : FamillesScope())
+        noms << f->Nom();
+    return QStringLiteral("Oscilloscope non reconnu (« %1 ») : Ondaxis sert les familles %2. "
+                          "Une famille peut être imposée par la clé Famille de la section "
+                          "[Oscilloscope] des réglages.")
+        .arg(identite.trimmed().isEmpty() ? QStringLiteral("pas de réponse à *IDN?")
+                                          : identite.trimmed(),
+             noms.join(QStringLiteral(", ")));
+}

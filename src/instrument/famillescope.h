@@ -1,0 +1,145 @@
+#pragma once
+// The oscilloscope families: what each maker's dialect says for the few
+// things the program asks of a scope. The modes and the command line speak
+// to a family through the session, never to a dialect.
+//
+// A family is stateless and shared; every exchange goes through the session
+// given to it, which writes the debug log. Channel numbers given to a family
+// are the scope's own (1..4), the session having mapped the modes' pair.
+
+#include "data/voies.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class TSessionInstrument;
+
+// The measurements of the multimeter's catalogue.
+enum class TTypeMesure {
+    Frequence,     // FREQ
+    Periode,       // PERI
+    Moyenne,       // MEAN
+    MoyenneCycle,  // CMEAN
+    CreteACrete,   // PK2PK
+    Efficace,      // RMS
+    EfficaceCycle, // CRMS
+    Minimum,       // MINI
+    Maximum,       // MAXI
+    Montee,        // RISE
+    Descente,      // FALL
+    LargeurPos,    // PWIDTH
+    LargeurNeg,    // NWIDTH
+};
+inline constexpr int NombreTypesMesure = 13;
+
+// The catalogue's name of a type ("FREQ", "PK2PK", ...).
+QString NomTypeMesure(TTypeMesure type);
+// The type named by a catalogue name or by a TDS mnemonic in its short or
+// long form ("FREQ", "FREQuency", "pk2pk", "CRMs"); none otherwise.
+std::optional<TTypeMesure> TypeMesureNomme(const QString& nom);
+// The TDS mnemonic of a type ("FREQuency").
+QString MnemoniqueTDS(TTypeMesure type);
+
+// A measurement as the multimeter's catalogue gives it: the TDS command
+// text of its "Command" key, and its type when the entry names one (or when
+// the command text is a known mnemonic). The TDS family sends the command
+// text as it stands; the other families build their query from the type.
+struct TMesureDemandee {
+    QString commande;
+    std::optional<TTypeMesure> type;
+    // From a catalogue's type name or TDS mnemonic.
+    static TMesureDemandee De(const QString& commande);
+};
+
+// One channel's curve as the scope describes it.
+struct TCourbeLue {
+    int nbrePoints = 0;  // samples stored, 0..TailleVecteur
+    double xInc = 0;     // seconds between samples
+    double mini = 0;     // volts at the bottom and top of the screen
+    double maxi = 0;
+};
+
+class TFamilleScope {
+public:
+    virtual ~TFamilleScope() = default;
+
+    // The settings' name of the family ("TDS", "TBS", "RIGOL", "SIGLENT",
+    // "KEYSIGHT") and its name for the user ("Tektronix TDS 1000/2000").
+    virtual QString Code() const = 0;
+    virtual QString Nom() const = 0;
+    // The maker's name in the window title ("Tektronix", "Rigol").
+    virtual QString Fabricant() const = 0;
+    // Whether an identity reply (*IDN?) is one of this family's scopes.
+    virtual bool Reconnait(const QString& identite) const = 0;
+    // The model text of an identity reply ("TDS 2012", "DS1054Z").
+    virtual QString Modele(const QString& identite) const;
+    // Horizontal divisions of the screen.
+    virtual int DivisionsHorizontales() const { return 10; }
+
+    // The set-up sent when an acquisition mode is entered: no reply read.
+    virtual void MiseEnPlace(TSessionInstrument& s) const = 0;
+    // The screen in time (Y-T), asked when the oscilloscope mode opens.
+    virtual void AffichageTemporel(TSessionInstrument& s) const { (void)s; }
+    // Whether channel `voie` is displayed.
+    virtual bool Affichee(TSessionInstrument& s, int voie) const = 0;
+    // Volts per division of a channel, seconds per division; NaN when the
+    // scope gives no usable reply.
+    virtual double Sensibilite(TSessionInstrument& s, int voie) const = 0;
+    virtual double BaseDeTemps(TSessionInstrument& s) const = 0;
+    // The channel's displayed curve: at most TailleVecteur samples in
+    // `valeur` (volts) and their times in `valeurT` (seconds). A failure
+    // before any sample is stored is thrown as Erreur "Lecture de CHn
+    // impossible : ..."; a curve that turns out unusable while converting
+    // is logged and ends the read with the samples stored so far.
+    virtual void LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                         TCourbeLue& courbe) const = 0;
+    // One measurement of a channel; NaN when the scope cannot measure it or
+    // gives no usable reply.
+    virtual double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const = 0;
+
+    // The settings texts the sweep sends (no exchange here).
+    virtual QString CommandeBaseDeTemps(double secondesDiv) const = 0;
+    virtual QString CommandeSensibilite(int voie, double voltsDiv) const = 0;
+    // Vertical position of a trace: its query, the value of its reply (none
+    // when it does not read), and the setting.
+    virtual QString RequetePosition(int voie) const = 0;
+    virtual std::optional<double> LitPosition(const QString& reponse) const;
+    virtual QString CommandePosition(int voie, double valeur) const = 0;
+    // Trigger source: its query, the text that sets it back from the reply,
+    // and the setting that triggers on a channel.
+    virtual QString RequeteDeclenchement() const = 0;
+    virtual QString CommandeDeclenchement(const QString& reponse) const = 0;
+    virtual QString CommandeDeclenchementVoie(int voie) const = 0;
+    // Single acquisitions: the settings that make the next start take one,
+    // the start, the query of its state and whether a reply says it is
+    // complete, and the settings that let the scope run free again.
+    virtual QStringList CommandesSequenceUnique() const = 0;
+    virtual QString CommandeAcquisition() const = 0;
+    virtual QString RequeteEtatAcquisition() const = 0;
+    virtual bool AcquisitionAchevee(const QString& reponse) const = 0;
+    virtual QStringList CommandesMarcheLibre() const = 0;
+};
+
+// The value of a reply, after its header when it has one
+// (":CH1:POSITION 3.0E0" gives "3.0E0").
+QString ValeurReponse(const QString& reponse);
+
+// The families served, TDS first.
+const std::vector<const TFamilleScope*>& FamillesScope();
+// The family of an identity; null when none recognises it.
+const TFamilleScope* FamillePourIdentite(const QString& identite);
+// The family of a settings name (any case); null when none has it.
+const TFamilleScope* FamilleNommee(const QString& code);
+// The TDS family.
+const TFamilleScope& FamilleTDS();
+// The message for a scope that no family recognises.
+QString MessageFamilleInconnue(const QString& identite);
+
+// Each family, defined with its dialect.
+const TFamilleScope& FamilleTBS();
+const TFamilleScope& FamilleRigol();
+const TFamilleScope& FamilleSiglent();
+const TFamilleScope& FamilleKeysight();

@@ -1,0 +1,172 @@
+// The Tektronix TDS 1000/2000 family: the exchanges of the TDS 1000/2000
+// programmer manual (Tektronix 071-1075), ASCII curves.
+
+#include "instrument/famillescope.h"
+
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "data/nombres.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+
+namespace {
+
+class TFamilleTDS final : public TFamilleScope {
+public:
+    QString Code() const override { return QStringLiteral("TDS"); }
+    QString Nom() const override { return QStringLiteral("Tektronix TDS 1000/2000"); }
+    QString Fabricant() const override { return QStringLiteral("Tektronix"); }
+    bool Reconnait(const QString& identite) const override {
+        // Any Tektronix that is not of the TBS family talks as a TDS.
+        return (identite.contains(QStringLiteral("TEK")) ||
+                identite.contains(QStringLiteral("TDS"))) &&
+               !FamilleTBS().Reconnait(identite);
+    }
+    QString Modele(const QString& identite) const override { return ExtraitNomScope(identite); }
+
+    void MiseEnPlace(TSessionInstrument& s) const override {
+        for (const char* c : {"HEAD OFF", "DATA:ENC ASCII", "DAT:STAR 1", "DAT:STOP 2500"})
+            s.tvc().WriteString(QString::fromLatin1(c));
+    }
+    void AffichageTemporel(TSessionInstrument& s) const override {
+        if (s.GetString(QStringLiteral("DIS:FORM?")).contains(QStringLiteral("XY")))
+            s.tvc().WriteString(QStringLiteral("DIS:FORM YT"));
+    }
+    bool Affichee(TSessionInstrument& s, int voie) const override {
+        const QString reponse = s.GetString(QStringLiteral("SEL:CH%1?").arg(voie));
+        return reponse.contains(QLatin1String("ON")) || reponse.contains(QLatin1Char('1'));
+    }
+    double Sensibilite(TSessionInstrument& s, int voie) const override {
+        return s.GetFloat(QStringLiteral("CH%1:SCA?").arg(voie));
+    }
+    double BaseDeTemps(TSessionInstrument& s) const override {
+        return s.GetFloat(QStringLiteral("HOR:SCA?"));
+    }
+    void LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                 TCourbeLue& c) const override;
+    double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const override {
+        const QString type = m.commande.isEmpty() && m.type ? MnemoniqueTDS(*m.type) : m.commande;
+        return s.GetFloat(QStringLiteral("MEASU:IMM:SOU CH") + QString::number(voie) +
+                          QStringLiteral("; TYP ") + type + QStringLiteral("; VAL?"));
+    }
+
+    QString CommandeBaseDeTemps(double secondesDiv) const override {
+        return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
+    }
+    QString CommandeSensibilite(int voie, double voltsDiv) const override {
+        return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
+    }
+    QString RequetePosition(int voie) const override {
+        return QStringLiteral("CH%1:POS?").arg(voie);
+    }
+    QString CommandePosition(int voie, double valeur) const override {
+        return QStringLiteral("CH%1:POS ").arg(voie) + NombreToStrPoint(valeur);
+    }
+    QString RequeteDeclenchement() const override { return QStringLiteral("TRIG:MAI:EDGE:SOU?"); }
+    QString CommandeDeclenchement(const QString& reponse) const override {
+        return QStringLiteral("TRIG:MAI:EDGE:SOU ") + ValeurReponse(reponse);
+    }
+    QString CommandeDeclenchementVoie(int voie) const override {
+        return QStringLiteral("TRIG:MAI:EDGE:SOU CH%1").arg(voie);
+    }
+    QStringList CommandesSequenceUnique() const override { return {QStringLiteral("ACQ:STOPA SEQ")}; }
+    QString CommandeAcquisition() const override { return QStringLiteral("ACQ:STATE RUN"); }
+    QString RequeteEtatAcquisition() const override { return QStringLiteral("ACQ:STATE?"); }
+    bool AcquisitionAchevee(const QString& reponse) const override {
+        return ValeurReponse(reponse) == QLatin1String("0");
+    }
+    QStringList CommandesMarcheLibre() const override {
+        return {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")};
+    }
+};
+
+void TFamilleTDS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
+                          VecteurOsc& valeurT, TCourbeLue& c) const {
+    TJournal& journal = s.journal();
+    const QString n = QString::number(aVoie);
+    const auto echecLecture = [&n](const QString& raison) {
+        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
+    };
+
+    // Phase 1: scale, source, curve and preamble. A failure is passed on.
+    journal.Ecrit(QStringLiteral("lecture de CH") + n);
+    const double echelle = s.GetFloat(QStringLiteral("CH%1:SCA?").arg(n));
+    c.maxi = 5 * echelle;
+    c.mini = -c.maxi;
+    journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
+                       FormatJournal(c.maxi),
+                   QStringLiteral("DATA:SOURCE CH") + n});
+    try {
+        s.tvc().WriteString(QStringLiteral("DATA:SOURCE CH") + n);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
+    }
+    const QString courbe = s.GetString(QStringLiteral("CURVe?"));
+    const QStringList preambule =
+        DecoupeReponse(s.GetString(QStringLiteral("WFMPre:CH%1?").arg(n)), QChar(';'));
+    if (preambule.size() < 4)
+        throw echecLecture(
+            preambule.isEmpty()
+                ? QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe.")
+                : QStringLiteral("préambule de la courbe incomplet (%1 éléments).")
+                      .arg(preambule.size()));
+    int declenchement;
+    try {
+        declenchement = LitEntier(preambule[3]);
+        c.xInc = LitNombrePoint(preambule[2]);
+    } catch (const EConvertError& e) {
+        throw echecLecture(QStringLiteral("préambule de la courbe illisible (%1).").arg(e.texte()));
+    }
+
+    // Phase 2: conversion. A failure is logged and the read ends normally,
+    // keeping the samples already stored.
+    QStringList lignes;
+    // An item the preamble does not have stops the conversion where it is
+    // needed: with ten items the "Xinc" line is still written.
+    const auto item = [&preambule](qsizetype k) -> const QString& {
+        if (k >= preambule.size())
+            throw Erreur(QStringLiteral("préambule de %1 éléments").arg(preambule.size()));
+        return preambule[k];
+    };
+    try {
+        lignes.append(QStringLiteral("Xinc ") + item(2) + QStringLiteral(" ; TrigPos ") + item(3) +
+                      QStringLiteral(" ; vUnit ") + item(9) + QStringLiteral(" ; hUnit ") +
+                      item(5));
+        // The vectors hold 5001 samples: a larger announced count is cut to
+        // what is stored, a negative one read as no point.
+        const int annonces = LitEntier(item(10));
+        c.nbrePoints = annonces;
+        if (annonces > TailleVecteur) {
+            c.nbrePoints = TailleVecteur;
+            lignes.append(QStringLiteral("NbrePoints annoncés %1 : limités à %2")
+                              .arg(annonces)
+                              .arg(TailleVecteur));
+        } else if (annonces < 0) {
+            c.nbrePoints = 0;
+            lignes.append(QStringLiteral("NbrePoints annoncés %1 : ramenés à 0").arg(annonces));
+        }
+        if (c.nbrePoints > 50) {
+            lignes.append(QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints));
+            const double offset = LitNombrePoint(item(8));
+            const double ymult = LitNombrePoint(item(6));
+            const double zero = LitNombrePoint(item(7));
+            ConvertitCourbe(courbe, c.nbrePoints, declenchement, c.xInc, offset, ymult, zero,
+                            SeparateurDecimal(), valeur, valeurT);
+        }
+    } catch (const Erreur&) {
+        lignes.append(QStringLiteral("Erreur lecture CH") + n);
+    }
+    lignes.append(QStringLiteral("Fin lecture voie"));
+    journal.Ecrit(lignes);
+}
+
+} // namespace
+
+const TFamilleScope& FamilleTDS() {
+    static const TFamilleTDS famille;
+    return famille;
+}
