@@ -67,6 +67,13 @@ public:
         if (it == reponses.constEnd()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
         return *it;
     }
+    // A binary reply: `octets` for the command, else its text reply as
+    // Latin-1 bytes, with the line end a transport leaves on it.
+    QHash<QString, QByteArray> octets;
+    QByteArray ReadBytes() override {
+        if (const auto it = octets.constFind(dernier_); it != octets.constEnd()) return *it;
+        return ReadString().toLatin1() + '\n';
+    }
     QVariant Get_Attribute(quint32 id) override {
         ++lecturesAttributs;
         const auto it = attributs.constFind(id);
