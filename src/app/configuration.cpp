@@ -18,6 +18,31 @@ TConfigControle LitConfigControle(const QString& nomFichierIni, bool simulateur)
     return c;
 }
 
+TReglagesOscillo LitReglagesOscillo(const QString& nomFichierIni) {
+    const QString section = QStringLiteral("Oscilloscope");
+    TFichierIni ini(nomFichierIni);
+    TReglagesOscillo r;
+    r.famille = ini.ReadString(section, QStringLiteral("Famille"), QString()).trimmed();
+    if (!r.famille.isEmpty() && !FamilleNommee(r.famille)) {
+        QStringList codes;
+        for (const TFamilleScope* f : FamillesScope())
+            codes << f->Code();
+        r.erreur = QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : « %1 » (%2).")
+                       .arg(r.famille, codes.join(QStringLiteral(", ")));
+        r.famille.clear();
+    }
+    const QString voies = ini.ReadString(section, QStringLiteral("Voies"), QString()).trimmed();
+    if (!voies.isEmpty()) {
+        if (const auto paire = LitPaireVoies(voies))
+            r.paire = *paire;
+        else if (r.erreur.isEmpty())
+            r.erreur = QStringLiteral("Voies incorrectes dans les réglages : « %1 » (deux voies "
+                                      "différentes de 1 à 4, par exemple 3,4).")
+                           .arg(voies);
+    }
+    return r;
+}
+
 QString LitHoteMiseAJour(const QString& nomFichierIni) {
     TFichierIni ini(nomFichierIni);
     return ini.ReadString(General, QStringLiteral("HoteMiseAJour"),

@@ -1,5 +1,7 @@
 #include "app/formmain.h"
 
+#include "app/configuration.h"
+
 #include "app/aboutbox.h"
 #include "data/application.h"
 #include "data/dialogues.h"
@@ -254,15 +256,28 @@ void TFormMain::FindBtnClick() {
 void TFormMain::ConnectBtnClick() {
     try {
         Tvc1()->Descriptor(TekVisaList->currentText());
+        const TReglagesOscillo reglages = LitReglagesOscillo(NomFichierIni);
+        TSessionInstrument& session = poste_.Session();
+        session.FixePaire(reglages.paire);
         const QString identite = GetString(QStringLiteral("*IDN?"));
-        const bool present =
-            identite.contains(QStringLiteral("TEK")) || identite.contains(QStringLiteral("TDS"));
+        QString raison = reglages.erreur;
+        const TFamilleScope* famille = nullptr;
+        if (!identite.isEmpty() && raison.isEmpty())
+            famille = ChoixFamille(identite, reglages.famille, &raison);
+        if (famille) session.FixeFamille(*famille);
+        const bool present = famille != nullptr;
         poste_.FixeIdentite(identite, present);
         if (present) {
-            setWindowTitle(QStringLiteral("Acquisition avec Tektronix ") + poste_.NomScope());
+            setWindowTitle(QStringLiteral("Acquisition avec ") + famille->Fabricant() +
+                           QChar(' ') + poste_.NomScope());
         } else {
-            poste_.fichierDebug.Ecrit({QStringLiteral("descriptor=") + TekVisaList->currentText(),
-                                       QStringLiteral("*IDN=") + identite});
+            QStringList lignes{QStringLiteral("descriptor=") + TekVisaList->currentText(),
+                               QStringLiteral("*IDN=") + identite};
+            if (!identite.isEmpty() && !raison.isEmpty()) {
+                lignes << raison;
+                AidePanel->setText(reglages.erreur.isEmpty() ? poste_.TexteIdentite() : raison);
+            }
+            poste_.fichierDebug.Ecrit(lignes);
         }
     } catch (const std::exception&) {
         setWindowTitle(QStringLiteral("Oscillo non branché ou non reconnu"));
@@ -349,7 +364,7 @@ void TFormMain::ApplicationHint(const QString& hint) {
         else if (w)
             w->AfficheStatut(hint);
     } else if (!(w && w->AfficheStatutRepos())) {
-        AidePanel->setText(poste_.IdentiteScope());
+        AidePanel->setText(poste_.TexteIdentite());
     }
 }
 

@@ -81,8 +81,10 @@ const char* const Aide =
     "                          avant l'acquisition (200 ms par défaut)\n"
     "  --moyenne N             avec --bode : acquisitions moyennées par point (1 à 128)\n"
     "  --intervalle S          avec --serie : secondes entre deux mesures (3 par défaut)\n"
-    "  --simulateur            active l'oscilloscope simulé SIM0::TDS2012::INSTR et son\n"
-    "                          générateur SIM0::GEN::INSTR\n"
+    "  --simulateur            active les oscilloscopes simulés SIM0::<modèle>::INSTR\n"
+    "                          (TDS2012, TBS1052C, DS1054Z, SDS1202X-E, DSOX1102G, chacun\n"
+    "                          dans le dialecte de sa famille) et leur générateur\n"
+    "                          SIM0::GEN::INSTR\n"
     "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
     "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
     "                          dans le dossier des réglages)\n"
@@ -506,10 +508,29 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             return 0;
         }
 
+        // The scope's family, from its identity or the settings.
+        const TReglagesOscillo reglages = LitReglagesOscillo(NomFichierIni);
+        if (!reglages.erreur.isEmpty()) throw Erreur(reglages.erreur);
+        session.FixePaire(reglages.paire);
+        const QString identiteScope = session.Identifie(reglages.famille);
+        const bool tds = &session.Famille() == &FamilleTDS();
+
         session.MiseEnPlace();
+        if (p.isSet(mesure) && !tds) {
+            const double v = session.Mesure(numVoie, TMesureDemandee::De(p.value(mesure)));
+            if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
+            if (std::isnan(v)) {
+                Ecrit(sortie, QStringLiteral("erreur"));
+                Ecrit(erreurs,
+                      QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
+                return 1;
+            }
+            Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));
+            return 0;
+        }
         if (p.isSet(mesure)) {
             const double v = session.GetFloat(QStringLiteral("MEASU:IMM:SOU CH%1; TYP %2; VAL?")
-                                                  .arg(numVoie)
+                                                  .arg(session.VoieScope(numVoie))
                                                   .arg(p.value(mesure).trimmed()));
             // A control that failed says why better than the checks below.
             if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
@@ -520,11 +541,11 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             const QString sourceLu =
                 session.GetString(QStringLiteral("MEASU:IMM:SOU?")).trimmed().toUpper();
             if (!MnemoniqueCorrespond(typeLu, QLatin1String(typeMesure->modele)) ||
-                sourceLu != QStringLiteral("CH%1").arg(numVoie))
+                sourceLu != QStringLiteral("CH%1").arg(session.VoieScope(numVoie)))
                 throw Erreur(QStringLiteral("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
                                             "(il répond %3 sur %4).")
                                  .arg(p.value(mesure).trimmed())
-                                 .arg(numVoie)
+                                 .arg(session.VoieScope(numVoie))
                                  .arg(typeLu.isEmpty() ? QStringLiteral("rien") : typeLu,
                                       sourceLu.isEmpty() ? QStringLiteral("?") : sourceLu));
             if (std::isnan(v)) {
@@ -561,8 +582,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         }
 
         // --lire
-        const QString nomScope = ExtraitNomScope(session.GetString(QStringLiteral("*IDN?")));
-        if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
+        const QString nomScope = session.Famille().Modele(identiteScope);
         TgrapheOsc graphe;
         const int seuleVoie = p.isSet(voie) ? numVoie : 0;
         LitCourbesOscillo(session, graphe, {}, seuleVoie);

@@ -1,35 +1,376 @@
-// The Keysight family: placeholder until its dialect is written.
+// The Keysight InfiniiVision 1000/2000/3000 X family (and the same scopes
+// sold as Agilent): the exchanges of the "Keysight InfiniiVision 1000
+// X-Series Oscilloscopes Programmer's Guide" (same forms in the 2000 X and
+// 3000 X guides), binary curves in BYTE format.
+//
+// Replies of InfiniiVision scopes carry no header: the X series has no
+// :SYSTem:HEADer command, a query's reply is its value alone, so nothing is
+// sent for it at the set-up.
+
+#include "instrument/famillekeysight.h"
+
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "data/nombres.h"
+#include "instrument/blocbinaire.h"
 #include "instrument/famillescope.h"
+#include "instrument/session.h"
+
+#include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+double nan() {
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The preamble's field names, for the messages.
+const char* const NomsChamps[ChampsPreambuleKeysight] = {
+    "format",     "type",      "points",     "count",   "xincrement",
+    "xorigin",    "xreference", "yincrement", "yorigin", "yreference"};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Parsers
+
+TPreambuleKeysight LitPreambuleKeysight(const QString& reponse) {
+    const QString texte = reponse.trimmed();
+    if (texte.isEmpty())
+        throw Erreur(QStringLiteral("Préambule de la courbe vide : l'oscilloscope n'a rien envoyé."));
+    const QStringList champs = texte.split(QLatin1Char(','));
+    if (champs.size() != ChampsPreambuleKeysight)
+        throw Erreur(QStringLiteral("Préambule de la courbe incorrect : %1 champs au lieu de %2.")
+                         .arg(champs.size())
+                         .arg(ChampsPreambuleKeysight));
+    const auto illisible = [&champs](int k, const QString& attendu) {
+        return Erreur(QStringLiteral("Préambule de la courbe illisible : %1 « %2 » n'est pas %3.")
+                          .arg(QLatin1String(NomsChamps[k]), champs[k].trimmed(), attendu));
+    };
+    // NR1: an integer, its sign optional ("+1000").
+    const auto entier = [&](int k) {
+        try {
+            return LitEntier(champs[k].trimmed());
+        } catch (const EConvertError&) {
+            throw illisible(k, QStringLiteral("un entier"));
+        }
+    };
+    // NR3 ("+2.00000000E-07"), read without the process locale.
+    const auto reel = [&](int k) {
+        double x;
+        try {
+            x = LitNombrePoint(champs[k].trimmed());
+        } catch (const EConvertError&) {
+            throw illisible(k, QStringLiteral("un nombre"));
+        }
+        if (!std::isfinite(x)) throw illisible(k, QStringLiteral("un nombre fini"));
+        return x;
+    };
+    TPreambuleKeysight p;
+    p.format = entier(0);
+    p.type = entier(1);
+    p.points = entier(2);
+    p.count = entier(3);
+    p.xIncrement = reel(4);
+    p.xOrigine = reel(5);
+    p.xReference = entier(6);
+    p.yIncrement = reel(7);
+    p.yOrigine = reel(8);
+    p.yReference = entier(9);
+    if (p.points < 0 || p.points > TailleVecteur)
+        throw Erreur(QStringLiteral("Préambule de la courbe incorrect : %1 points annoncés, entre 0 "
+                                    "et %2 attendus.")
+                         .arg(p.points)
+                         .arg(TailleVecteur));
+    if (!(p.xIncrement > 0))
+        throw Erreur(QStringLiteral("Préambule de la courbe incorrect : intervalle entre points "
+                                    "(xincrement) %1 au lieu d'une durée positive.")
+                         .arg(champs[4].trimmed()));
+    return p;
+}
+
+QByteArray DonneesCourbeKeysight(const QByteArray& reponse) {
+    // :WAVeform:DATA: "#8" + 8 length digits + the bytes + NL; BYTE format
+    // sends one byte a point, so a curve holds at most TailleVecteur bytes.
+    TReglesBloc regles;
+    regles.debut = -1;
+    regles.maxi = TailleVecteur;
+    regles.indefiniAdmis = false;
+    regles.finLigneExigee = true;
+    return LitBlocBinaire(reponse, regles);
+}
+
+int ConvertitCourbeKeysight(const QByteArray& reponse, const TPreambuleKeysight& p,
+                            VecteurOsc& valeur, VecteurOsc& valeurT) {
+    if (p.format != 0)
+        throw Erreur(QStringLiteral("Courbe au format %1 au lieu de 0 (BYTE) : le préambule ne "
+                                    "correspond pas à la mise en place (:WAV:FORM BYTE).")
+                         .arg(p.format));
+    const QByteArray donnees = DonneesCourbeKeysight(reponse);
+    if (donnees.size() != p.points)
+        throw Erreur(QStringLiteral("Courbe incohérente : %1 octets reçus pour %2 points annoncés "
+                                    "par le préambule.")
+                         .arg(donnees.size())
+                         .arg(p.points));
+    // The raw bytes first (EchantillonsDansVecteur refuses more than the
+    // vector holds before writing), then each turned into volts in place.
+    const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::NonSigne8, valeur);
+    for (int i = 0; i < n; ++i) {
+        valeur[i] = (valeur[i] - p.yReference) * p.yIncrement + p.yOrigine;
+        valeurT[i] = (static_cast<double>(i) - p.xReference) * p.xIncrement + p.xOrigine;
+    }
+    return n;
+}
+
+double LitMesureKeysight(const QString& reponse) {
+    const QString texte = reponse.trimmed();
+    if (texte.isEmpty())
+        throw Erreur(QStringLiteral("Mesure vide : l'oscilloscope n'a rien envoyé."));
+    double x;
+    try {
+        x = LitNombrePoint(texte);
+    } catch (const EConvertError&) {
+        throw Erreur(QStringLiteral("Mesure illisible : « %1 » n'est pas un nombre.").arg(texte));
+    }
+    // +9.9E+37: "the value returned when a measurement cannot be made"
+    // (guide, "Infinity Representation").
+    if (!std::isfinite(x) || std::fabs(x) > 1e37) return nan();
+    return x;
+}
+
+int LitRegistreKeysight(const QString& reponse) {
+    const QString texte = reponse.trimmed();
+    int v = -1;
+    try {
+        v = LitEntier(texte);
+    } catch (const EConvertError&) {
+        v = -1;
+    }
+    if (v < 0 || v > 65535)
+        throw Erreur(QStringLiteral("Registre d'état illisible : « %1 » au lieu d'un entier de 0 à "
+                                    "65535.")
+                         .arg(texte));
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// The family
+
+namespace {
+
+// Each measurement type as the :MEASure subsystem asks it of channel n
+// (1000 X guide, :MEASure commands). The interval CYCLe is "an integral
+// number of cycles", DISPlay "the full screen" (the TDS MEAN and RMS are
+// over the record); VRMS DC includes the offset, as the TDS RMS and CRMs
+// do.
+QString RequeteMesure(TTypeMesure type, int voie) {
+    const QString source = QStringLiteral("CHAN%1").arg(voie);
+    switch (type) {
+    case TTypeMesure::Frequence:
+        return QStringLiteral(":MEAS:FREQ? ") + source; // :MEASure:FREQuency
+    case TTypeMesure::Periode:
+        return QStringLiteral(":MEAS:PER? ") + source; // :MEASure:PERiod
+    case TTypeMesure::Moyenne:
+        return QStringLiteral(":MEAS:VAV? DISP,") + source; // :MEASure:VAVerage
+    case TTypeMesure::MoyenneCycle:
+        return QStringLiteral(":MEAS:VAV? CYCL,") + source;
+    case TTypeMesure::CreteACrete:
+        return QStringLiteral(":MEAS:VPP? ") + source; // :MEASure:VPP
+    case TTypeMesure::Efficace:
+        return QStringLiteral(":MEAS:VRMS? DISP,DC,") + source; // :MEASure:VRMS
+    case TTypeMesure::EfficaceCycle:
+        return QStringLiteral(":MEAS:VRMS? CYCL,DC,") + source;
+    case TTypeMesure::Minimum:
+        return QStringLiteral(":MEAS:VMIN? ") + source; // :MEASure:VMIN
+    case TTypeMesure::Maximum:
+        return QStringLiteral(":MEAS:VMAX? ") + source; // :MEASure:VMAX
+    case TTypeMesure::Montee:
+        return QStringLiteral(":MEAS:RIS? ") + source; // :MEASure:RISetime
+    case TTypeMesure::Descente:
+        return QStringLiteral(":MEAS:FALL? ") + source; // :MEASure:FALLtime
+    case TTypeMesure::LargeurPos:
+        return QStringLiteral(":MEAS:PWID? ") + source; // :MEASure:PWIDth
+    case TTypeMesure::LargeurNeg:
+        return QStringLiteral(":MEAS:NWID? ") + source; // :MEASure:NWIDth
+    }
+    return {};
+}
 
 class TFamilleKeysight final : public TFamilleScope {
 public:
     QString Code() const override { return QStringLiteral("KEYSIGHT"); }
-    QString Nom() const override { return QStringLiteral("Keysight"); }
+    QString Nom() const override { return QStringLiteral("Keysight InfiniiVision"); }
     QString Fabricant() const override { return QStringLiteral("Keysight"); }
-    bool Reconnait(const QString&) const override { return false; }
-    void MiseEnPlace(TSessionInstrument&) const override {}
-    bool Affichee(TSessionInstrument&, int) const override { return false; }
-    double Sensibilite(TSessionInstrument&, int) const override { return NAN; }
-    double BaseDeTemps(TSessionInstrument&) const override { return NAN; }
-    void LitVoie(TSessionInstrument&, int, VecteurOsc&, VecteurOsc&, TCourbeLue&) const override {}
-    double Mesure(TSessionInstrument&, int, const TMesureDemandee&) const override { return NAN; }
-    QString CommandeBaseDeTemps(double) const override { return {}; }
-    QString CommandeSensibilite(int, double) const override { return {}; }
-    QString RequetePosition(int) const override { return {}; }
-    QString CommandePosition(int, double) const override { return {}; }
-    QString RequeteDeclenchement() const override { return {}; }
-    QString CommandeDeclenchement(const QString&) const override { return {}; }
-    QString CommandeDeclenchementVoie(int) const override { return {}; }
-    QStringList CommandesSequenceUnique() const override { return {}; }
-    QString CommandeAcquisition() const override { return {}; }
-    QString RequeteEtatAcquisition() const override { return {}; }
-    bool AcquisitionAchevee(const QString&) const override { return true; }
-    QStringList CommandesMarcheLibre() const override { return {}; }
+    bool Reconnait(const QString& identite) const override {
+        // *IDN? (guide, *IDN): "KEYSIGHT TECHNOLOGIES,<model>,<serial>,<sw>",
+        // "AGILENT TECHNOLOGIES,..." on the scopes sold before 2014. Only
+        // the InfiniiVision X models: DSO-X, MSO-X, DSOX, MSOX, EDUX.
+        const QStringList champs = identite.split(QLatin1Char(','));
+        if (champs.size() < 2) return false;
+        const QString fabricant = champs[0].trimmed().toUpper();
+        if (!fabricant.startsWith(QLatin1String("KEYSIGHT")) &&
+            !fabricant.startsWith(QLatin1String("AGILENT")))
+            return false;
+        const QString modele = champs[1].trimmed().toUpper();
+        for (const char* prefixe : {"DSO-X", "MSO-X", "DSOX", "MSOX", "EDUX", "EDU-X"})
+            if (modele.startsWith(QLatin1String(prefixe))) return true;
+        return false;
+    }
+    QString Modele(const QString& identite) const override {
+        const QStringList champs = identite.split(QLatin1Char(','));
+        return champs.size() > 1 ? champs[1].trimmed() : QString();
+    }
+    int DivisionsHorizontales() const override { return 10; }
+
+    void MiseEnPlace(TSessionInstrument& s) const override {
+        // :WAVeform:FORMat BYTE, :WAVeform:UNSigned ON (the *RST state, set
+        // again since the curve is read as unsigned bytes), the screen's
+        // record in NORMal points mode, whose largest count is 1000
+        // (:WAVeform:POINts: {100 | 250 | 500 | 1000} in NORMal mode).
+        for (const char* c : {":WAV:FORM BYTE", ":WAV:UNS ON", ":WAV:POIN:MODE NORM",
+                              ":WAV:POIN 1000"})
+            s.Envoie(QString::fromLatin1(c));
+    }
+    bool Affichee(TSessionInstrument& s, int voie) const override {
+        // :CHANnel<n>:DISPlay? gives 1 or 0.
+        const QString reponse = s.GetString(QStringLiteral(":CHAN%1:DISP?").arg(voie)).trimmed();
+        return reponse == QLatin1String("1") ||
+               reponse.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }
+    double Sensibilite(TSessionInstrument& s, int voie) const override {
+        return s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(voie));
+    }
+    double BaseDeTemps(TSessionInstrument& s) const override {
+        return s.GetFloat(QStringLiteral(":TIM:SCAL?"));
+    }
+    void LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                 TCourbeLue& c) const override;
+    double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const override {
+        if (!m.type) return nan();
+        const QString reponse = s.GetString(RequeteMesure(*m.type, voie));
+        try {
+            return LitMesureKeysight(reponse);
+        } catch (const Erreur&) {
+            return nan();
+        }
+    }
+
+    QString CommandeBaseDeTemps(double secondesDiv) const override {
+        return QStringLiteral(":TIM:SCAL ") + NombreToStrPoint(secondesDiv);
+    }
+    QString CommandeSensibilite(int voie, double voltsDiv) const override {
+        return QStringLiteral(":CHAN%1:SCAL ").arg(voie) + NombreToStrPoint(voltsDiv);
+    }
+    // The vertical position is the channel's offset, in volts: the value at
+    // the screen's centre (:CHANnel<n>:OFFSet).
+    QString RequetePosition(int voie) const override {
+        return QStringLiteral(":CHAN%1:OFFS?").arg(voie);
+    }
+    QString CommandePosition(int voie, double valeur) const override {
+        return QStringLiteral(":CHAN%1:OFFS ").arg(voie) + NombreToStrPoint(valeur);
+    }
+    // :TRIGger[:EDGE]:SOURce? gives "CHAN1".
+    QString RequeteDeclenchement() const override { return QStringLiteral(":TRIG:EDGE:SOUR?"); }
+    QString CommandeDeclenchement(const QString& reponse) const override {
+        return QStringLiteral(":TRIG:EDGE:SOUR ") + ValeurReponse(reponse);
+    }
+    QString CommandeDeclenchementVoie(int voie) const override {
+        return QStringLiteral(":TRIG:EDGE:SOUR CHAN%1").arg(voie);
+    }
+    // The guide's "Polling Synchronization With Timeout": :SINGle, then
+    // :OPERegister:CONDition? until its Run bit (bit 3) is clear. :SINGle
+    // puts the X series in NORMal sweep (a trigger is awaited); the sweep
+    // mode is set so beforehand and set back to AUTO with :RUN at the end.
+    QStringList CommandesSequenceUnique() const override {
+        return {QStringLiteral(":TRIG:SWE NORM")};
+    }
+    QString CommandeAcquisition() const override { return QStringLiteral(":SING"); }
+    QString RequeteEtatAcquisition() const override { return QStringLiteral(":OPER:COND?"); }
+    bool AcquisitionAchevee(const QString& reponse) const override {
+        try {
+            return (LitRegistreKeysight(reponse) & BitMarcheKeysight) == 0;
+        } catch (const Erreur&) {
+            return false;
+        }
+    }
+    QStringList CommandesMarcheLibre() const override {
+        return {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")};
+    }
 };
+
+void TFamilleKeysight::LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur,
+                               VecteurOsc& valeurT, TCourbeLue& c) const {
+    TJournal& journal = s.journal();
+    const QString n = QString::number(voie);
+    const auto echecLecture = [&n](const QString& raison) {
+        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
+    };
+
+    // Phase 1: scale, source, preamble and block. A failure is passed on.
+    journal.Ecrit(QStringLiteral("lecture de CH") + n);
+    const double echelle = s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n));
+    // The modes show +-5 divisions around the trace's zero, as for the TDS
+    // (the InfiniiVision screen has 8 vertical divisions around its offset;
+    // the curve's volts are absolute, so the range only frames them).
+    c.maxi = 5 * echelle;
+    c.mini = -c.maxi;
+    journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
+                       FormatJournal(c.maxi),
+                   QStringLiteral(":WAV:SOUR CHAN") + n});
+    try {
+        s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
+    }
+    const QString textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
+    if (textePreambule.trimmed().isEmpty())
+        throw echecLecture(
+            QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe."));
+    TPreambuleKeysight preambule;
+    try {
+        preambule = LitPreambuleKeysight(textePreambule);
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    }
+    c.xInc = preambule.xIncrement;
+    QByteArray bloc;
+    try {
+        bloc = s.GetOctets(QStringLiteral(":WAV:DATA?"));
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
+    }
+
+    // Phase 2: conversion. Every check is made before the first sample is
+    // written: a curve that does not convert leaves no sample, is logged,
+    // and is thrown as a read that failed.
+    QStringList lignes;
+    lignes.append(QStringLiteral("Xinc %1 ; Xorigin %2 ; Yinc %3 ; Yorigin %4 ; Yref %5")
+                      .arg(FormatJournal(preambule.xIncrement), FormatJournal(preambule.xOrigine),
+                           FormatJournal(preambule.yIncrement), FormatJournal(preambule.yOrigine))
+                      .arg(preambule.yReference));
+    try {
+        c.nbrePoints = ConvertitCourbeKeysight(bloc, preambule, valeur, valeurT);
+    } catch (const Erreur& e) {
+        c.nbrePoints = 0;
+        lignes.append(QStringLiteral("Erreur lecture CH") + n);
+        journal.Ecrit(lignes);
+        throw echecLecture(e.texte());
+    }
+    lignes.append(QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints));
+    lignes.append(QStringLiteral("Fin lecture voie"));
+    journal.Ecrit(lignes);
+}
 
 } // namespace
 

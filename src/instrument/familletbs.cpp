@@ -1,35 +1,406 @@
-// The TBS family: placeholder until its dialect is written.
-#include "instrument/famillescope.h"
+// The Tektronix TBS family: TBS1000B (the TDS 1000/2000 dialect with
+// WFMPre), TBS1000C and TBS2000 (WFMOutpre), binary curves.
+//
+// Sources, quoted by section below:
+//   [B]  "TBS1000B and TBS1000B-EDU Series Oscilloscopes Programmer Manual"
+//        (Tektronix 077-0897);
+//   [C]  "TBS1000C Series Programmer Manual";
+//   [2K] "TBS2000 Series Programmer Manual" (Tektronix 077-1149).
+// The three share HEADer, DATa:SOUrce/ENCdg/WIDth/STARt/STOP, CURVe?,
+// SELect:CH<x>, CH<x>:SCAle, CH<x>:POSition, MEASUrement:IMMed,
+// ACQuire:STOPAfter and ACQuire:STATE; they differ by the preamble header
+// (WFMPre on [B], WFMOutpre on [C] and [2K]) and the trigger node
+// (TRIGger:MAIn on [B], TRIGger:A on [C] and [2K]).
 
+#include "instrument/familletbs.h"
+
+#include "data/erreurs.h"
+#include "data/journal.h"
+#include "data/nombres.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <array>
 #include <cmath>
+
+namespace {
+
+// The items of the preamble query, in the order of the reply.
+constexpr std::array<const char*, 7> ItemsPreambule = {"NR_Pt", "XINcr", "XZEro", "PT_Off",
+                                                       "YMUlt", "YOFf",  "YZEro"};
+
+QString NomsItems() {
+    QStringList noms;
+    for (const char* item : ItemsPreambule)
+        noms << QString::fromLatin1(item).toUpper();
+    return noms.join(QStringLiteral(", "));
+}
+
+// "n" and its noun agreed as French wants: singular under 2.
+QString Compte(qsizetype n, const QString& singulier, const QString& pluriel) {
+    return QString::number(n) + QChar(' ') + (n >= 2 || n <= -2 ? pluriel : singulier);
+}
+
+QString ErreurPreambule(const QString& detail) {
+    return QStringLiteral("Préambule de la courbe ") + detail;
+}
+
+// The value of one item, after its header when it has one.
+QString ValeurItem(const QString& item) {
+    return ValeurReponse(item);
+}
+
+// A real item of the preamble: finite and not the "no value" 9.9E37.
+double ReelPreambule(const QString& nom, const QString& texte) {
+    double x;
+    try {
+        x = LitNombrePoint(texte);
+    } catch (const EConvertError&) {
+        throw Erreur(ErreurPreambule(QStringLiteral("illisible : %1 « %2 » n'est pas un nombre.")
+                                         .arg(nom, texte)));
+    }
+    if (!std::isfinite(x) || std::fabs(x) > 1e37)
+        throw Erreur(ErreurPreambule(
+            QStringLiteral("illisible : %1 « %2 » n'est pas une valeur utilisable.").arg(nom, texte)));
+    return x;
+}
+
+int EntierPreambule(const QString& nom, const QString& texte) {
+    try {
+        return LitEntier(texte);
+    } catch (const EConvertError&) {
+        throw Erreur(ErreurPreambule(
+            QStringLiteral("illisible : %1 « %2 » n'est pas un nombre entier.").arg(nom, texte)));
+    }
+}
+
+} // namespace
+
+std::optional<TVarianteTBS> VarianteTBS(const QString& identite) {
+    const QStringList champs = identite.split(QChar(','));
+    if (champs.size() < 2) return std::nullopt;
+    // [B], [C], [2K], *IDN?: "TEKTRONIX,<model>,<serial>,<firmware>".
+    if (champs[0].trimmed().compare(QLatin1String("TEKTRONIX"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // The model: "TBS", an optional space, four digits, then letters and
+    // the "-EDU" of the education models ("TBS 1072B-EDU", "TBS1052C",
+    // "TBS2072B", "TBS2104").
+    static const QRegularExpression modele(
+        QStringLiteral("^TBS ?([12])\\d{3}([A-Z]?)(-EDU)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = modele.match(champs[1].trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    // The TBS2000 and TBS1000C answer WFMOutpre; the TBS1000B (and the first
+    // TBS1000, without letter) keep WFMPre.
+    if (m.captured(1) == QLatin1String("2") ||
+        m.captured(2).compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+        return TVarianteTBS::WFMOutpre;
+    return TVarianteTBS::WFMPre;
+}
+
+QString RequetePreambuleTBS(TVarianteTBS variante) {
+    // Each item with its whole path (leading ':'), so that the reply does
+    // not depend on how the scope continues a path across ';'.
+    const QString racine =
+        variante == TVarianteTBS::WFMOutpre ? QStringLiteral("WFMO") : QStringLiteral("WFMP");
+    QStringList requetes;
+    for (const char* item : ItemsPreambule)
+        requetes << QStringLiteral(":") + racine + QChar(':') + QString::fromLatin1(item) +
+                        QChar('?');
+    return requetes.join(QChar(';'));
+}
+
+TPreambuleTBS LitPreambuleTBS(const QString& reponse) {
+    const QString texte = reponse.trimmed();
+    const qsizetype attendus = static_cast<qsizetype>(ItemsPreambule.size());
+    if (texte.isEmpty())
+        throw Erreur(ErreurPreambule(QStringLiteral("vide : aucune des %1 valeurs (%2) reçue.")
+                                         .arg(attendus)
+                                         .arg(NomsItems())));
+    const QStringList items = texte.split(QChar(';'));
+    if (items.size() != attendus)
+        throw Erreur(ErreurPreambule(QStringLiteral("%1 : %2, %3 attendues (%4).")
+                                         .arg(items.size() < attendus ? QStringLiteral("incomplet")
+                                                                      : QStringLiteral("incorrect"))
+                                         .arg(Compte(items.size(), QStringLiteral("valeur reçue"),
+                                                     QStringLiteral("valeurs reçues")))
+                                         .arg(attendus)
+                                         .arg(NomsItems())));
+    QStringList valeurs;
+    for (const QString& item : items)
+        valeurs << ValeurItem(item);
+
+    TPreambuleTBS p;
+    p.nrPt = EntierPreambule(QStringLiteral("NR_PT"), valeurs[0]);
+    if (p.nrPt < 0)
+        throw Erreur(ErreurPreambule(
+            QStringLiteral("incorrect : nombre de points négatif (%1).").arg(p.nrPt)));
+    if (p.nrPt > TailleVecteur)
+        throw Erreur(ErreurPreambule(QStringLiteral("incorrect : %1 points annoncés, au plus %2.")
+                                         .arg(p.nrPt)
+                                         .arg(TailleVecteur)));
+    p.xIncr = ReelPreambule(QStringLiteral("XINCR"), valeurs[1]);
+    if (p.xIncr <= 0)
+        throw Erreur(ErreurPreambule(
+            QStringLiteral("incorrect : XINCR « %1 » n'est pas un intervalle positif.")
+                .arg(valeurs[1])));
+    p.xZero = ReelPreambule(QStringLiteral("XZERO"), valeurs[2]);
+    p.ptOff = EntierPreambule(QStringLiteral("PT_OFF"), valeurs[3]);
+    p.yMult = ReelPreambule(QStringLiteral("YMULT"), valeurs[4]);
+    p.yOff = ReelPreambule(QStringLiteral("YOFF"), valeurs[5]);
+    p.yZero = ReelPreambule(QStringLiteral("YZERO"), valeurs[6]);
+    return p;
+}
+
+TReglesBloc ReglesBlocTBS() {
+    TReglesBloc regles;
+    regles.debut = -1; // after ":CURVE " when the headers are on
+    regles.maxi = TailleVecteur;
+    regles.indefiniAdmis = false;
+    regles.finLigneExigee = true;
+    return regles;
+}
+
+int ConvertitCourbeTBS(const QByteArray& reponse, const TPreambuleTBS& p, VecteurOsc& valeur,
+                       VecteurOsc& valeurT) {
+    const QByteArray donnees = LitBlocBinaire(reponse, ReglesBlocTBS());
+    // RIBinary, DATa:WIDth 1: one signed byte a point ([2K], DATa:ENCdg).
+    if (donnees.size() != p.nrPt)
+        throw Erreur(QStringLiteral("Courbe de %1 alors que le préambule en annonce %2.")
+                         .arg(Compte(donnees.size(), QStringLiteral("point"),
+                                     QStringLiteral("points")))
+                         .arg(p.nrPt));
+    const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::Signe8, valeur);
+    for (int i = 0; i < n; ++i) {
+        valeur[i] = (valeur[i] - p.yOff) * p.yMult + p.yZero;
+        valeurT[i] = p.xZero + (static_cast<double>(i) - p.ptOff) * p.xIncr;
+    }
+    return n;
+}
+
+double LitMesureTBS(const QString& reponse) {
+    const QString texte = ValeurReponse(reponse);
+    if (texte.isEmpty()) return std::nan("");
+    double x;
+    try {
+        x = LitNombrePoint(texte);
+    } catch (const EConvertError&) {
+        return std::nan("");
+    }
+    if (!std::isfinite(x) || std::fabs(x) > 1e37) return std::nan("");
+    return x;
+}
+
+QString TypeMesureTBS(TTypeMesure type) {
+    // [B] and [2K], MEASUrement:IMMed:TYPe: the long forms of CMEan, CRMs,
+    // FALL, FREQuency, MAXImum ([2K]: MAXimum), MEAN, MINImum, NWIdth,
+    // PERIod, PK2pk ([2K]: PK2Pk), PWIdth, RISe, RMS; a long form is
+    // accepted whatever the case of its short part.
+    switch (type) {
+    case TTypeMesure::Frequence:
+        return QStringLiteral("FREQUENCY");
+    case TTypeMesure::Periode:
+        return QStringLiteral("PERIOD");
+    case TTypeMesure::Moyenne:
+        return QStringLiteral("MEAN");
+    case TTypeMesure::MoyenneCycle:
+        return QStringLiteral("CMEAN");
+    case TTypeMesure::CreteACrete:
+        return QStringLiteral("PK2PK");
+    case TTypeMesure::Efficace:
+        return QStringLiteral("RMS");
+    case TTypeMesure::EfficaceCycle:
+        return QStringLiteral("CRMS");
+    case TTypeMesure::Minimum:
+        return QStringLiteral("MINIMUM");
+    case TTypeMesure::Maximum:
+        return QStringLiteral("MAXIMUM");
+    case TTypeMesure::Montee:
+        return QStringLiteral("RISE");
+    case TTypeMesure::Descente:
+        return QStringLiteral("FALL");
+    case TTypeMesure::LargeurPos:
+        return QStringLiteral("PWIDTH");
+    case TTypeMesure::LargeurNeg:
+        return QStringLiteral("NWIDTH");
+    }
+    return {};
+}
 
 namespace {
 
 class TFamilleTBS final : public TFamilleScope {
 public:
     QString Code() const override { return QStringLiteral("TBS"); }
-    QString Nom() const override { return QStringLiteral("TBS"); }
-    QString Fabricant() const override { return QStringLiteral("TBS"); }
-    bool Reconnait(const QString&) const override { return false; }
-    void MiseEnPlace(TSessionInstrument&) const override {}
-    bool Affichee(TSessionInstrument&, int) const override { return false; }
-    double Sensibilite(TSessionInstrument&, int) const override { return NAN; }
-    double BaseDeTemps(TSessionInstrument&) const override { return NAN; }
-    void LitVoie(TSessionInstrument&, int, VecteurOsc&, VecteurOsc&, TCourbeLue&) const override {}
-    double Mesure(TSessionInstrument&, int, const TMesureDemandee&) const override { return NAN; }
-    QString CommandeBaseDeTemps(double) const override { return {}; }
-    QString CommandeSensibilite(int, double) const override { return {}; }
-    QString RequetePosition(int) const override { return {}; }
-    QString CommandePosition(int, double) const override { return {}; }
-    QString RequeteDeclenchement() const override { return {}; }
-    QString CommandeDeclenchement(const QString&) const override { return {}; }
-    QString CommandeDeclenchementVoie(int) const override { return {}; }
-    QStringList CommandesSequenceUnique() const override { return {}; }
-    QString CommandeAcquisition() const override { return {}; }
-    QString RequeteEtatAcquisition() const override { return {}; }
-    bool AcquisitionAchevee(const QString&) const override { return true; }
-    QStringList CommandesMarcheLibre() const override { return {}; }
+    QString Nom() const override { return QStringLiteral("Tektronix TBS1000B/1000C/2000"); }
+    QString Fabricant() const override { return QStringLiteral("Tektronix"); }
+    bool Reconnait(const QString& identite) const override {
+        return VarianteTBS(identite).has_value();
+    }
+    // 10 divisions on the TBS1000B and TBS1000C. The TBS2000's screen has
+    // 15, but the family answers without the identity; the modes take 10.
+    int DivisionsHorizontales() const override { return 10; }
+
+    void MiseEnPlace(TSessionInstrument& s) const override {
+        // [2K] and [B]: HEADer OFF (replies without headers), DATa:ENCdg
+        // RIBinary and DATa:WIDth 1 (one signed byte a point), DATa:STARt
+        // 1 and DATa:STOP 2500 (the TBS1000B's whole record; the others
+        // send at most what their record holds).
+        for (const char* c :
+             {"HEAD OFF", "DAT:ENC RIB", "DAT:WID 1", "DAT:STAR 1", "DAT:STOP 2500"})
+            s.Envoie(QString::fromLatin1(c));
+    }
+    bool Affichee(TSessionInstrument& s, int voie) const override {
+        // [2K], SELect:CH<x>?: 1 or 0 (ON or OFF accepted as well).
+        const QString valeur = ValeurReponse(s.GetString(QStringLiteral("SEL:CH%1?").arg(voie)));
+        return valeur == QLatin1String("1") ||
+               valeur.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }
+    double Sensibilite(TSessionInstrument& s, int voie) const override {
+        // [2K] and [B], CH<x>:SCAle?
+        return s.GetFloat(QStringLiteral("CH%1:SCA?").arg(voie));
+    }
+    double BaseDeTemps(TSessionInstrument& s) const override {
+        // [2K] and [C], HORizontal:SCAle?; [B] has it as
+        // HORizontal[:MAIn]:SCAle, the node MAIn being optional.
+        return s.GetFloat(QStringLiteral("HOR:SCA?"));
+    }
+    void LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                 TCourbeLue& c) const override;
+    double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const override {
+        if (!m.type) return std::nan("");
+        // [2K] and [B], MEASUrement:IMMed:SOUrce1, :TYPe, :VALue?.
+        return LitMesureTBS(s.GetString(QStringLiteral("MEASU:IMM:SOU1 CH%1;:MEASU:IMM:TYP %2;"
+                                                       ":MEASU:IMM:VAL?")
+                                            .arg(voie)
+                                            .arg(TypeMesureTBS(*m.type))));
+    }
+
+    QString CommandeBaseDeTemps(double secondesDiv) const override {
+        return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
+    }
+    QString CommandeSensibilite(int voie, double voltsDiv) const override {
+        return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
+    }
+    // [2K], CH<x>:POSition: divisions from the centre of the screen.
+    QString RequetePosition(int voie) const override {
+        return QStringLiteral("CH%1:POS?").arg(voie);
+    }
+    QString CommandePosition(int voie, double valeur) const override {
+        return QStringLiteral("CH%1:POS ").arg(voie) + NombreToStrPoint(valeur);
+    }
+    // [2K] and [C], TRIGger:A:EDGE:SOUrce. The TBS1000B names it
+    // TRIGger:MAIn:EDGE:SOUrce ([B]); these texts are given without the
+    // identity, so they follow the TBS1000C and TBS2000.
+    QString RequeteDeclenchement() const override { return QStringLiteral("TRIG:A:EDGE:SOU?"); }
+    QString CommandeDeclenchement(const QString& reponse) const override {
+        return QStringLiteral("TRIG:A:EDGE:SOU ") + ValeurReponse(reponse);
+    }
+    QString CommandeDeclenchementVoie(int voie) const override {
+        return QStringLiteral("TRIG:A:EDGE:SOU CH%1").arg(voie);
+    }
+    // [2K] and [B], ACQuire:STOPAfter {RUNSTop|SEQuence}, ACQuire:STATE
+    // {OFF|ON|RUN|STOP|<NR1>}; ACQuire:STATE? answers 0 once a single
+    // sequence is acquired.
+    QStringList CommandesSequenceUnique() const override { return {QStringLiteral("ACQ:STOPA SEQ")}; }
+    QString CommandeAcquisition() const override { return QStringLiteral("ACQ:STATE RUN"); }
+    QString RequeteEtatAcquisition() const override { return QStringLiteral("ACQ:STATE?"); }
+    bool AcquisitionAchevee(const QString& reponse) const override {
+        return ValeurReponse(reponse) == QLatin1String("0");
+    }
+    QStringList CommandesMarcheLibre() const override {
+        return {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")};
+    }
 };
+
+void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
+                          VecteurOsc& valeurT, TCourbeLue& c) const {
+    TJournal& journal = s.journal();
+    const QString n = QString::number(aVoie);
+    const auto echecLecture = [&n](const QString& raison) {
+        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
+    };
+    // A query without reply: its reason, when the control gave one.
+    const auto sansReponse = [&s](const QString& quoi) {
+        return s.DerniereErreur().isEmpty() ? quoi + QChar('.')
+                                            : quoi + QStringLiteral(" (") + s.DerniereErreur() +
+                                                  QStringLiteral(").");
+    };
+
+    // Phase 1: scale, model, source, preamble and curve. A failure is
+    // passed on, nothing being stored.
+    journal.Ecrit(QStringLiteral("lecture de CH") + n);
+    const double echelle = s.GetFloat(QStringLiteral("CH%1:SCA?").arg(n));
+    // The modes expect +-5 divisions around the trace's zero, as on the
+    // TDS; the TBS screens have 8 vertical divisions, but the trace's zero
+    // moves with its position, so the same span is kept.
+    c.maxi = 5 * echelle;
+    c.mini = -c.maxi;
+    journal.Ecrit(QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
+                  FormatJournal(c.maxi));
+    // The preamble's header depends on the model: the identity tells it.
+    const QString identite = s.GetString(QStringLiteral("*IDN?"));
+    if (identite.isEmpty())
+        throw echecLecture(sansReponse(QStringLiteral("l'oscilloscope ne répond pas à *IDN?")));
+    const std::optional<TVarianteTBS> variante = VarianteTBS(identite);
+    if (!variante)
+        throw echecLecture(QStringLiteral("« %1 » n'est pas un oscilloscope TBS.")
+                               .arg(identite.trimmed()));
+    try {
+        // [2K] and [B], DATa:SOUrce CH<x>.
+        s.Envoie(QStringLiteral("DAT:SOU CH") + n);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
+    }
+    // A channel that is not displayed gives no preamble (execution error
+    // 2244, "waveform requested is not active", [B] WFMPre:YOFf).
+    const QString textePreambule = s.GetString(RequetePreambuleTBS(*variante));
+    if (textePreambule.isEmpty())
+        throw echecLecture(
+            sansReponse(QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe")));
+    TPreambuleTBS p;
+    try {
+        p = LitPreambuleTBS(textePreambule);
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    }
+    QByteArray courbe;
+    try {
+        // [2K], CURVe?: "#<x><yyy><data><newline>".
+        courbe = s.GetOctets(QStringLiteral("CURV?"));
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        throw echecLecture(e.texte());
+    } catch (const std::exception& e) {
+        throw echecLecture(QString::fromLocal8Bit(e.what()));
+    }
+
+    // Phase 2: conversion. The block is checked whole before any sample is
+    // stored: a bad one ends the read with no curve and a clear error.
+    c.xInc = p.xIncr;
+    try {
+        c.nbrePoints = ConvertitCourbeTBS(courbe, p, valeur, valeurT);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        c.nbrePoints = 0;
+        journal.Ecrit({QStringLiteral("Erreur lecture CH") + n, QStringLiteral("Fin lecture voie")});
+        throw echecLecture(e.texte());
+    }
+    journal.Ecrit({QStringLiteral("Xinc ") + FormatJournal(p.xIncr) + QStringLiteral(" ; Xzero ") +
+                       FormatJournal(p.xZero) + QStringLiteral(" ; PtOff ") +
+                       QString::number(p.ptOff),
+                   QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints),
+                   QStringLiteral("Fin lecture voie")});
+}
 
 } // namespace
 

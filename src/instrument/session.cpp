@@ -5,6 +5,8 @@
 #include "data/nombres.h"
 #include "instrument/tvc.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -182,27 +184,46 @@ QString ExtraitNomScope(const QString& identite) {
 TSessionInstrument::TSessionInstrument(TTvc& tvc, TJournal& journal)
     : tvc_(tvc), journal_(journal), famille_(&FamilleTDS()) {}
 
-QString TSessionInstrument::Identifie(const QString& imposee) {
-    const QString identite = GetString(QStringLiteral("*IDN?"));
-    if (identite.isEmpty())
-        throw Erreur(derniereErreur_.isEmpty()
-                         ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
-                         : derniereErreur_);
+std::optional<TPaireVoies> LitPaireVoies(const QString& texte) {
+    static const QRegularExpression forme(QStringLiteral("^\\s*([1-4])\\s*[,; ]\\s*([1-4])\\s*$"));
+    const QRegularExpressionMatch m = forme.match(texte);
+    if (!m.hasMatch()) return std::nullopt;
+    const TPaireVoies p{m.captured(1).toInt(), m.captured(2).toInt()};
+    if (p.premiere == p.seconde) return std::nullopt;
+    return p;
+}
+
+const TFamilleScope* ChoixFamille(const QString& identite, const QString& imposee,
+                                  QString* raison) {
     const TFamilleScope* f = nullptr;
+    QString pourquoi;
     if (!imposee.trimmed().isEmpty()) {
         f = FamilleNommee(imposee);
         if (!f) {
             QStringList codes;
             for (const TFamilleScope* g : FamillesScope())
                 codes << g->Code();
-            throw Erreur(QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : "
-                                        "« %1 » (%2).")
-                             .arg(imposee.trimmed(), codes.join(QStringLiteral(", "))));
+            pourquoi = QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : "
+                                      "« %1 » (%2).")
+                           .arg(imposee.trimmed(), codes.join(QStringLiteral(", ")));
         }
     } else {
         f = FamillePourIdentite(identite);
-        if (!f) throw Erreur(MessageFamilleInconnue(identite));
+        if (!f) pourquoi = MessageFamilleInconnue(identite);
     }
+    if (raison) *raison = pourquoi;
+    return f;
+}
+
+QString TSessionInstrument::Identifie(const QString& imposee) {
+    const QString identite = GetString(QStringLiteral("*IDN?"));
+    if (identite.isEmpty())
+        throw Erreur(derniereErreur_.isEmpty()
+                         ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
+                         : derniereErreur_);
+    QString raison;
+    const TFamilleScope* f = ChoixFamille(identite, imposee, &raison);
+    if (!f) throw Erreur(raison);
     famille_ = f;
     return identite;
 }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 class TTvc;
 class TJournal;
 
@@ -72,6 +74,17 @@ struct TPaireVoies {
     int premiere = 1;
     int seconde = 2;
 };
+
+// "3,4" (or "3;4", "3 4"): two different channels from 1 to 4; none
+// otherwise.
+std::optional<TPaireVoies> LitPaireVoies(const QString& texte);
+
+// The family for an identity: the one `imposee` names when given (the
+// settings' key), else the one that recognises the identity. Null with the
+// reason in `*raison` (the settings' name unknown, or
+// MessageFamilleInconnue).
+const TFamilleScope* ChoixFamille(const QString& identite, const QString& imposee,
+                                  QString* raison = nullptr);
 
 class TSessionInstrument {
 public:

@@ -1,7 +1,309 @@
-// The simulated TBS dialect: to be written.
+// The simulated Tektronix TBS1052C: the commands of the "TBS1000C Series
+// Programmer Manual" and "TBS2000 Series Programmer Manual" (077-1149)
+// that the TBS family sends, over the same signal model as the TDS dialect.
+// Headers are off at power-on (HEADer ON gives them back, long or short as
+// VERBose says).
+//
+// Commands (any case, short or long mnemonics; channels 1 and 2 only, as
+// the simulator has two: a command on CH3 or CH4 is unknown, no reply):
+//   HEADer ON|OFF|1|0 (and ?)            VERBose ON|OFF|1|0 (and ?)
+//   SELect:CH<n> ON|OFF|1|0 (and ?)      1 or 0
+//   CH<n>:SCAle <V/div> (and ?)          1.0000E+0
+//   CH<n>:POSition <div> (and ?)         -1.5000E+0
+//   HORizontal:SCAle <s/div> (and ?)     250.0000E-6
+//   TRIGger:A:EDGE:SOUrce CH<n> (and ?)  CH1
+//   ACQuire:STOPAfter RUNSTop|SEQuence (and ?)   RUNSTOP or SEQUENCE
+//   ACQuire:STATE RUN|ON|1|STOP|OFF|0 (and ?)    1 while running, 0 once a
+//                                        single sequence is acquired
+//   DATa:SOUrce CH<n> (and ?)            CH1
+//   DATa:ENCdg ASCIi|RIBinary|RPBinary|SRIbinary|SRPbinary (and ?)  RIBINARY
+//   DATa:WIDth 1 (and ?)                 1 (the simulator sends one byte a
+//                                        point: another width is refused)
+//   DATa:STARt <n>  DATa:STOP <n> (and ?)
+//   CURVe?        "#42500" + 2500 bytes (TBS2000 manual, CURVe: "#<x><yyy>
+//                 <data><newline>"; the transport adds the newline), or the
+//                 levels joined by ',' with DATa:ENCdg ASCIi
+//   WFMOutpre:NR_Pt? XINcr? XZEro? PT_Off? YMUlt? YOFf? YZEro?
+//                 2500, 4.0000E-6, -5.0000E-3, 0, 40.0000E-3, 0.0000E+0,
+//                 0.0000E+0 (TBS2000 manual, WFMOutpre; numbers in the form
+//                 of its examples, "40.0000E-3", "-7.5000E-6")
+//   MEASUrement:IMMed:SOUrce[1] CH<n>  :TYPe <type>  :VALue?  (and ?)
+//                 1.0000E+3, or 9.9E37 when the scope cannot measure
+//                 (TBS2000 manual, MEASUrement:IMMed:VALue?)
+// Measurement types: the TDS dialect's thirteen, in short or long form.
+//
+// A channel that is not displayed refuses its curve and its preamble items
+// as the real scope does (execution error 2244, "waveform requested is not
+// active"): no reply, the caller times out. Its measurements are 9.9E37.
+//
+// The record is the simulator's: 2500 points, 250 per division, 25 levels
+// per division; as on the TDS, PT_Off is 0 and XZEro is the time of the
+// first point sent from the trigger.
+
 #include "sim/oscillosimule.h"
 
+#include "data/mesurestds.h"
+#include "data/reglagesscope.h"
+#include "sim/scpi.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<bool> Booleen(const QString& texte) {
+    const QString t = texte.trimmed();
+    if (t.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+        return true;
+    if (t.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<double> Reel(const QString& texte) {
+    bool ok = false;
+    const double x = texte.trimmed().toDouble(&ok); // C locale, whatever the process's
+    if (!ok || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+std::optional<int> Entier(const QString& texte) {
+    const std::optional<double> x = Reel(texte);
+    if (!x || std::fabs(*x) > 1e9) return std::nullopt;
+    return static_cast<int>(std::lround(*x));
+}
+
+std::optional<int> VoieArgument(const QString& texte) {
+    int n = 0;
+    if (NoeudCorrespond(texte.trimmed(), QStringLiteral("CH<n>"), &n)) return n;
+    return std::nullopt;
+}
+
+// A real as the TBS2000 manual's examples write it: engineering notation,
+// four decimals, the exponent a multiple of three with its sign
+// ("40.0000E-3", "-7.5000E-6", "1.0000E+3"); zero is "0.0000E+0".
+QString NombreTBS(double x) {
+    if (x == 0.0 || !std::isfinite(x)) return QStringLiteral("0.0000E+0");
+    int exposant = static_cast<int>(std::floor(std::log10(std::fabs(x)) / 3.0)) * 3;
+    double mantisse = x / std::pow(10.0, exposant);
+    // Rounded to four decimals, 999.99996 becomes 1000.0000: one step up.
+    if (std::fabs(std::round(mantisse * 1e4) / 1e4) >= 1000.0) {
+        exposant += 3;
+        mantisse /= 1000.0;
+    }
+    return QString::number(mantisse, 'f', 4) + QStringLiteral("E") +
+           (exposant < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+           QString::number(std::abs(exposant));
+}
+
+} // namespace
+
 const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
-    static const std::vector<Commande> table = CommandesCommunes();
+    using S = TOscilloSimule;
+    using C = Contexte;
+    const auto booleen = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    // A preamble item of the DATa:SOUrce channel: none when it is not displayed.
+    const auto itemPreambule = [](QString (*valeur)(S&)) {
+        return [valeur](S& s, C& c) {
+            c.voie = s.source_;
+            if (!s.VoieNo(c.voie).affichee) {
+                c.echec = true;
+                return QString();
+            }
+            return valeur(s);
+        };
+    };
+
+    static const std::vector<Commande> table = [&] {
+        std::vector<Commande> t = CommandesCommunes();
+        const std::vector<Commande> propres = {
+            {{"HEADer"},
+             {},
+             [booleen](S& s, C&) { return booleen(s.entetes_); },
+             [](S& s, C& c) {
+                 if (const auto b = Booleen(c.arguments)) s.entetes_ = *b;
+             }},
+            {{"VERBose"},
+             {},
+             [booleen](S& s, C&) { return booleen(s.verbeux_); },
+             [](S& s, C& c) {
+                 if (const auto b = Booleen(c.arguments)) s.verbeux_ = *b;
+             }},
+            {{"SELect", "CH<n>"},
+             {},
+             [booleen](S& s, C& c) { return booleen(s.VoieNo(c.voie).affichee); },
+             [](S& s, C& c) {
+                 if (const auto b = Booleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
+             }},
+            {{"CH<n>", "SCAle"},
+             {},
+             [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).voltsDiv); },
+             [](S& s, C& c) {
+                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                     s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+             }},
+            {{"CH<n>", "POSition"},
+             {},
+             [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).position); },
+             [](S& s, C& c) {
+                 if (const auto x = Reel(c.arguments))
+                     s.VoieNo(c.voie).position = std::clamp(*x, -10.0, 10.0);
+             }},
+            {{"HORizontal", "SCAle"},
+             {},
+             [](S& s, C&) { return NombreTBS(s.secondesDiv_); },
+             [](S& s, C& c) {
+                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                     s.secondesDiv_ = SecondesParDivisionProche(*x);
+             }},
+            {{"TRIGger", "A", "EDGE", "SOUrce"},
+             {},
+             [](S& s, C&) { return QStringLiteral("CH%1").arg(s.sourceDeclenchement_); },
+             [](S& s, C& c) {
+                 if (const auto v = VoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
+             }},
+            {{"ACQuire", "STOPAfter"},
+             {},
+             [](S& s, C&) {
+                 return s.sequenceUnique_ ? QStringLiteral("SEQUENCE") : QStringLiteral("RUNSTOP");
+             },
+             [](S& s, C& c) {
+                 const QString mot = c.arguments.trimmed();
+                 if (NoeudCorrespond(mot, QStringLiteral("SEQuence"))) s.sequenceUnique_ = true;
+                 if (NoeudCorrespond(mot, QStringLiteral("RUNSTop"))) s.sequenceUnique_ = false;
+             }},
+            {{"ACQuire", "STATE"},
+             {},
+             [booleen](S& s, C&) { return booleen(!s.AcquisitionFinie()); },
+             [](S& s, C& c) {
+                 const QString mot = c.arguments.trimmed();
+                 if (NoeudCorrespond(mot, QStringLiteral("RUN")) ||
+                     NoeudCorrespond(mot, QStringLiteral("ON")) || mot == QLatin1String("1"))
+                     s.DemarreAcquisition();
+                 else if (NoeudCorrespond(mot, QStringLiteral("STOP")) ||
+                          NoeudCorrespond(mot, QStringLiteral("OFF")) || mot == QLatin1String("0"))
+                     s.enMarche_ = false;
+             }},
+            {{"DATa", "SOUrce"},
+             {},
+             [](S& s, C& c) {
+                 c.voie = s.source_;
+                 return QStringLiteral("CH%1").arg(s.source_);
+             },
+             [](S& s, C& c) {
+                 if (const auto v = VoieArgument(c.arguments)) s.source_ = *v;
+                 c.voie = s.source_;
+             }},
+            {{"DATa", "ENCdg"},
+             {},
+             [](S& s, C&) { return s.codage_; },
+             [](S& s, C& c) {
+                 const QString mot = c.arguments.trimmed();
+                 if (NoeudCorrespond(mot, QStringLiteral("ASCIi"))) {
+                     s.codage_ = QStringLiteral("ASCII");
+                     return;
+                 }
+                 const char* formes[][3] = {{"RIBinary", "RI", "MSB"},
+                                            {"RPBinary", "RP", "MSB"},
+                                            {"SRIbinary", "RI", "LSB"},
+                                            {"SRPbinary", "RP", "LSB"}};
+                 for (const auto& f : formes) {
+                     if (NoeudCorrespond(mot, QLatin1String(f[0]))) {
+                         s.codage_ = QString::fromLatin1(f[0]).toUpper();
+                         s.formatBinaire_ = QLatin1String(f[1]);
+                         s.ordreOctets_ = QLatin1String(f[2]);
+                     }
+                 }
+             }},
+            {{"DATa", "WIDth"},
+             {},
+             [](S&, C&) { return QStringLiteral("1"); },
+             [](S&, C&) {}},
+            {{"DATa", "STARt"},
+             {},
+             [](S& s, C&) { return QString::number(s.debut_); },
+             [](S& s, C& c) {
+                 if (const auto n = Entier(c.arguments))
+                     s.debut_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
+             }},
+            {{"DATa", "STOP"},
+             {},
+             [](S& s, C&) { return QString::number(s.fin_); },
+             [](S& s, C& c) {
+                 if (const auto n = Entier(c.arguments))
+                     s.fin_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
+             }},
+            {{"CURVe"},
+             {},
+             [](S& s, C& c) {
+                 c.voie = s.source_;
+                 if (!s.VoieNo(c.voie).affichee) {
+                     c.echec = true;
+                     return QString();
+                 }
+                 return s.Courbe(c.voie);
+             },
+             {}},
+            {{"WFMOutpre", "NR_Pt"},
+             {},
+             itemPreambule([](S& s) {
+                 return QString::number(std::max(s.debut_, s.fin_) - std::min(s.debut_, s.fin_) + 1);
+             }),
+             {}},
+            {{"WFMOutpre", "XINcr"}, {}, itemPreambule([](S& s) { return NombreTBS(s.XIncr()); }), {}},
+            {{"WFMOutpre", "XZEro"},
+             {},
+             itemPreambule([](S& s) {
+                 const int premier = std::min(s.debut_, s.fin_) - 1;
+                 return NombreTBS((premier - s.declenchement_) * s.XIncr());
+             }),
+             {}},
+            {{"WFMOutpre", "PT_Off"}, {}, itemPreambule([](S&) { return QStringLiteral("0"); }), {}},
+            {{"WFMOutpre", "YMUlt"},
+             {},
+             itemPreambule([](S& s) { return NombreTBS(s.YMult(s.source_)); }),
+             {}},
+            {{"WFMOutpre", "YOFf"},
+             {},
+             itemPreambule([](S& s) { return NombreTBS(s.YOff(s.source_)); }),
+             {}},
+            {{"WFMOutpre", "YZEro"}, {}, itemPreambule([](S&) { return NombreTBS(0.0); }), {}},
+            {{"MEASUrement", "IMMed", "SOUrce[1]"},
+             {"MEASUrement", "IMMed", "SOUrce1"},
+             [](S& s, C& c) {
+                 c.voie = s.sourceMesure_;
+                 return QStringLiteral("CH%1").arg(s.sourceMesure_);
+             },
+             [](S& s, C& c) {
+                 if (const auto v = VoieArgument(c.arguments)) s.sourceMesure_ = *v;
+                 c.voie = s.sourceMesure_;
+             }},
+            {{"MEASUrement", "IMMed", "TYPe"},
+             {},
+             [](S& s, C& c) {
+                 c.voie = s.sourceMesure_;
+                 return s.typeMesure_.toUpper();
+             },
+             [](S& s, C& c) {
+                 if (const TTypeMesureTDS* t = TrouveTypeMesure(c.arguments.trimmed()))
+                     s.typeMesure_ = QLatin1String(t->modele);
+                 c.voie = s.sourceMesure_;
+             }},
+            {{"MEASUrement", "IMMed", "VALue"},
+             {},
+             [](S& s, C& c) {
+                 c.voie = s.sourceMesure_;
+                 const double x = s.Mesure(s.sourceMesure_, s.typeMesure_);
+                 return !std::isfinite(x) || std::fabs(x) >= PasDeMesure ? QStringLiteral("9.9E37")
+                                                                         : NombreTBS(x);
+             },
+             {}},
+        };
+        t.insert(t.end(), propres.begin(), propres.end());
+        return t;
+    }();
     return table;
 }

@@ -232,6 +232,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption autoreglage(
         QStringLiteral("autoreglage"),
         QStringLiteral("Règle base de temps et sensibilités d'après le signal (comme AUTOSET)."));
+    const QCommandLineOption modele(
+        QStringLiteral("modele"),
+        QStringLiteral("Modèle simulé, qui parle le dialecte de sa famille : %1 (TDS2012).")
+            .arg(TOscilloSimule::ModelesSimules().join(QStringLiteral(", "))),
+        QStringLiteral("modele"));
     const QCommandLineOption identite(QStringLiteral("identite"),
                                       QStringLiteral("Réponse à *IDN?."), QStringLiteral("texte"));
     const QCommandLineOption sansEntetes(QStringLiteral("sans-entetes"),
@@ -257,7 +262,7 @@ int main(int argc, char* argv[]) {
                       graine,        voltsDiv1,      voltsDiv2, secondesDiv, sansCh1, sansCh2,
                       declenchement, autoreglage,    identite,  sansEntetes, panne});
     ligne.addOptions({generateurSerie, panneGenerateur});
-    ligne.addOptions({tempsReel, latence, debit});
+    ligne.addOptions({tempsReel, latence, debit, modele});
     ligne.process(app);
 
     QTextStream erreurs(stderr);
@@ -293,6 +298,8 @@ int main(int argc, char* argv[]) {
         }
         if (ligne.isSet(panneGenerateur))
             panneGen = LitPanneGenerateur(ligne.value(panneGenerateur));
+        // First: the model sets the power-on state the other options change.
+        if (ligne.isSet(modele)) oscillo.SetModele(ligne.value(modele));
         if (!adresse.setAddress(ligne.value(hote)))
             throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
         if (!adresse.isLoopback() && !ligne.isSet(distant))

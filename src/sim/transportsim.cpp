@@ -71,7 +71,9 @@ TGenreRessource GenreSimulateur(std::shared_ptr<TOscilloSimule> sim,
     return {
         QStringLiteral("SIM"),
         [avecGenerateur = generateur != nullptr](const TConfigControle&) {
-            QStringList l{QString::fromLatin1(DescripteurSimulateur)};
+            QStringList l;
+            for (const QString& m : TOscilloSimule::ModelesSimules())
+                l << QStringLiteral("SIM0::%1::INSTR").arg(m);
             if (avecGenerateur) l << QString::fromLatin1(DescripteurGenerateurSimule);
             return l;
         },
@@ -83,14 +85,21 @@ TGenreRessource GenreSimulateur(std::shared_ptr<TOscilloSimule> sim,
                 return std::make_unique<TTransportSimule>(*generateur, c.delaiMs,
                                                           TTransportSimule::Generateur);
             }
-            if (d.modele != QLatin1String("TDS2012"))
+            const QStringList& modeles = TOscilloSimule::ModelesSimules();
+            const auto modele = std::find_if(modeles.cbegin(), modeles.cend(), [&](const QString& m) {
+                return m.compare(d.modele, Qt::CaseInsensitive) == 0;
+            });
+            if (modele == modeles.cend())
                 throw Erreur(
                     generateur
-                        ? QStringLiteral("Instrument simulé inconnu : %1 (TDS2012, l'oscilloscope, "
-                                         "et GEN, le générateur, sont simulés).")
-                              .arg(d.modele)
-                        : QStringLiteral("Modèle simulé inconnu : %1 (seul TDS2012 est simulé).")
-                              .arg(d.modele));
+                        ? QStringLiteral("Instrument simulé inconnu : %1 (les oscilloscopes %2, et "
+                                         "GEN, le générateur, sont simulés).")
+                              .arg(d.modele, modeles.join(QStringLiteral(", ")))
+                        : QStringLiteral("Modèle simulé inconnu : %1 (%2).")
+                              .arg(d.modele, modeles.join(QStringLiteral(", "))));
+            // The scope becomes the model named, its settings and faults
+            // kept when it already is.
+            if (sim->Modele() != *modele) sim->SetModele(*modele);
             sim->RetablitConnexion();
             return std::make_unique<TTransportSimule>(*sim, c.delaiMs);
         }};

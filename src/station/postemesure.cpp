@@ -42,8 +42,18 @@ std::unique_ptr<TTvc> TPosteMesure::NouveauControle() const {
 void TPosteMesure::FixeIdentite(const QString& identite, bool present) {
     identiteScope_ = identite;
     oscilloPresent_ = present;
-    if (present) nomScope_ = ExtraitNomScope(identite);
+    if (present) nomScope_ = session_ ? session_->Famille().Modele(identite)
+                                      : ExtraitNomScope(identite);
     emit identiteChangee();
+}
+
+QString TPosteMesure::TexteIdentite() const {
+    if (oscilloPresent_ && session_ && &session_->Famille() != &FamilleTDS())
+        return session_->Famille().Nom() + QStringLiteral(" : ") + identiteScope_;
+    if (!oscilloPresent_ && !identiteScope_.trimmed().isEmpty() &&
+        !FamillePourIdentite(identiteScope_))
+        return MessageFamilleInconnue(identiteScope_);
+    return identiteScope_;
 }
 
 void TPosteMesure::FixeMode(Tmode mode) {

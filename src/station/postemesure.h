@@ -49,7 +49,12 @@ public:
     const QString& NomScope() const { return nomScope_; }
     bool oscilloPresent() const { return oscilloPresent_; }
     // Sets the three at once after a connection; `identiteChangee` follows.
+    // The model is read by the session's family.
     void FixeIdentite(const QString& identite, bool present);
+    // What the main window shows of the scope: the identity, after its
+    // family's name for a family other than the TDS; for a scope that no
+    // family serves, the message that names the families served.
+    QString TexteIdentite() const;
 
     Tmode AcquisitionEnCours() const { return mode_; }
     // Records the mode entered; `modeChange` follows when it differs.

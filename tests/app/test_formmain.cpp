@@ -216,10 +216,17 @@ private slots:
             << QStringLiteral("TEKTRONIX,TDS 1002B") << false << true
             << QStringLiteral("Acquisition avec Tektronix ")
             << QStringList{QStringLiteral("Réponse:#TEKTRONIX,TDS 1002B#")};
+        // A maker no family serves: the log and the help panel name the
+        // families served.
         QTest::newRow("pas reconnu")
-            << QStringLiteral("KEYSIGHT,DSO-X,1") << false << false << QString()
-            << QStringList{QStringLiteral("descriptor=") + u,
-                           QStringLiteral("*IDN=KEYSIGHT,DSO-X,1")};
+            << QStringLiteral("HAMEG,HMO1002,1") << false << false << QString()
+            << QStringList{QStringLiteral("descriptor=") + u, QStringLiteral("*IDN=HAMEG,HMO1002,1"),
+                           QStringLiteral("Oscilloscope non reconnu (« HAMEG,HMO1002,1 ») : Ondaxis "
+                                          "sert les familles Tektronix TDS 1000/2000, Tektronix "
+                                          "TBS1000B/1000C/2000, Rigol DS1000Z/MSO1000Z, Siglent "
+                                          "SDS1000X-E/SDS2000X, Keysight InfiniiVision. Une "
+                                          "famille peut être imposée par la clé Famille de la "
+                                          "section [Oscilloscope] des réglages.")};
         QTest::newRow("reponse vide")
             << QString() << false << false << QString()
             << QStringList{QStringLiteral("descriptor=") + u, QStringLiteral("*IDN=")};

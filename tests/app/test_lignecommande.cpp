@@ -31,6 +31,9 @@ QByteArray contenu(const QString& nom) {
 
 } // namespace
 
+// What a TDS answers to *IDN?, which the command line asks first.
+const QByteArray IdentiteTds = QByteArrayLiteral("TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11\n");
+
 class TestLigneCommande : public QObject {
     Q_OBJECT
 
@@ -91,6 +94,94 @@ class TestLigneCommande : public QObject {
     }
 
 private slots:
+    // Every simulated family gives the TDS's physical values: both curves
+    // within one vertical step, a measurement, a series and a Bode sweep
+    // within their display precision. Each run is compared with the same
+    // run on the simulated TDS.
+    void famillesSimulees_data() {
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<QStringList>("action");
+        QTest::addColumn<double>("tolerance");
+        const QStringList modeles{"TBS1052C", "DS1054Z", "SDS1202X-E", "DSOX1102G"};
+        for (const QString& m : modeles) {
+            const QByteArray n = m.toLatin1();
+            // 1 V/div: one vertical step of 25 per division is 0.04 V.
+            QTest::newRow(n + " --lire") << m << QStringList{"--lire", "-"} << 0.04;
+            QTest::newRow(n + " --mesure FREQ")
+                << m << QStringList{"--mesure", "FREQ", "--voie", "1"} << 1.0;
+            QTest::newRow(n + " --mesure CRMS CH2")
+                << m << QStringList{"--mesure", "CRMS", "--voie", "2"} << 1e-3;
+            QTest::newRow(n + " --serie")
+                << m << QStringList{"--serie", "-", "--points", "2", "--intervalle", "0.1"} << 1e-3;
+            QTest::newRow(n + " --bode")
+                << m
+                << QStringList{"--bode", "-", "--generateur", "SIM0::GEN::INSTR", "--de", "100",
+                               "--a", "10000", "--par-decade", "2"}
+                << 2e-3;
+        }
+    }
+    void famillesSimulees() {
+        QFETCH(QString, modele);
+        QFETCH(QStringList, action);
+        QFETCH(double, tolerance);
+        const auto valeurs = [](const QString& texte, QStringList& autres) {
+            // Numbers of each line; the lines that hold none are kept as text.
+            QList<QList<double>> lignes;
+            for (const QString& l : texte.split(QChar('\n'), Qt::SkipEmptyParts)) {
+                QList<double> v;
+                bool tout = true;
+                for (const QString& c : l.split(QChar('\t'), Qt::SkipEmptyParts)) {
+                    bool ok = false;
+                    const double x = QString(c).replace(QChar(','), QChar('.')).toDouble(&ok);
+                    tout = tout && ok;
+                    v << x;
+                }
+                if (tout && !v.isEmpty())
+                    lignes << v;
+                else
+                    autres << l;
+            }
+            return lignes;
+        };
+        const TResultat tds =
+            lance(QStringList{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR"} + action);
+        const TResultat autre = lance(
+            QStringList{"--simulateur", "--ressource", QStringLiteral("SIM0::%1::INSTR").arg(modele)} +
+            action);
+        QCOMPARE(tds.code, 0);
+        QCOMPARE(autre.erreurs, tds.erreurs);
+        QCOMPARE(autre.code, 0);
+        QStringList textesTds, textesAutre;
+        const auto vt = valeurs(tds.sortie, textesTds);
+        const auto va = valeurs(autre.sortie, textesAutre);
+        // The first line of a curve's text names the model.
+        if (action.first() == QLatin1String("--lire")) {
+            QVERIFY(!textesAutre.isEmpty() && !textesTds.isEmpty());
+            textesAutre.removeFirst();
+            textesTds.removeFirst();
+        }
+        QCOMPARE(textesAutre, textesTds);
+        QCOMPARE(va.size(), vt.size());
+        QVERIFY(!vt.isEmpty());
+        for (qsizetype i = 0; i < vt.size(); ++i) {
+            QCOMPARE(va[i].size(), vt[i].size());
+            for (qsizetype k = 0; k < vt[i].size(); ++k) {
+                // A curve: its times within a sample interval (1 µs at the
+                // simulator's 250 µs/div), its volts within one vertical step.
+                // Other numbers: relative to their size.
+                const bool courbe = action.first() == QLatin1String("--lire");
+                const double tol = courbe ? (k == 0 ? 1e-6 : tolerance)
+                                          : tolerance * std::max(1.0, std::fabs(vt[i][k]));
+                if (std::fabs(va[i][k] - vt[i][k]) > tol + 1e-12)
+                    QFAIL(qPrintable(QStringLiteral("ligne %1, colonne %2 : %3 au lieu de %4")
+                                         .arg(i)
+                                         .arg(k)
+                                         .arg(va[i][k])
+                                         .arg(vt[i][k])));
+            }
+        }
+    }
+
     void initTestCase() {
         QVERIFY(dossier_.isValid());
         // A log of the program with windows, which the command line must leave alone.
@@ -121,6 +212,10 @@ private slots:
         QCOMPARE(ok.code, 0);
         QCOMPARE(ok.sortie.split(QChar('\n'), Qt::SkipEmptyParts).mid(0),
                  (QStringList{ressource_, QStringLiteral("SIM0::TDS2012::INSTR"),
+                              QStringLiteral("SIM0::TBS1052C::INSTR"),
+                              QStringLiteral("SIM0::DS1054Z::INSTR"),
+                              QStringLiteral("SIM0::SDS1202X-E::INSTR"),
+                              QStringLiteral("SIM0::DSOX1102G::INSTR"),
                               QStringLiteral("SIM0::GEN::INSTR")}));
     }
 
@@ -276,9 +371,10 @@ private slots:
     void mesureSurUneAutreVoie() {
         QFETCH(QString, voie);
         QFETCH(QByteArray, repondue);
-        // The four set-up lines, then the value, the type and the source.
-        QList<QByteArray> script(4);
-        script << "1000\n" << "FREQUENCY\n" << repondue + '\n';
+        // The identity, the four set-up lines, then the value, the type and
+        // the source.
+        QList<QByteArray> script{IdentiteTds};
+        script << QList<QByteArray>(4) << "1000\n" << "FREQUENCY\n" << repondue + '\n';
         TFauxScope faux(script);
         QVERIFY(faux.port() != 0);
         const TResultat r = lance({QStringLiteral("--ressource"),
@@ -299,11 +395,13 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("5000") << "5000" << 1
-                              << "Instrument simulé inconnu : ABSENT (TDS2012, l'oscilloscope, et GEN, le "
-                                 "générateur, sont simulés).";
+                              << "Instrument simulé inconnu : ABSENT (les oscilloscopes TDS2012, TBS1052C, "
+                                 "DS1054Z, SDS1202X-E, DSOX1102G, et GEN, le générateur, sont "
+                                 "simulés).";
         QTest::newRow("5001") << "5001" << 2 << "Nombre de points incorrect : 5001 (de 1 à 5000).";
-        QTest::newRow("1") << "1" << 1 << "Instrument simulé inconnu : ABSENT (TDS2012, l'oscilloscope, et GEN, le "
-                                 "générateur, sont simulés).";
+        QTest::newRow("1") << "1" << 1 << "Instrument simulé inconnu : ABSENT (les oscilloscopes TDS2012, TBS1052C, "
+                                 "DS1054Z, SDS1202X-E, DSOX1102G, et GEN, le générateur, sont "
+                                 "simulés).";
         QTest::newRow("0") << "0" << 2 << "Nombre de points incorrect : 0 (de 1 à 5000).";
     }
     void pointsALaLimite() {
@@ -436,7 +534,11 @@ private slots:
     void reponseSansFin() {
         QFETCH(QStringList, action);
         QFETCH(int, reglages);
-        QList<QByteArray> script(reglages);
+        // The identity first, which tells the scope's family, then the
+        // set-up lines.
+        QList<QByteArray> script;
+        if (reglages > 0) script << IdentiteTds;
+        script << QList<QByteArray>(reglages);
         script << TFauxScope::SansFin();
         TFauxScope faux(script);
         QVERIFY(faux.port() != 0);

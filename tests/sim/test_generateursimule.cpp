@@ -610,6 +610,8 @@ private slots:
         QTest::newRow("simulateur activé")
             << true
             << QVariant(QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET", "SIM0::TDS2012::INSTR",
+                                     "SIM0::TBS1052C::INSTR", "SIM0::DS1054Z::INSTR",
+                                     "SIM0::SDS1202X-E::INSTR", "SIM0::DSOX1102G::INSTR",
                                      "SIM0::GEN::INSTR"});
         QTest::newRow("simulateur éteint")
             << false << QVariant(QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET"});
@@ -636,8 +638,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("modèle inconnu")
             << true << "SIM0::DG1022::INSTR"
-            << "Instrument simulé inconnu : DG1022 (TDS2012, l'oscilloscope, et GEN, le "
-               "générateur, sont simulés).";
+            << "Instrument simulé inconnu : DG1022 (les oscilloscopes TDS2012, TBS1052C, DS1054Z, "
+               "SDS1202X-E, DSOX1102G, et GEN, le générateur, sont simulés).";
         QTest::newRow("simulateur éteint") << false << "SIM0::GEN::INSTR"
                                            << "L'oscilloscope simulé n'est pas activé.";
     }

@@ -39,7 +39,8 @@ private slots:
         const auto simulateur = ActiveSimulateur(tvc);
         QVERIFY(simulateur != nullptr);
         QCOMPARE(tvc.FindList().toList(),
-                 (QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET", "SIM0::TDS2012::INSTR",
+                 (QVariantList{"TCPIP0::127.0.0.1::4000::SOCKET", "SIM0::TDS2012::INSTR", "SIM0::TBS1052C::INSTR", "SIM0::DS1054Z::INSTR",
+                               "SIM0::SDS1202X-E::INSTR", "SIM0::DSOX1102G::INSTR",
                                "SIM0::GEN::INSTR"}));
 
         tvc.Descriptor("sim0::tds2012::instr");
