@@ -127,7 +127,8 @@ private slots:
         const auto valeurs = [](const QString& texte, QStringList& autres) {
             // Numbers of each line; the lines that hold none are kept as text.
             QList<QList<double>> lignes;
-            for (const QString& l : texte.split(QChar('\n'), Qt::SkipEmptyParts)) {
+            for (const QString& ligne : texte.split(QChar('\n'), Qt::SkipEmptyParts)) {
+                const QString l = ligne.trimmed();
                 QList<double> v;
                 bool tout = true;
                 for (const QString& c : l.split(QChar('\t'), Qt::SkipEmptyParts)) {
@@ -169,15 +170,19 @@ private slots:
                 // A curve: its times within a sample interval (1 µs at the
                 // simulator's 250 µs/div), its volts within one vertical step.
                 // Other numbers: relative to their size.
+                // The times of a curve may start from the trigger or from
+                // the first sample: they are compared from the first one.
                 const bool courbe = action.first() == QLatin1String("--lire");
                 const double tol = courbe ? (k == 0 ? 1e-6 : tolerance)
                                           : tolerance * std::max(1.0, std::fabs(vt[i][k]));
-                if (std::fabs(va[i][k] - vt[i][k]) > tol + 1e-12)
+                const double a = courbe && k == 0 ? va[i][k] - va[0][k] : va[i][k];
+                const double t = courbe && k == 0 ? vt[i][k] - vt[0][k] : vt[i][k];
+                if (std::fabs(a - t) > tol + 1e-12)
                     QFAIL(qPrintable(QStringLiteral("ligne %1, colonne %2 : %3 au lieu de %4")
                                          .arg(i)
                                          .arg(k)
-                                         .arg(va[i][k])
-                                         .arg(vt[i][k])));
+                                         .arg(a)
+                                         .arg(t)));
             }
         }
     }
@@ -529,7 +534,8 @@ private slots:
         QTest::addColumn<int>("reglages"); // set-up lines sent before the query
         QTest::newRow("identite") << QStringList{"--identite"} << 0;
         QTest::newRow("mesure") << QStringList{"--mesure", "FREQ"} << 4;
-        QTest::newRow("lecture") << QStringList{"--lire", "sansfin.txt"} << 4;
+        // The identity is the first query of a reading.
+        QTest::newRow("lecture") << QStringList{"--lire", "sansfin.txt"} << 0;
     }
     void reponseSansFin() {
         QFETCH(QStringList, action);

@@ -123,6 +123,14 @@ class TestBodeForm : public QObject {
         sim().SetFrequence(f);
         sim().Autoreglage();
     }
+    // The window again, on another simulated model.
+    void refaitSur(const QString& modele) {
+        banc_.termine(BodeForm);
+        dialogues_ = TDialoguesSablier();
+        banc_.prepare(dialogues_, 800, false, modele);
+        generateur(1000);
+        entre();
+    }
     void choisitReference(int n) { controle<TGroupeRadio>("NumVoieRG")->Bouton(n - 1)->click(); }
     void enregistre() { QTest::mouseClick(controle<QToolButton>("EnregistreBtn"), Qt::LeftButton); }
     // Records `n` points at 1 kHz.
@@ -1377,6 +1385,27 @@ private slots:
         }
     }
 
+    // One point recorded by the button on each family's simulated scope:
+    // the RC low-pass at its cut-off, gain 1/sqrt(2) and phase -45°.
+    void pointSurChaqueFamille_data() {
+        QTest::addColumn<QString>("modele");
+        for (const char* m : {"TDS2012", "TBS1052C", "DS1054Z", "SDS1202X-E", "DSOX1102G"})
+            QTest::newRow(m) << QString::fromLatin1(m);
+    }
+    void pointSurChaqueFamille() {
+        QFETCH(QString, modele);
+        refaitSur(modele);
+        generateur(Coupure);
+        enregistre();
+        QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY2(std::fabs(voie(0).valeur[0] / Coupure - 1) < 0.002,
+                 qPrintable(QString::number(voie(0).valeur[0])));
+        QVERIFY2(std::fabs(voie(1).valeur[0] * std::sqrt(2.0) - 1) < 0.01,
+                 qPrintable(QString::number(voie(1).valeur[0])));
+        QVERIFY2(std::fabs(voie(2).valeur[0] + 45) < 1, qPrintable(QString::number(voie(2).valeur[0])));
+    }
+
     // --- Automatic sweep ---------------------------------------------------------
 
     // 10 Hz .. 100 kHz at 10 per decade with the simulated generator,
@@ -1385,11 +1414,17 @@ private slots:
     // scope's resolution; the generator's panel values follow.
     void balayageSurLeSimulateur_data() {
         QTest::addColumn<int>("reference");
-        QTest::newRow("référence CH1") << 1;
-        QTest::newRow("référence CH2") << 2;
+        QTest::addColumn<QString>("modele");
+        QTest::newRow("référence CH1") << 1 << "TDS2012";
+        QTest::newRow("référence CH2") << 2 << "TDS2012";
+        // Each family's simulated scope, in its own dialect.
+        for (const char* m : {"TBS1052C", "DS1054Z", "SDS1202X-E", "DSOX1102G"})
+            QTest::newRow(m) << 1 << QString::fromLatin1(m);
     }
     void balayageSurLeSimulateur() {
         QFETCH(int, reference);
+        QFETCH(QString, modele);
+        if (modele != QLatin1String("TDS2012")) refaitSur(modele);
         choisitReference(reference);
         sim().SetSecondesParDivision(5.0);
         sim().SetVoltsParDivision(1, 0.002);

@@ -91,6 +91,46 @@ private slots:
         QVERIFY(!MultimetreForm);
     }
 
+    // A cycle on each family's simulated scope shows what it shows on the
+    // TDS, and a recorded point holds the same values.
+    void cycleSurChaqueFamille_data() {
+        QTest::addColumn<QString>("modele");
+        for (const char* m : {"TBS1052C", "DS1054Z", "SDS1202X-E", "DSOX1102G"})
+            QTest::newRow(m) << QString::fromLatin1(m);
+    }
+    void cycleSurChaqueFamille() {
+        QFETCH(QString, modele);
+        const auto releve = [this](QStringList& labels, std::array<double, 3>& valeurs) {
+            sim().SetFrequence(1500);
+            sim().SetAmplitude(2);
+            sim().Autoreglage();
+            entre();
+            mesure();
+            labels = {label("Label1"), label("Label2"), label("Label3")};
+            banc_.touche(Qt::Key_Space);
+            QCOMPARE(graphe().NbrePoints, 1);
+            for (int i = 0; i < 3; ++i)
+                valeurs[size_t(i)] = graphe().voie[size_t(i)]->valeur[0];
+            banc_.termine(MultimetreForm);
+            delete VoiesDlg;
+            delete VoieXDlg;
+        };
+        QStringList labelsTds, labels;
+        std::array<double, 3> tds{}, autre{};
+        releve(labelsTds, tds);
+        banc_.prepare(dialogues_, 300, false, modele);
+        InstalleCatalogueDefaut(NomFichierIni);
+        releve(labels, autre);
+        QCOMPARE(labels, labelsTds);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(autre[size_t(i)] - tds[size_t(i)]) <= 1e-3 * std::fabs(tds[size_t(i)]),
+                     qPrintable(QStringLiteral("%1 : %2 au lieu de %3")
+                                    .arg(i)
+                                    .arg(autre[size_t(i)])
+                                    .arg(tds[size_t(i)])));
+        banc_.prepare(dialogues_, 300);
+    }
+
     // A first run without settings: the scales, then f on CH1, then the two
     // RMS voltages, in this order; the panels of the defaults.
     void premierCycle() {

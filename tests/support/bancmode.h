@@ -101,8 +101,10 @@ public:
 
     // A new station on the simulator (replies awaited `delaiMs` at most),
     // identified, its signal without noise unless `bruit`; `dialogues`
-    // answers every box.
-    void prepare(TDialoguesScript& dialogues, int delaiMs = 800, bool bruit = false) {
+    // answers every box. `modele`: the simulated model, which speaks its
+    // family's dialect.
+    void prepare(TDialoguesScript& dialogues, int delaiMs = 800, bool bruit = false,
+                 const QString& modele = QStringLiteral("TDS2012")) {
         FixeDialogues(&dialogues);
         RepertoireDonnees = dossier.path() + QChar('/');
         NomFichierIni = RepertoireDonnees + QStringLiteral("Ondaxis.ini");
@@ -118,8 +120,8 @@ public:
         config.delaiMs = delaiMs;
         poste = std::make_unique<TPosteMesure>(std::make_unique<TTvc>(config));
         poste->fichierDebug.Recree({QStringLiteral("essai")}); // each test its own log
-        poste->Tvc1()->Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
-        poste->FixeIdentite(poste->GetString(QStringLiteral("*IDN?")), true);
+        poste->Tvc1()->Descriptor(QStringLiteral("SIM0::%1::INSTR").arg(modele));
+        poste->FixeIdentite(poste->Session().Identifie(), true);
         if (!poste->oscilloPresent()) qFatal("simulateur absent");
         if (!bruit) sim().SetBruit(0.0);
     }
