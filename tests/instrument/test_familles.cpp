@@ -1,0 +1,209 @@
+// The scope families as the program chooses and uses them: the family of an
+// identity or of the settings, the measurement types of the catalogue, the
+// modes' pair of channels on a four-channel scope.
+
+#include "data/journal.h"
+#include "instrument/famillescope.h"
+#include "instrument/session.h"
+#include "support/tvcscript.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const QString ServiesTexte = QStringLiteral(
+    "Ondaxis sert les familles Tektronix TDS 1000/2000, Tektronix TBS1000B/1000C/2000, Rigol "
+    "DS1000Z/MSO1000Z, Siglent SDS1000X-E/SDS2000X, Keysight InfiniiVision. Une famille peut être "
+    "imposée par la clé Famille de la section [Oscilloscope] des réglages.");
+
+} // namespace
+
+class TestFamilles : public QObject {
+    Q_OBJECT
+private slots:
+    // Identities as the makers' manuals give them, and others.
+    void familleDeLIdentite_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("modele");
+        // The TDS's model is the text the window titles have always shown,
+        // counted from the first comma to three before the first colon.
+        QTest::newRow("TDS 2012") << "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11" << "TDS"
+                                  << "TDS 2012,C012345,";
+        QTest::newRow("TDS 1002B") << "TEKTRONIX,TDS 1002B,C010101,CF:91.1CT FV:v22.11" << "TDS"
+                                   << "TDS 1002B,C010101,";
+        QTest::newRow("TBS1052C") << "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0" << "TBS"
+                                  << "TBS1052C";
+        QTest::newRow("TBS 1072B-EDU")
+            << "TEKTRONIX,TBS 1072B-EDU,C012345,CF:91.1CT FV:v4.05" << "TBS" << "TBS 1072B-EDU";
+        QTest::newRow("DS1054Z") << "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4"
+                                 << "RIGOL" << "DS1054Z";
+        QTest::newRow("SDS1202X-E") << "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,8.2.6.1.37R9"
+                                    << "SIGLENT" << "SDS1202X-E";
+        QTest::newRow("DSO-X 1102G")
+            << "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,02.12.2021071625" << "KEYSIGHT"
+            << "DSO-X 1102G";
+        QTest::newRow("Hameg") << "HAMEG,HMO1002,012345,05.886" << "" << "";
+        QTest::newRow("générateur Rigol") << "Rigol Technologies,DG1022Z,DG1ZA000000001,00.01.06"
+                                          << "" << "";
+        QTest::newRow("vide") << "" << "" << "";
+    }
+    void familleDeLIdentite() {
+        QFETCH(QString, identite);
+        QFETCH(QString, code);
+        QFETCH(QString, modele);
+        QString raison;
+        const TFamilleScope* f = ChoixFamille(identite, QString(), &raison);
+        if (code.isEmpty()) {
+            QVERIFY(!f);
+            QCOMPARE(raison,
+                     QStringLiteral("Oscilloscope non reconnu (« %1 ») : ")
+                             .arg(identite.isEmpty() ? QStringLiteral("pas de réponse à *IDN?")
+                                                     : identite) +
+                         ServiesTexte);
+            return;
+        }
+        QVERIFY(f);
+        QCOMPARE(f->Code(), code);
+        QCOMPARE(raison, QString());
+        QCOMPARE(f->Modele(identite), modele);
+        // No other family claims it.
+        for (const TFamilleScope* g : FamillesScope())
+            if (g != f) QVERIFY2(!g->Reconnait(identite), qPrintable(g->Code()));
+    }
+
+    // The settings' key wins over the identity; a name no family has is told.
+    void familleImposee_data() {
+        QTest::addColumn<QString>("imposee");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("rigol") << "rigol" << "RIGOL" << "";
+        QTest::newRow("blancs") << " KEYSIGHT " << "KEYSIGHT" << "";
+        QTest::newRow("tds") << "TDS" << "TDS" << "";
+        QTest::newRow("inconnue") << "LeCroy" << ""
+                                  << "Famille d'oscilloscope inconnue dans les réglages : « LeCroy » "
+                                     "(TDS, TBS, RIGOL, SIGLENT, KEYSIGHT).";
+    }
+    void familleImposee() {
+        QFETCH(QString, imposee);
+        QFETCH(QString, code);
+        QFETCH(QString, raison);
+        QString r;
+        const TFamilleScope* f = ChoixFamille(QStringLiteral("HAMEG,HMO1002,1,1"), imposee, &r);
+        QCOMPARE(f ? f->Code() : QString(), code);
+        QCOMPARE(r, raison);
+    }
+
+    // The catalogue's names and the TDS mnemonics, short or long, name the
+    // same types.
+    void typesDeMesure_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("type"); // -1: none
+        QTest::newRow("FREQ") << "FREQ" << int(TTypeMesure::Frequence);
+        QTest::newRow("frequency") << "frequency" << int(TTypeMesure::Frequence);
+        QTest::newRow("CMEAN") << "CMEAN" << int(TTypeMesure::MoyenneCycle);
+        QTest::newRow("CME") << "CME" << int(TTypeMesure::MoyenneCycle);
+        QTest::newRow("PK2PK") << "PK2PK" << int(TTypeMesure::CreteACrete);
+        QTest::newRow("CRMs") << " CRMs " << int(TTypeMesure::EfficaceCycle);
+        QTest::newRow("MINI") << "MINI" << int(TTypeMesure::Minimum);
+        QTest::newRow("MINImum") << "MINImum" << int(TTypeMesure::Minimum);
+        QTest::newRow("PWIDTH") << "PWIDTH" << int(TTypeMesure::LargeurPos);
+        QTest::newRow("NWIdth") << "NWId" << int(TTypeMesure::LargeurNeg);
+        QTest::newRow("FALL") << "fall" << int(TTypeMesure::Descente);
+        QTest::newRow("inconnu") << "PHASE" << -1;
+        QTest::newRow("vide") << "" << -1;
+        // Shorter than the short form: no type.
+        QTest::newRow("FRE") << "FRE" << -1;
+    }
+    void typesDeMesure() {
+        QFETCH(QString, nom);
+        QFETCH(int, type);
+        const std::optional<TTypeMesure> t = TypeMesureNomme(nom);
+        QCOMPARE(t ? int(*t) : -1, type);
+        if (t) QCOMPARE(TypeMesureNomme(NomTypeMesure(*t)), t);
+    }
+
+    // "Voies" of the settings: two different channels from 1 to 4.
+    void paireDeVoies_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("premiere"); // 0: refused
+        QTest::addColumn<int>("seconde");
+        QTest::newRow("1,2") << "1,2" << 1 << 2;
+        QTest::newRow("3,4") << "3,4" << 3 << 4;
+        QTest::newRow("4;1") << "4;1" << 4 << 1;
+        QTest::newRow("blancs") << " 2 3 " << 2 << 3;
+        QTest::newRow("4 est la dernière") << "4,3" << 4 << 3;
+        QTest::newRow("5 est de trop") << "4,5" << 0 << 0;
+        QTest::newRow("0") << "0,1" << 0 << 0;
+        QTest::newRow("la même") << "2,2" << 0 << 0;
+        QTest::newRow("une seule") << "3" << 0 << 0;
+        QTest::newRow("trois") << "1,2,3" << 0 << 0;
+        QTest::newRow("CH") << "CH3,CH4" << 0 << 0;
+    }
+    void paireDeVoies() {
+        QFETCH(QString, texte);
+        QFETCH(int, premiere);
+        QFETCH(int, seconde);
+        const std::optional<TPaireVoies> p = LitPaireVoies(texte);
+        QCOMPARE(p.has_value(), premiere != 0);
+        if (p) {
+            QCOMPARE(p->premiere, premiere);
+            QCOMPARE(p->seconde, seconde);
+        }
+    }
+
+    // The modes' channels 1 and 2 go to the scope's 3 and 4: display,
+    // scale, measurement and curve.
+    void paireSurLeTds() {
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TTvcScript tvc;
+        tvc.reponses[QStringLiteral("SEL:CH4?")] = QStringLiteral("1");
+        tvc.reponses[QStringLiteral("CH3:SCA?")] = QStringLiteral("5.0E-1");
+        tvc.reponses[QStringLiteral("MEASU:IMM:SOU CH4; TYP FREQ; VAL?")] =
+            QStringLiteral("1.0E3");
+        TSessionInstrument s(tvc, journal);
+        s.FixePaire({3, 4});
+        QVERIFY(s.active(2));
+        QCOMPARE(s.Sensibilite(1), 0.5);
+        QCOMPARE(s.Mesure(2, TMesureDemandee::De(QStringLiteral("FREQ"))), 1000.0);
+        VecteurOsc v{}, t{};
+        double mini = 0, maxi = 0, xInc = 0;
+        int n = 0;
+        QVERIFY_THROWS_EXCEPTION(Erreur, s.LitVoie(1, v, t, mini, maxi, n, xInc));
+        QCOMPARE(tvc.ecrits, (QStringList{"SEL:CH4?", "CH3:SCA?",
+                                          "MEASU:IMM:SOU CH4; TYP FREQ; VAL?", "CH3:SCA?",
+                                          "DATA:SOURCE CH3", "CURVe?", "WFMPre:CH3?"}));
+    }
+
+    // A catalogue entry that names its type: the TDS still gets the command
+    // text as it stands; with no command text, the type's mnemonic.
+    void mesureTds_data() {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<QString>("envoyee");
+        QTest::newRow("texte de la commande") << "CRMs" << "MEASU:IMM:SOU CH1; TYP CRMs; VAL?";
+        QTest::newRow("nom du catalogue") << "PK2PK" << "MEASU:IMM:SOU CH1; TYP PK2PK; VAL?";
+    }
+    void mesureTds() {
+        QFETCH(QString, commande);
+        QFETCH(QString, envoyee);
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TTvcScript tvc;
+        tvc.reponses[envoyee] = QStringLiteral("9.9E37");
+        TSessionInstrument s(tvc, journal);
+        // The scope's "no value".
+        QVERIFY(std::isnan(s.Mesure(1, TMesureDemandee::De(commande))));
+        TMesureDemandee seulType{QString(), TTypeMesure::Periode};
+        tvc.reponses[QStringLiteral("MEASU:IMM:SOU CH1; TYP PERIod; VAL?")] = QStringLiteral("1.0E-3");
+        QCOMPARE(s.Mesure(1, seulType), 0.001);
+        QCOMPARE(tvc.ecrits,
+                 (QStringList{envoyee, QStringLiteral("MEASU:IMM:SOU CH1; TYP PERIod; VAL?")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFamilles)
+#include "test_familles.moc"
