@@ -264,9 +264,9 @@ void TFormMain::ConnectBtnClick() {
         const TFamilleScope* famille = nullptr;
         if (!identite.isEmpty() && raison.isEmpty())
             famille = ChoixFamille(identite, reglages.famille, &raison);
-        if (famille) session.FixeFamille(*famille);
+        if (famille) session.FixeFamille(*famille, identite);
         const bool present = famille != nullptr;
-        poste_.FixeIdentite(identite, present);
+        poste_.FixeIdentite(identite, present, raison);
         if (present) {
             setWindowTitle(QStringLiteral("Acquisition avec ") + famille->Fabricant() +
                            QChar(' ') + poste_.NomScope());
@@ -275,7 +275,7 @@ void TFormMain::ConnectBtnClick() {
                                QStringLiteral("*IDN=") + identite};
             if (!identite.isEmpty() && !raison.isEmpty()) {
                 lignes << raison;
-                AidePanel->setText(reglages.erreur.isEmpty() ? poste_.TexteIdentite() : raison);
+                AidePanel->setText(poste_.TexteIdentite());
             }
             poste_.fichierDebug.Ecrit(lignes);
         }

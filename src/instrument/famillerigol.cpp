@@ -46,13 +46,14 @@ QString Montre(const QString& texte) {
 
 // "n" and its word agreed in number ("1 élément", "2 éléments").
 QString Compte(qint64 n, const QString& mot) {
-    return QString::number(n) + QChar(' ') + mot + (n >= 2 || n <= -2 ? QStringLiteral("s") : QString());
+    return QString::number(n) + QChar(' ') + mot +
+           (n >= 2 || n <= -2 ? QStringLiteral("s") : QString());
 }
 
 // Names of the preamble's items, as the guide writes them.
 constexpr const char* NomsItems[ItemsPreambuleRigol] = {
-    "<format>",     "<type>",       "<points>",     "<count>",  "<xincrement>",
-    "<xorigin>",    "<xreference>", "<yincrement>", "<yorigin>", "<yreference>"};
+    "<format>",  "<type>",       "<points>",     "<count>",   "<xincrement>",
+    "<xorigin>", "<xreference>", "<yincrement>", "<yorigin>", "<yreference>"};
 
 int EntierItem(const QStringList& items, int k) {
     try {
@@ -211,13 +212,11 @@ bool IdentiteRigolZ(const QString& identite) {
     // "RIGOL TECHNOLOGIES,<model>,<serial>,<firmware>": DS1054Z, DS1104Z
     // Plus, DS1074Z-S, MSO1104Z, DS1202Z-E... and none of the other Rigol
     // series (DS1102E, DS1204B, DS2072A, MSO5074).
-    static const QRegularExpression modeleZ(
-        QStringLiteral("^(DS|MSO)1[0-9]{3}Z(-S|-E)?( PLUS)?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression modeleZ(QStringLiteral("^(DS|MSO)1[0-9]{3}Z(-S|-E)?( PLUS)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QStringList champs = identite.split(QChar(','));
     if (champs.size() < 2) return false;
-    if (!champs[0].trimmed().startsWith(QLatin1String("RIGOL"), Qt::CaseInsensitive))
-        return false;
+    if (!champs[0].trimmed().startsWith(QLatin1String("RIGOL"), Qt::CaseInsensitive)) return false;
     return modeleZ.match(champs[1].trimmed()).hasMatch();
 }
 
@@ -314,7 +313,9 @@ void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur
         return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
     };
 
-    // Phase 1: scale, source, preamble and block. A failure is passed on.
+    // Phase 1: scale, source, preamble and block. A failure is passed on,
+    // with no sample stored.
+    c.nbrePoints = 0;
     journal.Ecrit(QStringLiteral("lecture de CH") + n);
     const double echelle = s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n));
     c.maxi = 5 * echelle;
@@ -329,7 +330,8 @@ void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur
         s.tvc().WriteString(source);
         const QString texte = s.GetString(QStringLiteral(":WAV:PRE?"));
         if (texte.isEmpty())
-            throw Erreur(QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe."));
+            throw Erreur(
+                QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe."));
         preambule = LitPreambuleRigol(texte);
         // A firmware that writes the preamble's reals with six decimals
         // (the guide's first example: "0.000000") loses a short time step:

@@ -198,7 +198,7 @@ QString TypeMesureTBS(TTypeMesure type) {
     // [B] and [2K], MEASUrement:IMMed:TYPe: the long forms of CMEan, CRMs,
     // FALL, FREQuency, MAXImum ([2K]: MAXimum), MEAN, MINImum, NWIdth,
     // PERIod, PK2pk ([2K]: PK2Pk), PWIdth, RISe, RMS; a long form is
-    // accepted whatever the case of its short part.
+    // accepted whatever the case of its short letters.
     switch (type) {
     case TTypeMesure::Frequence:
         return QStringLiteral("FREQUENCY");
@@ -342,7 +342,9 @@ void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
     journal.Ecrit(QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
                   FormatJournal(c.maxi));
     // The preamble's header depends on the model: the identity tells it.
-    const QString identite = s.GetString(QStringLiteral("*IDN?"));
+    // The one read at connection, else asked again.
+    const QString identite =
+        s.Identite().isEmpty() ? s.GetString(QStringLiteral("*IDN?")) : s.Identite();
     if (identite.isEmpty())
         throw echecLecture(sansReponse(QStringLiteral("l'oscilloscope ne répond pas à *IDN?")));
     const std::optional<TVarianteTBS> variante = VarianteTBS(identite);

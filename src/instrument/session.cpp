@@ -224,7 +224,7 @@ QString TSessionInstrument::Identifie(const QString& imposee) {
     QString raison;
     const TFamilleScope* f = ChoixFamille(identite, imposee, &raison);
     if (!f) throw Erreur(raison);
-    famille_ = f;
+    FixeFamille(*f, identite);
     return identite;
 }
 

@@ -92,7 +92,14 @@ public:
 
     // The family that the exchanges speak; the TDS until another is set.
     const TFamilleScope& Famille() const { return *famille_; }
-    void FixeFamille(const TFamilleScope& famille) { famille_ = &famille; }
+    // `identite`: the scope's reply to *IDN?, which a family may read to
+    // tell its models apart.
+    void FixeFamille(const TFamilleScope& famille, const QString& identite = {}) {
+        famille_ = &famille;
+        identite_ = identite;
+    }
+    // The identity of the scope as its family was set; empty when unknown.
+    const QString& Identite() const { return identite_; }
     // Asks *IDN? of the scope just opened and sets its family: the one
     // `imposee` names when given (the settings' key), else the one that
     // recognises the identity. Returns the identity. Erreur when the scope
@@ -150,5 +157,6 @@ private:
     TJournal& journal_;
     QString derniereErreur_;
     const TFamilleScope* famille_;
+    QString identite_;
     TPaireVoies paire_;
 };

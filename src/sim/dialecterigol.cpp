@@ -93,9 +93,9 @@ struct TItem {
     const char* modele;
 };
 constexpr TItem Items[] = {
-    {"VMAX", "MAXImum"},    {"VMIN", "MINImum"}, {"VPP", "PK2pk"},      {"VAVG", "MEAN"},
-    {"VRMS", "RMS"},        {"PVRMS", "CRMs"},   {"PERiod", "PERIod"},  {"FREQuency", "FREQuency"},
-    {"RTIMe", "RISe"},      {"FTIMe", "FALL"},   {"PWIDth", "PWIdth"},  {"NWIDth", "NWIdth"},
+    {"VMAX", "MAXImum"}, {"VMIN", "MINImum"}, {"VPP", "PK2pk"},     {"VAVG", "MEAN"},
+    {"VRMS", "RMS"},     {"PVRMS", "CRMs"},   {"PERiod", "PERIod"}, {"FREQuency", "FREQuency"},
+    {"RTIMe", "RISe"},   {"FTIMe", "FALL"},   {"PWIDth", "PWIdth"}, {"NWIDth", "NWIdth"},
 };
 
 const char* ClefSource = ":WAV:SOUR";
@@ -114,9 +114,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
         const auto it = s.etat_.find(QLatin1String(clef));
         return it == s.etat_.end() ? QString::fromLatin1(defaut) : it->second;
     };
-    auto source = [etat](S& s) {
-        return VoieArgument(etat(s, ClefSource, "CHAN1")).value_or(1);
-    };
+    auto source = [etat](S& s) { return VoieArgument(etat(s, ClefSource, "CHAN1")).value_or(1); };
     auto echelleH = [](S& s, C&) { return Scientifique(s.secondesDiv_); };
     auto regleEchelleH = [](S& s, C& c) {
         if (const auto x = Reel(c.arguments); x && *x > 0)

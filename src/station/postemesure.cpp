@@ -39,9 +39,10 @@ std::unique_ptr<TTvc> TPosteMesure::NouveauControle() const {
     return t;
 }
 
-void TPosteMesure::FixeIdentite(const QString& identite, bool present) {
+void TPosteMesure::FixeIdentite(const QString& identite, bool present, const QString& raison) {
     identiteScope_ = identite;
     oscilloPresent_ = present;
+    raison_ = present ? QString() : raison;
     if (present) nomScope_ = session_ ? session_->Famille().Modele(identite)
                                       : ExtraitNomScope(identite);
     emit identiteChangee();
@@ -50,9 +51,10 @@ void TPosteMesure::FixeIdentite(const QString& identite, bool present) {
 QString TPosteMesure::TexteIdentite() const {
     if (oscilloPresent_ && session_ && &session_->Famille() != &FamilleTDS())
         return session_->Famille().Nom() + QStringLiteral(" : ") + identiteScope_;
-    if (!oscilloPresent_ && !identiteScope_.trimmed().isEmpty() &&
-        !FamillePourIdentite(identiteScope_))
-        return MessageFamilleInconnue(identiteScope_);
+    if (!oscilloPresent_ && !identiteScope_.trimmed().isEmpty()) {
+        if (!raison_.isEmpty()) return raison_;
+        if (!FamillePourIdentite(identiteScope_)) return MessageFamilleInconnue(identiteScope_);
+    }
     return identiteScope_;
 }
 

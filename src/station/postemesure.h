@@ -44,13 +44,15 @@ public:
     std::unique_ptr<TTvc> NouveauControle() const;
 
     // The answer to *IDN? of the last connection, the model read from it,
-    // and whether it was a Tektronix oscilloscope.
+    // and whether a family serves that oscilloscope.
     const QString& IdentiteScope() const { return identiteScope_; }
     const QString& NomScope() const { return nomScope_; }
     bool oscilloPresent() const { return oscilloPresent_; }
     // Sets the three at once after a connection; `identiteChangee` follows.
     // The model is read by the session's family.
-    void FixeIdentite(const QString& identite, bool present);
+    // `raison`: why a scope that answered is not served (no family, or the
+    // settings' choice cannot be used).
+    void FixeIdentite(const QString& identite, bool present, const QString& raison = {});
     // What the main window shows of the scope: the identity, after its
     // family's name for a family other than the TDS; for a scope that no
     // family serves, the message that names the families served.
@@ -93,5 +95,6 @@ private:
     QString identiteScope_;
     QString nomScope_;
     bool oscilloPresent_ = false;
+    QString raison_;
     Tmode mode_ = mNone;
 };

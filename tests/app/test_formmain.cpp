@@ -259,6 +259,59 @@ private slots:
         QVERIFY(tvc_->ecrits.size() <= 1); // only *IDN?, no set-up commands
     }
 
+    // The family comes from the identity, or from the settings' key; the
+    // help panel shows it with the identity, or why no family serves the
+    // scope. The channel pair of the settings goes to the session.
+    void familleALaConnexion_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QByteArray>("reglages"); // section [Oscilloscope]
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("aide");
+        QTest::addColumn<int>("seconde"); // the scope's channel for the modes' CH2
+        const QString rigol = QStringLiteral("RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4");
+        QTest::newRow("rigol") << rigol << QByteArray() << true
+                               << QStringLiteral("Acquisition avec Rigol DS1054Z")
+                               << QStringLiteral("Rigol DS1000Z/MSO1000Z : ") + rigol << 2;
+        QTest::newRow("rigol, voies 3 et 4")
+            << rigol << QByteArray("Voies=3,4\n") << true
+            << QStringLiteral("Acquisition avec Rigol DS1054Z")
+            << QStringLiteral("Rigol DS1000Z/MSO1000Z : ") + rigol << 4;
+        QTest::newRow("tds imposée") << rigol << QByteArray("Famille=TDS\n") << true
+                                     << QStringLiteral("Acquisition avec Tektronix ") << rigol << 2;
+        QTest::newRow("famille inconnue")
+            << Idn << QByteArray("Famille=LeCroy\n") << false << QString()
+            << QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : « LeCroy » "
+                              "(TDS, TBS, RIGOL, SIGLENT, KEYSIGHT).")
+            << 2;
+        QTest::newRow("voies incorrectes")
+            << Idn << QByteArray("Voies=3,5\n") << false << QString()
+            << QStringLiteral("Voies incorrectes dans les réglages : « 3,5 » (deux voies "
+                              "différentes de 1 à 4, par exemple 3,4).")
+            << 2;
+    }
+    void familleALaConnexion() {
+        QFETCH(QString, identite);
+        QFETCH(QByteArray, reglages);
+        QFETCH(bool, present);
+        QFETCH(QString, titre);
+        QFETCH(QString, aide);
+        QFETCH(int, seconde);
+        {
+            QFile f(NomFichierIni);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("\r\n[Oscilloscope]\r\n" + reglages);
+        }
+        const QString titreAvant = fenetre_->windowTitle();
+        connecte(identite);
+        QCOMPARE(poste_->oscilloPresent(), present);
+        QCOMPARE(fenetre_->windowTitle(), titre.isEmpty() ? titreAvant : titre);
+        fenetre_->ApplicationHint(QString());
+        QCOMPARE(controle<QLabel>("AidePanel")->text(), aide);
+        QCOMPARE(poste_->Session().VoieScope(2), seconde);
+        QCOMPARE(visibles(), present ? QStringLiteral("OMB") : QStringLiteral("---"));
+    }
+
     void modes_data() {
         QTest::addColumn<QString>("sequence"); // buttons clicked: O, M, B
         QTest::addColumn<QStringList>("ecrits");
