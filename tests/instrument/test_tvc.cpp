@@ -201,6 +201,9 @@ private slots:
         ajoutePeripherique(sys.path(), "1-2", "usbtmc1", "0699", "0368", "C012345");
         ajoutePeripherique(sys.path(), "1-3", "usbtmc0", "0699", "0363", QByteArray());
         ajoutePeripherique(sys.path(), "1-4", "usbtmc10", "1ab1", "04ce", "DS1ZA1");
+        // Siglent and Keysight scopes are USBTMC devices too.
+        ajoutePeripherique(sys.path(), "1-6", "usbtmc11", "f4ec", "ee38", "SDSMMEBX1");
+        ajoutePeripherique(sys.path(), "1-7", "usbtmc12", "2a8d", "1797", "CN0001");
         // Not a USBTMC node, and a node whose device is gone.
         ajoutePeripherique(sys.path(), "1-5", "hiddev0", "0699", "0368", "X");
         QVERIFY(QFile::link("../../devices/absent/usbtmc3", sys.path() + "/class/usbmisc/usbtmc3"));
@@ -218,6 +221,8 @@ private slots:
         QCOMPARE(textes, (QStringList{"USB0::0x0699::0x0363::usbtmc0::INSTR",
                                       "USB0::0x0699::0x0368::C012345::INSTR",
                                       "USB0::0x1AB1::0x04CE::DS1ZA1::INSTR",
+                                      "USB0::0xF4EC::0xEE38::SDSMMEBX1::INSTR",
+                                      "USB0::0x2A8D::0x1797::CN0001::INSTR",
                                       "TCPIP0::10.0.0.5::4000::SOCKET"}));
     }
 
