@@ -94,6 +94,44 @@ class TestLigneCommande : public QObject {
     }
 
 private slots:
+
+    // Each simulated model served by tds-sim over a socket: its binary
+    // curves reach the program byte for byte (the same text as the model
+    // in the program), and a curve cut by the link is an error that names
+    // the channel, never a shorter curve.
+    void famillesParLeReseau_data() {
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<QString>("courbe"); // header of the curve's query
+        QTest::newRow("TBS1052C") << "TBS1052C" << "CURVe?";
+        QTest::newRow("DS1054Z") << "DS1054Z" << ":WAV:DATA?";
+        QTest::newRow("SDS1202X-E") << "SDS1202X-E" << "C1:WF?";
+        QTest::newRow("DSOX1102G") << "DSOX1102G" << ":WAV:DATA?";
+    }
+    void famillesParLeReseau() {
+        QFETCH(QString, modele);
+        QFETCH(QString, courbe);
+        const TResultat local = lance({"--simulateur", "--ressource",
+                                       QStringLiteral("SIM0::%1::INSTR").arg(modele), "--lire", "-"});
+        QCOMPARE(local.code, 0);
+        demarreServeur({"--modele", modele});
+        const TResultat distant = lance({"--ressource", ressource_, "--lire", "-"});
+        QCOMPARE(distant.erreurs, QString());
+        QCOMPARE(distant.code, 0);
+        QCOMPARE(distant.octets, local.octets);
+
+        demarreServeur({"--modele", modele, "--panne", "coupee,commande=" + courbe + ",voie=1"});
+        const TResultat coupe = lance({"--ressource", ressource_, "--delai", "1", "--lire", "-"});
+        QCOMPARE(coupe.code, 1);
+        QCOMPARE(coupe.sortie, QString());
+        const QString hote = ressource_.mid(8).remove(QStringLiteral("::SOCKET")).replace(
+            QStringLiteral("::"), QStringLiteral(":"));
+        QCOMPARE(coupe.erreurs,
+                 QStringLiteral("ondaxis : Lecture de CH1 impossible : L'instrument %1 n'a pas "
+                                "répondu dans le délai de 1000 ms.\n")
+                     .arg(hote));
+        arreteServeur();
+    }
+
     // Every simulated family gives the TDS's physical values: both curves
     // within one vertical step, a measurement, a series and a Bode sweep
     // within their display precision. Each run is compared with the same
