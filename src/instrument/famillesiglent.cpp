@@ -54,9 +54,9 @@ std::optional<double> FacteurUnite(QStringView suffixe) {
         char16_t lettre;
         double facteur;
     };
-    static constexpr Prefixe prefixes[] = {{u'p', 1e-12}, {u'n', 1e-9},  {u'u', 1e-6},
+    static constexpr Prefixe prefixes[] = {{u'p', 1e-12},     {u'n', 1e-9}, {u'u', 1e-6},
                                            {u'\u00b5', 1e-6}, {u'm', 1e-3}, {u'k', 1e3},
-                                           {u'K', 1e3},  {u'M', 1e6},  {u'G', 1e9}};
+                                           {u'K', 1e3},       {u'M', 1e6},  {u'G', 1e9}};
     const QStringView unite = suffixe.sliced(1);
     for (const Prefixe& p : prefixes) {
         if (suffixe.front() != QChar(p.lettre)) continue;
@@ -86,11 +86,22 @@ double ValeurPreambule(const QString& requete, const QString& reponse, bool posi
 } // namespace
 
 std::optional<double> NombreSiglent(const QString& reponse) {
-    // The value is the last word: after the header when there is one.
-    const QString t = reponse.trimmed();
-    qsizetype debut = t.size();
-    while (debut > 0 && !t[debut - 1].isSpace())
-        --debut;
+    // The value is the last word: after the header when there is one. A
+    // unit may follow after a blank ("C1:VDIV 200E-3 V", guide, COMM_HEADER): the
+    // word before it then goes with it.
+    QString t = reponse.trimmed();
+    const auto debutDernierMot = [&t]() {
+        qsizetype debut = t.size();
+        while (debut > 0 && !t[debut - 1].isSpace())
+            --debut;
+        return debut;
+    };
+    qsizetype debut = debutDernierMot();
+    if (debut > 0 && t[debut].isLetter() && FacteurUnite(QStringView(t).sliced(debut))) {
+        const QString unite = t.mid(debut);
+        t = t.left(debut).trimmed() + unite;
+        debut = debutDernierMot();
+    }
     const QStringView mot = QStringView(t).sliced(debut);
     const qsizetype n = mot.size();
     qsizetype i = 0;
@@ -317,7 +328,9 @@ public:
     }
     // Guide, OFFSET: the trace's position as a voltage; 0 puts its zero at
     // the centre, as the sweep wants.
-    QString RequetePosition(int voie) const override { return QStringLiteral("C%1:OFST?").arg(voie); }
+    QString RequetePosition(int voie) const override {
+        return QStringLiteral("C%1:OFST?").arg(voie);
+    }
     std::optional<double> LitPosition(const QString& reponse) const override {
         const std::optional<double> x = NombreSiglent(reponse);
         if (x && std::fabs(*x) > 1e37) return std::nullopt;
@@ -394,8 +407,8 @@ void TFamilleSiglent::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& vale
     const QString reglage = QStringLiteral("WFSU SP,%1,NP,%2,FP,0").arg(pas).arg(TailleVecteur);
     journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
                        FormatJournal(c.maxi),
-                   QStringLiteral("VDIV ") + FormatJournal(p.voltsDiv) + QStringLiteral(" ; OFST ") +
-                       FormatJournal(p.decalage),
+                   QStringLiteral("VDIV ") + FormatJournal(p.voltsDiv) +
+                       QStringLiteral(" ; OFST ") + FormatJournal(p.decalage),
                    QStringLiteral("TDIV ") + FormatJournal(p.secondesDiv) +
                        QStringLiteral(" ; SARA ") + FormatJournal(p.echantillonnage) +
                        QStringLiteral(" ; TRDL ") + FormatJournal(p.retard)});

@@ -30,11 +30,11 @@ std::optional<double> NombreSiglent(const QString& reponse);
 
 // What the conversion of a curve needs, from five replies.
 struct TPreambuleSiglent {
-    double voltsDiv = 0;      // C<n>:VDIV?, > 0
-    double decalage = 0;      // C<n>:OFST?, volts
-    double secondesDiv = 0;   // TDIV?, > 0
+    double voltsDiv = 0;        // C<n>:VDIV?, > 0
+    double decalage = 0;        // C<n>:OFST?, volts
+    double secondesDiv = 0;     // TDIV?, > 0
     double echantillonnage = 0; // SARA?, samples per second, > 0
-    double retard = 0;        // TRDL?, time of the screen's centre, seconds
+    double retard = 0;          // TRDL?, time of the screen's centre, seconds
 };
 // The five replies read; Erreur naming the query and the reply that does
 // not read ("réponse illisible à « SARA? » : « abc »."), is empty, or

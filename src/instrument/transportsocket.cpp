@@ -117,10 +117,15 @@ QString TTransportSocket::Lit() {
 
 QByteArray TTransportSocket::LitOctets() {
     qsizetype fin = -1;
-    attend([this, &fin] {
-        fin = FinReponseBloc(socket_.peek(socket_.bytesAvailable()));
+    QByteArray vu;
+    attend([this, &fin, &vu] {
+        vu = socket_.peek(socket_.bytesAvailable());
+        fin = FinReponseBloc(vu);
         return fin >= 0;
     });
+    // Some firmware (older Siglent SDS) ends a block with two line ends:
+    // the second one belongs to this reply, not to the next.
+    if (fin < vu.size() && vu.at(fin) == '\n') ++fin;
     return socket_.read(fin);
 }
 

@@ -55,9 +55,9 @@ namespace {
 // "5.00E-01": the C library's %E form, whatever the process locale.
 QString Scientifique(double x, int decimales) {
     char tampon[64];
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, x,
-                                   std::chars_format::scientific, decimales)
-                         .ptr;
+    const auto fin =
+        std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific, decimales)
+            .ptr;
     return QString::fromLatin1(tampon, fin - tampon).toUpper();
 }
 
@@ -91,10 +91,10 @@ struct TItem {
     const char* unite;
 };
 constexpr TItem Items[] = {
-    {"FREQ", "FREQuency", "Hz"}, {"PER", "PERIod", "S"},   {"MEAN", "MEAN", "V"},
-    {"CMEAN", "CMEan", "V"},     {"PKPK", "PK2pk", "V"},   {"RMS", "RMS", "V"},
-    {"CRMS", "CRMs", "V"},       {"MIN", "MINImum", "V"},  {"MAX", "MAXImum", "V"},
-    {"RISE", "RISe", "S"},       {"FALL", "FALL", "S"},    {"PWID", "PWIdth", "S"},
+    {"FREQ", "FREQuency", "Hz"}, {"PER", "PERIod", "S"},  {"MEAN", "MEAN", "V"},
+    {"CMEAN", "CMEan", "V"},     {"PKPK", "PK2pk", "V"},  {"RMS", "RMS", "V"},
+    {"CRMS", "CRMs", "V"},       {"MIN", "MINImum", "V"}, {"MAX", "MAXImum", "V"},
+    {"RISE", "RISe", "S"},       {"FALL", "FALL", "S"},   {"PWID", "PWIdth", "S"},
     {"WID", "PWIdth", "S"},      {"NWID", "NWIdth", "S"},
 };
 
@@ -119,69 +119,71 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
         return QStringLiteral("C%1:").arg(c.voie) + QLatin1String(nom);
     };
 
-    const auto chdr = Commande{
-        {},
-        {},
-        [repond](S& s, C& c) {
-            const QString mode = s.entetes_ ? QStringLiteral("SHORT") : QStringLiteral("OFF");
-            return repond(s, c, QStringLiteral("CHDR"), mode, mode);
-        },
-        [](S& s, C& c) {
-            const QString mode = c.arguments.trimmed().toUpper();
-            if (mode == QLatin1String("OFF")) s.entetes_ = false;
-            if (mode == QLatin1String("SHORT") || mode == QLatin1String("LONG")) s.entetes_ = true;
-        }};
-    const auto trace = Commande{
-        {},
-        {},
-        [repond, voie](S& s, C& c) {
-            const QString etat =
-                s.VoieNo(c.voie).affichee ? QStringLiteral("ON") : QStringLiteral("OFF");
-            return repond(s, c, voie(c, "TRA"), etat, etat);
-        },
-        [](S& s, C& c) {
-            const QString mot = c.arguments.trimmed().toUpper();
-            if (mot == QLatin1String("ON")) s.VoieNo(c.voie).affichee = true;
-            if (mot == QLatin1String("OFF")) s.VoieNo(c.voie).affichee = false;
-        }};
-    const auto vdiv = Commande{
-        {},
-        {},
-        [repond, voie](S& s, C& c) {
-            const QString x = Scientifique(s.VoieNo(c.voie).voltsDiv, 2);
-            return repond(s, c, voie(c, "VDIV"), x + QLatin1Char('V'), x);
-        },
-        [](S& s, C& c) {
-            if (const auto x = Nombre(c.arguments); x && *x > 0)
-                s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
-        }};
+    const auto chdr =
+        Commande{{},
+                 {},
+                 [repond](S& s, C& c) {
+                     const QString mode =
+                         s.entetes_ ? QStringLiteral("SHORT") : QStringLiteral("OFF");
+                     return repond(s, c, QStringLiteral("CHDR"), mode, mode);
+                 },
+                 [](S& s, C& c) {
+                     const QString mode = c.arguments.trimmed().toUpper();
+                     if (mode == QLatin1String("OFF")) s.entetes_ = false;
+                     if (mode == QLatin1String("SHORT") || mode == QLatin1String("LONG"))
+                         s.entetes_ = true;
+                 }};
+    const auto trace = Commande{{},
+                                {},
+                                [repond, voie](S& s, C& c) {
+                                    const QString etat = s.VoieNo(c.voie).affichee
+                                                             ? QStringLiteral("ON")
+                                                             : QStringLiteral("OFF");
+                                    return repond(s, c, voie(c, "TRA"), etat, etat);
+                                },
+                                [](S& s, C& c) {
+                                    const QString mot = c.arguments.trimmed().toUpper();
+                                    if (mot == QLatin1String("ON"))
+                                        s.VoieNo(c.voie).affichee = true;
+                                    if (mot == QLatin1String("OFF"))
+                                        s.VoieNo(c.voie).affichee = false;
+                                }};
+    const auto vdiv = Commande{{},
+                               {},
+                               [repond, voie](S& s, C& c) {
+                                   const QString x = Scientifique(s.VoieNo(c.voie).voltsDiv, 2);
+                                   return repond(s, c, voie(c, "VDIV"), x + QLatin1Char('V'), x);
+                               },
+                               [](S& s, C& c) {
+                                   if (const auto x = Nombre(c.arguments); x && *x > 0)
+                                       s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+                               }};
     // The offset in volts is the trace's position in divisions times its
     // volts per division: volts = code x vdiv / 25 - offset.
-    const auto ofst = Commande{
-        {},
-        {},
-        [repond, voie](S& s, C& c) {
-            const Voie& v = s.VoieNo(c.voie);
-            const QString x = Scientifique(v.position * v.voltsDiv, 2);
-            return repond(s, c, voie(c, "OFST"), x + QLatin1Char('V'), x);
-        },
-        [](S& s, C& c) {
-            if (const auto x = Nombre(c.arguments)) {
-                Voie& v = s.VoieNo(c.voie);
-                v.position = std::clamp(*x / v.voltsDiv, -10.0, 10.0);
-            }
-        }};
-    const auto tdiv = Commande{
-        {},
-        {},
-        [repond](S& s, C& c) {
-            const QString x = Scientifique(s.secondesDiv_, 2);
-            return repond(s, c, QStringLiteral("TDIV"), x + QLatin1Char('S'), x);
-        },
-        [](S& s, C& c) {
-            if (const auto x = Nombre(c.arguments); x && *x > 0)
-                s.secondesDiv_ = SecondesParDivisionProche(*x);
-        }};
+    const auto ofst = Commande{{},
+                               {},
+                               [repond, voie](S& s, C& c) {
+                                   const Voie& v = s.VoieNo(c.voie);
+                                   const QString x = Scientifique(v.position * v.voltsDiv, 2);
+                                   return repond(s, c, voie(c, "OFST"), x + QLatin1Char('V'), x);
+                               },
+                               [](S& s, C& c) {
+                                   if (const auto x = Nombre(c.arguments)) {
+                                       Voie& v = s.VoieNo(c.voie);
+                                       v.position = std::clamp(*x / v.voltsDiv, -10.0, 10.0);
+                                   }
+                               }};
+    const auto tdiv =
+        Commande{{},
+                 {},
+                 [repond](S& s, C& c) {
+                     const QString x = Scientifique(s.secondesDiv_, 2);
+                     return repond(s, c, QStringLiteral("TDIV"), x + QLatin1Char('S'), x);
+                 },
+                 [](S& s, C& c) {
+                     if (const auto x = Nombre(c.arguments); x && *x > 0)
+                         s.secondesDiv_ = SecondesParDivisionProche(*x);
+                 }};
     const auto sara = Commande{{},
                                {},
                                [repond](S& s, C& c) {
@@ -202,34 +204,34 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
             if (const auto x = Nombre(c.arguments)) {
                 const double premier = *x - DivisionsSiglent / 2 * s.secondesDiv_;
                 const double point = std::round(-premier / s.XIncr());
-                s.declenchement_ = static_cast<int>(
-                    std::clamp(point, 0.0, static_cast<double>(NbrePoints - 1)));
+                s.declenchement_ =
+                    static_cast<int>(std::clamp(point, 0.0, static_cast<double>(NbrePoints - 1)));
             }
         }};
-    const auto wfsu = Commande{
-        {},
-        {},
-        [repond](S& s, C& c) {
-            const auto lit = [&s](const char* cle, const char* defaut) {
-                const auto it = s.etat_.find(QStringLiteral("WFSU:") + QLatin1String(cle));
-                return it == s.etat_.end() ? QLatin1String(defaut) : it->second;
-            };
-            const QString x = QStringLiteral("SP,%1,NP,%2,FP,%3")
-                                  .arg(lit("SP", "0"), lit("NP", "0"), lit("FP", "0"));
-            return repond(s, c, QStringLiteral("WFSU"), x, x);
-        },
-        [](S& s, C& c) {
-            const QStringList items = c.arguments.split(QLatin1Char(','));
-            for (qsizetype k = 0; k + 1 < items.size(); k += 2) {
-                const QString cle = items[k].trimmed().toUpper();
-                bool ok = false;
-                const qint64 n = items[k + 1].trimmed().toLongLong(&ok);
-                if (!ok || n < 0 || n > 1000000000) continue;
-                if (cle == QLatin1String("SP") || cle == QLatin1String("NP") ||
-                    cle == QLatin1String("FP"))
-                    s.etat_[QStringLiteral("WFSU:") + cle] = QString::number(n);
-            }
-        }};
+    const auto wfsu =
+        Commande{{},
+                 {},
+                 [repond](S& s, C& c) {
+                     const auto lit = [&s](const char* cle, const char* defaut) {
+                         const auto it = s.etat_.find(QStringLiteral("WFSU:") + QLatin1String(cle));
+                         return it == s.etat_.end() ? QLatin1String(defaut) : it->second;
+                     };
+                     const QString x = QStringLiteral("SP,%1,NP,%2,FP,%3")
+                                           .arg(lit("SP", "0"), lit("NP", "0"), lit("FP", "0"));
+                     return repond(s, c, QStringLiteral("WFSU"), x, x);
+                 },
+                 [](S& s, C& c) {
+                     const QStringList items = c.arguments.split(QLatin1Char(','));
+                     for (qsizetype k = 0; k + 1 < items.size(); k += 2) {
+                         const QString cle = items[k].trimmed().toUpper();
+                         bool ok = false;
+                         const qint64 n = items[k + 1].trimmed().toLongLong(&ok);
+                         if (!ok || n < 0 || n > 1000000000) continue;
+                         if (cle == QLatin1String("SP") || cle == QLatin1String("NP") ||
+                             cle == QLatin1String("FP"))
+                             s.etat_[QStringLiteral("WFSU:") + cle] = QString::number(n);
+                     }
+                 }};
     const auto wf = Commande{
         {},
         {},
@@ -254,8 +256,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
                      QString::number(nombre).rightJustified(9, QLatin1Char('0'));
             texte.reserve(texte.size() + nombre + 1);
             for (qint64 k = 0; k < nombre; ++k)
-                texte += QChar(static_cast<char16_t>(
-                    niveaux[static_cast<size_t>(premier + k * pas)] & 0xFF));
+                texte += QChar(
+                    static_cast<char16_t>(niveaux[static_cast<size_t>(premier + k * pas)] & 0xFF));
             return texte + QLatin1Char('\n');
         },
         {}};
@@ -294,46 +296,46 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
                     s.sourceDeclenchement_ = n;
             }
         }};
-    const auto trmd = Commande{
-        {},
-        {},
-        [repond](S& s, C& c) {
-            const auto it = s.etat_.find(QStringLiteral("TRMD"));
-            const QString x = it == s.etat_.end() ? QStringLiteral("AUTO") : it->second;
-            return repond(s, c, QStringLiteral("TRMD"), x, x);
-        },
-        [](S& s, C& c) {
-            const QString mode = c.arguments.trimmed().toUpper();
-            if (mode == QLatin1String("SINGLE")) {
-                s.sequenceUnique_ = true;
-                s.DemarreAcquisition();
-            } else if (mode == QLatin1String("AUTO") || mode == QLatin1String("NORM")) {
-                s.sequenceUnique_ = false;
-                s.enMarche_ = true;
-            } else if (mode == QLatin1String("STOP")) {
-                s.enMarche_ = false;
-            } else {
-                return;
-            }
-            s.etat_[QStringLiteral("TRMD")] = mode;
-        }};
+    const auto trmd =
+        Commande{{},
+                 {},
+                 [repond](S& s, C& c) {
+                     const auto it = s.etat_.find(QStringLiteral("TRMD"));
+                     const QString x = it == s.etat_.end() ? QStringLiteral("AUTO") : it->second;
+                     return repond(s, c, QStringLiteral("TRMD"), x, x);
+                 },
+                 [](S& s, C& c) {
+                     const QString mode = c.arguments.trimmed().toUpper();
+                     if (mode == QLatin1String("SINGLE")) {
+                         s.sequenceUnique_ = true;
+                         s.DemarreAcquisition();
+                     } else if (mode == QLatin1String("AUTO") || mode == QLatin1String("NORM")) {
+                         s.sequenceUnique_ = false;
+                         s.enMarche_ = true;
+                     } else if (mode == QLatin1String("STOP")) {
+                         s.enMarche_ = false;
+                     } else {
+                         return;
+                     }
+                     s.etat_[QStringLiteral("TRMD")] = mode;
+                 }};
     const auto arm = [](S& s, C&) { s.DemarreAcquisition(); };
-    const auto sast = Commande{
-        {},
-        {},
-        [repond](S& s, C& c) {
-            QString x;
-            if (s.AcquisitionFinie())
-                x = QStringLiteral("Stop");
-            else if (s.sequenceUnique_)
-                x = QStringLiteral("Ready");
-            else if (s.etat_[QStringLiteral("TRMD")] == QLatin1String("NORM"))
-                x = QStringLiteral("Trig'd");
-            else
-                x = QStringLiteral("Auto");
-            return repond(s, c, QStringLiteral("SAST"), x, x);
-        },
-        {}};
+    const auto sast =
+        Commande{{},
+                 {},
+                 [repond](S& s, C& c) {
+                     QString x;
+                     if (s.AcquisitionFinie())
+                         x = QStringLiteral("Stop");
+                     else if (s.sequenceUnique_)
+                         x = QStringLiteral("Ready");
+                     else if (s.etat_[QStringLiteral("TRMD")] == QLatin1String("NORM"))
+                         x = QStringLiteral("Trig'd");
+                     else
+                         x = QStringLiteral("Auto");
+                     return repond(s, c, QStringLiteral("SAST"), x, x);
+                 },
+                 {}};
 
     // One entry per header form: the same command under each of its names.
     const auto sous = [](const Commande& c, std::vector<QString> noeuds) {
@@ -369,7 +371,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
             t.push_back(sous(trmd, {QLatin1String(nom)}));
         for (const char* nom : {"ARM", "ARM_ACQUISITION"})
             t.push_back(Commande{{QLatin1String(nom)}, {}, {}, arm});
-        t.push_back(Commande{{QStringLiteral("STOP")}, {}, {}, [](S& s, C&) { s.enMarche_ = false; }});
+        t.push_back(
+            Commande{{QStringLiteral("STOP")}, {}, {}, [](S& s, C&) { s.enMarche_ = false; }});
         for (const char* nom : {"SAST", "SAMPLE_STATUS"})
             t.push_back(sous(sast, {QLatin1String(nom)}));
         return t;
