@@ -67,6 +67,22 @@ private slots:
         QCOMPARE(tvc.ReadString(), QStringLiteral("1.0E0"));
     }
 
+    // A block ended by two line ends (older Siglent firmware): both go
+    // with it, and the next query reads its own reply.
+    void blocADeuxFinsDeLigne() {
+        TFauxScope faux({QByteArrayLiteral("DAT2,#13\n\n\n\n\n"), QByteArrayLiteral("5.0E-1\n")});
+        QVERIFY(faux.port() != 0);
+        TConfigControle config;
+        config.delaiMs = 2000;
+        config.racineSysfs = QStringLiteral("/inexistant");
+        TTvc tvc(config);
+        tvc.Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()));
+        tvc.WriteString(QStringLiteral("C1:WF? DAT2"));
+        QCOMPARE(tvc.ReadBytes(), QByteArrayLiteral("DAT2,#13\n\n\n\n\n"));
+        tvc.WriteString(QStringLiteral("C1:VDIV?"));
+        QCOMPARE(tvc.ReadString(), QStringLiteral("5.0E-1"));
+    }
+
     // A block that announces more than comes: the time-out, never a
     // shorter curve.
     void blocCoupeSurSocket() {
