@@ -78,6 +78,12 @@ public:
     virtual QString Modele(const QString& identite) const;
     // Horizontal divisions of the screen.
     virtual int DivisionsHorizontales() const { return 10; }
+    // The family as the model of this identity speaks it, where models of
+    // one family differ (a command's name, the screen's width).
+    virtual const TFamilleScope& PourIdentite(const QString& identite) const {
+        (void)identite;
+        return *this;
+    }
 
     // The set-up sent when an acquisition mode is entered: no reply read.
     virtual void MiseEnPlace(TSessionInstrument& s) const = 0;

@@ -234,15 +234,19 @@ namespace {
 
 class TFamilleTBS final : public TFamilleScope {
 public:
+    // The models differ in the trigger's node (TRIGger:MAIn on the
+    // TBS1000B, TRIGger:A on the others) and the screen's width (15
+    // divisions on the TBS2000, TBS2000 manual, HORizontal:SCAle).
+    TFamilleTBS(const char* declenchement, int divisions)
+        : declenchement_(QLatin1String(declenchement)), divisions_(divisions) {}
+    const TFamilleScope& PourIdentite(const QString& identite) const override;
     QString Code() const override { return QStringLiteral("TBS"); }
     QString Nom() const override { return QStringLiteral("Tektronix TBS1000B/1000C/2000"); }
     QString Fabricant() const override { return QStringLiteral("Tektronix"); }
     bool Reconnait(const QString& identite) const override {
         return VarianteTBS(identite).has_value();
     }
-    // 10 divisions on the TBS1000B and TBS1000C. The TBS2000's screen has
-    // 15, but the family answers without the identity; the modes take 10.
-    int DivisionsHorizontales() const override { return 10; }
+    int DivisionsHorizontales() const override { return divisions_; }
 
     void MiseEnPlace(TSessionInstrument& s) const override {
         // [2K] and [B]: HEADer OFF (replies without headers), DATa:ENCdg
@@ -292,15 +296,15 @@ public:
     QString CommandePosition(int voie, double valeur) const override {
         return QStringLiteral("CH%1:POS ").arg(voie) + NombreToStrPoint(valeur);
     }
-    // [2K] and [C], TRIGger:A:EDGE:SOUrce. The TBS1000B names it
-    // TRIGger:MAIn:EDGE:SOUrce ([B]); these texts are given without the
-    // identity, so they follow the TBS1000C and TBS2000.
-    QString RequeteDeclenchement() const override { return QStringLiteral("TRIG:A:EDGE:SOU?"); }
+    // [2K] and [C], TRIGger:A:EDGE:SOUrce; [B], TRIGger:MAIn:EDGE:SOUrce.
+    QString RequeteDeclenchement() const override {
+        return QStringLiteral("TRIG:%1:EDGE:SOU?").arg(declenchement_);
+    }
     QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral("TRIG:A:EDGE:SOU ") + ValeurReponse(reponse);
+        return QStringLiteral("TRIG:%1:EDGE:SOU ").arg(declenchement_) + ValeurReponse(reponse);
     }
     QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral("TRIG:A:EDGE:SOU CH%1").arg(voie);
+        return QStringLiteral("TRIG:%1:EDGE:SOU CH%2").arg(declenchement_).arg(voie);
     }
     // [2K] and [B], ACQuire:STOPAfter {RUNSTop|SEQuence}, ACQuire:STATE
     // {OFF|ON|RUN|STOP|<NR1>}; ACQuire:STATE? answers 0 once a single
@@ -314,6 +318,10 @@ public:
     QStringList CommandesMarcheLibre() const override {
         return {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")};
     }
+
+private:
+    QString declenchement_;
+    int divisions_;
 };
 
 void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
@@ -406,7 +414,29 @@ void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
 
 } // namespace
 
-const TFamilleScope& FamilleTBS() {
-    static const TFamilleTBS famille;
+namespace {
+
+// The TBS1000C (and the family when no identity tells the model), the
+// TBS1000B, the TBS2000.
+const TFamilleTBS& TBS1000C() {
+    static const TFamilleTBS famille("A", 10);
     return famille;
+}
+
+} // namespace
+
+const TFamilleScope& TFamilleTBS::PourIdentite(const QString& identite) const {
+    static const TFamilleTBS tbs1000b("MAI", 10);
+    static const TFamilleTBS tbs2000("A", 15);
+    const std::optional<TVarianteTBS> v = VarianteTBS(identite);
+    if (v == TVarianteTBS::WFMPre) return tbs1000b;
+    static const QRegularExpression deuxMille(QStringLiteral("^TBS ?2"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (v && deuxMille.match(identite.section(QChar(','), 1, 1).trimmed()).hasMatch())
+        return tbs2000;
+    return TBS1000C();
+}
+
+const TFamilleScope& FamilleTBS() {
+    return TBS1000C();
 }

@@ -95,7 +95,7 @@ public:
     // `identite`: the scope's reply to *IDN?, which a family may read to
     // tell its models apart.
     void FixeFamille(const TFamilleScope& famille, const QString& identite = {}) {
-        famille_ = &famille;
+        famille_ = &famille.PourIdentite(identite);
         identite_ = identite;
     }
     // The identity of the scope as its family was set; empty when unknown.

@@ -852,6 +852,28 @@ private slots:
         QCOMPARE(f.CommandeDeclenchementVoie(4), QStringLiteral("TRIG:A:EDGE:SOU CH4"));
     }
 
+    // The model's own trigger node and screen width.
+    void variantesDesModeles_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QString>("declenchement");
+        QTest::addColumn<int>("divisions");
+        QTest::newRow("TBS1052C") << "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0"
+                                  << "TRIG:A:EDGE:SOU CH1" << 10;
+        QTest::newRow("TBS 1072B-EDU") << "TEKTRONIX,TBS 1072B-EDU,C012345,CF:91.1CT FV:v4.05"
+                                       << "TRIG:MAI:EDGE:SOU CH1" << 10;
+        QTest::newRow("TBS2072B") << "TEKTRONIX,TBS2072B,C012345,CF:91.1CT FV:v1.30"
+                                  << "TRIG:A:EDGE:SOU CH1" << 15;
+    }
+    void variantesDesModeles() {
+        QFETCH(QString, identite);
+        QFETCH(QString, declenchement);
+        QFETCH(int, divisions);
+        const TFamilleScope& f = FamilleTBS().PourIdentite(identite);
+        QCOMPARE(f.CommandeDeclenchementVoie(1), declenchement);
+        QCOMPARE(f.DivisionsHorizontales(), divisions);
+        QCOMPARE(f.Code(), QStringLiteral("TBS"));
+    }
+
     // The preamble's header follows the identity: WFMPre on a TBS1000B.
     void preambuleTBS1000B() {
         TTvcScript tvc;
@@ -859,7 +881,11 @@ private slots:
         TSessionInstrument s(tvc, j.journal);
         tvc.reponses[QStringLiteral("*IDN?")] = IdentiteTBS1072B;
         s.Identifie();
-        QCOMPARE(&s.Famille(), &FamilleTBS());
+        QCOMPARE(s.Famille().Code(), QStringLiteral("TBS"));
+        // The TBS1000B's trigger keeps the TDS's node.
+        QCOMPARE(s.Famille().RequeteDeclenchement(), QStringLiteral("TRIG:MAI:EDGE:SOU?"));
+        QCOMPARE(s.Famille().CommandeDeclenchementVoie(2), QStringLiteral("TRIG:MAI:EDGE:SOU CH2"));
+        QCOMPARE(s.Famille().DivisionsHorizontales(), 10);
         tvc.reponses[QStringLiteral("CH1:SCA?")] = QStringLiteral("1.0E0");
         tvc.reponses[RequetePreambuleTBS(TVarianteTBS::WFMPre)] =
             QStringLiteral("10;1.0E-3;-5.0E-3;0;4.0E-2;0.0E0;0.0E0");
