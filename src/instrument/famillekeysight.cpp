@@ -43,8 +43,9 @@ TPreambuleKeysight LitPreambuleKeysight(const QString& reponse) {
         throw Erreur(QStringLiteral("Préambule de la courbe vide : l'oscilloscope n'a rien envoyé."));
     const QStringList champs = texte.split(QLatin1Char(','));
     if (champs.size() != ChampsPreambuleKeysight)
-        throw Erreur(QStringLiteral("Préambule de la courbe incorrect : %1 champs au lieu de %2.")
+        throw Erreur(QStringLiteral("Préambule de la courbe incorrect : %1 %2 au lieu de %3.")
                          .arg(champs.size())
+                         .arg(champs.size() > 1 ? QStringLiteral("champs") : QStringLiteral("champ"))
                          .arg(ChampsPreambuleKeysight));
     const auto illisible = [&champs](int k, const QString& attendu) {
         return Erreur(QStringLiteral("Préambule de la courbe illisible : %1 « %2 » n'est pas %3.")
@@ -227,11 +228,14 @@ public:
 
     void MiseEnPlace(TSessionInstrument& s) const override {
         // :WAVeform:FORMat BYTE, :WAVeform:UNSigned ON (the *RST state, set
-        // again since the curve is read as unsigned bytes), the screen's
-        // record in NORMal points mode, whose largest count is 1000
-        // (:WAVeform:POINts: {100 | 250 | 500 | 1000} in NORMal mode).
-        for (const char* c : {":WAV:FORM BYTE", ":WAV:UNS ON", ":WAV:POIN:MODE NORM",
-                              ":WAV:POIN 1000"})
+        // again since the curve is read as unsigned bytes). The NORMal points
+        // mode gives at most 1000 time buckets of the screen (:WAVeform:POINts
+        // "must be an even divisor of 1,000" there); the MAXimum mode gives
+        // the scope's record, decimated to :WAVeform:POINts, 5000 here (one
+        // of the counts the guide lists for MAXimum and RAW): a finer curve
+        // that the vectors still hold.
+        for (const char* c : {":WAV:FORM BYTE", ":WAV:UNS ON", ":WAV:POIN:MODE MAX",
+                              ":WAV:POIN 5000"})
             s.Envoie(QString::fromLatin1(c));
     }
     bool Affichee(TSessionInstrument& s, int voie) const override {
@@ -317,9 +321,8 @@ void TFamilleKeysight::LitVoie(TSessionInstrument& s, int voie, VecteurOsc& vale
     // the curve's volts are absolute, so the range only frames them).
     c.maxi = 5 * echelle;
     c.mini = -c.maxi;
-    journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
-                       FormatJournal(c.maxi),
-                   QStringLiteral(":WAV:SOUR CHAN") + n});
+    journal.Ecrit(QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
+                  FormatJournal(c.maxi));
     try {
         s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n);
     } catch (const EFileError&) {

@@ -15,7 +15,7 @@
 //   :WAVeform:UNSigned {1|0|ON|OFF} (and ?)    1
 //   :WAVeform:POINts:MODE {NORMal|MAXimum|RAW} (and ?)   NORM
 //   :WAVeform:POINts {<n>|MAXimum} (and ?)     +1000
-//   :WAVeform:PREamble?   +0,+0,+1000,+1,+2.50000000E-06,-3.12500000E-03,+0,
+//   :WAVeform:PREamble?   +0,+0,+1000,+1,+2.50000000E-06,-1.25000000E-03,+0,
 //                         +4.00000000E-02,+0.00000000E+00,+128
 //   :WAVeform:DATA?       #800001000 + 1000 bytes (the transport adds the NL)
 //   :MEASure:SOURce CHANnel<n> (and ?)
@@ -27,8 +27,9 @@
 //
 // Record: the model's 2500 samples over the 10 divisions; the transfer
 // takes :WAVeform:POINts time buckets spread evenly over them, at most 1000
-// in NORMal points mode (the screen's record, as the guide lists {100 |
-// 250 | 500 | 1000} for it) and 2500 in MAXimum or RAW. Levels -128..127 of
+// in NORMal points mode (the screen's time buckets 0..999, as the guide
+// describes NORMal data) and the whole 2500 in MAXimum or RAW (the family
+// asks MAXimum and 5000, and gets the 2500). Levels -128..127 of
 // the model (25 a division, the trace's position included) are sent as
 // unsigned bytes level + 128 with yreference 128 (UNSigned ON, the *RST
 // state), or as signed bytes with yreference 0; WORD multiplies by 256.
