@@ -262,46 +262,34 @@ public:
         }
     }
 
-    QString CommandeBaseDeTemps(double secondesDiv) const override {
-        return QStringLiteral(":TIM:SCAL ") + NombreToStrPoint(secondesDiv);
-    }
-    QString CommandeSensibilite(int voie, double voltsDiv) const override {
-        return QStringLiteral(":CHAN%1:SCAL ").arg(voie) + NombreToStrPoint(voltsDiv);
-    }
     // The vertical position is the channel's offset, in volts: the value at
-    // the screen's centre (:CHANnel<n>:OFFSet).
-    QString RequetePosition(int voie) const override {
-        return QStringLiteral(":CHAN%1:OFFS?").arg(voie);
+    // the screen's centre (:CHANnel<n>:OFFSet). :TRIGger[:EDGE]:SOURce?
+    // gives "CHAN1". The guide's "Polling Synchronization With Timeout":
+    // :SINGle, then :OPERegister:CONDition? until its Run bit (bit 3) is
+    // clear. :SINGle puts the X series in NORMal sweep (a trigger is
+    // awaited); the sweep mode is set so beforehand and set back to AUTO
+    // with :RUN at the end.
+    const TTextesBalayage& Textes() const override {
+        static const TTextesBalayage t{QStringLiteral(":TIM:SCAL %2"),
+                                       QStringLiteral(":CHAN%1:SCAL %2"),
+                                       QStringLiteral(":CHAN%1:OFFS?"),
+                                       QStringLiteral(":CHAN%1:OFFS %2"),
+                                       QStringLiteral(":TRIG:EDGE:SOUR?"),
+                                       QStringLiteral(":TRIG:EDGE:SOUR %2"),
+                                       QStringLiteral("CHAN%1"),
+                                       {QStringLiteral(":TRIG:SWE NORM")},
+                                       QStringLiteral(":SING"),
+                                       QStringLiteral(":OPER:COND?"),
+                                       QString(),
+                                       {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")}};
+        return t;
     }
-    QString CommandePosition(int voie, double valeur) const override {
-        return QStringLiteral(":CHAN%1:OFFS ").arg(voie) + NombreToStrPoint(valeur);
-    }
-    // :TRIGger[:EDGE]:SOURce? gives "CHAN1".
-    QString RequeteDeclenchement() const override { return QStringLiteral(":TRIG:EDGE:SOUR?"); }
-    QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral(":TRIG:EDGE:SOUR ") + ValeurReponse(reponse);
-    }
-    QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral(":TRIG:EDGE:SOUR CHAN%1").arg(voie);
-    }
-    // The guide's "Polling Synchronization With Timeout": :SINGle, then
-    // :OPERegister:CONDition? until its Run bit (bit 3) is clear. :SINGle
-    // puts the X series in NORMal sweep (a trigger is awaited); the sweep
-    // mode is set so beforehand and set back to AUTO with :RUN at the end.
-    QStringList CommandesSequenceUnique() const override {
-        return {QStringLiteral(":TRIG:SWE NORM")};
-    }
-    QString CommandeAcquisition() const override { return QStringLiteral(":SING"); }
-    QString RequeteEtatAcquisition() const override { return QStringLiteral(":OPER:COND?"); }
     bool AcquisitionAchevee(const QString& reponse) const override {
         try {
             return (LitRegistreKeysight(reponse) & BitMarcheKeysight) == 0;
         } catch (const Erreur&) {
             return false;
         }
-    }
-    QStringList CommandesMarcheLibre() const override {
-        return {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")};
     }
 };
 

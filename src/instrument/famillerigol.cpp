@@ -269,39 +269,24 @@ public:
         }
     }
 
-    QString CommandeBaseDeTemps(double secondesDiv) const override {
-        return QStringLiteral(":TIM:MAIN:SCAL ") + NombreToStrPoint(secondesDiv);
-    }
-    QString CommandeSensibilite(int voie, double voltsDiv) const override {
-        return QStringLiteral(":CHAN%1:SCAL ").arg(voie) + NombreToStrPoint(voltsDiv);
-    }
     // The trace's position is its offset in volts (:CHANnel<n>:OFFSet).
-    QString RequetePosition(int voie) const override {
-        return QStringLiteral(":CHAN%1:OFFS?").arg(voie);
-    }
-    QString CommandePosition(int voie, double valeur) const override {
-        return QStringLiteral(":CHAN%1:OFFS ").arg(voie) + NombreToStrPoint(valeur);
-    }
-    QString RequeteDeclenchement() const override { return QStringLiteral(":TRIG:EDG:SOUR?"); }
-    QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral(":TRIG:EDG:SOUR ") + ValeurReponse(reponse);
-    }
-    QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral(":TRIG:EDG:SOUR CHAN%1").arg(voie);
-    }
     // :SINGle sets the single sweep and arms it; :TRIGger:STATus? answers
     // STOP once the acquisition is taken. The sweep goes back to AUTO
     // before :RUN so that the scope runs free again.
-    QStringList CommandesSequenceUnique() const override {
-        return {QStringLiteral(":TRIG:SWE SING")};
-    }
-    QString CommandeAcquisition() const override { return QStringLiteral(":SING"); }
-    QString RequeteEtatAcquisition() const override { return QStringLiteral(":TRIG:STAT?"); }
-    bool AcquisitionAchevee(const QString& reponse) const override {
-        return ValeurReponse(reponse).compare(QLatin1String("STOP"), Qt::CaseInsensitive) == 0;
-    }
-    QStringList CommandesMarcheLibre() const override {
-        return {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")};
+    const TTextesBalayage& Textes() const override {
+        static const TTextesBalayage t{QStringLiteral(":TIM:MAIN:SCAL %2"),
+                                       QStringLiteral(":CHAN%1:SCAL %2"),
+                                       QStringLiteral(":CHAN%1:OFFS?"),
+                                       QStringLiteral(":CHAN%1:OFFS %2"),
+                                       QStringLiteral(":TRIG:EDG:SOUR?"),
+                                       QStringLiteral(":TRIG:EDG:SOUR %2"),
+                                       QStringLiteral("CHAN%1"),
+                                       {QStringLiteral(":TRIG:SWE SING")},
+                                       QStringLiteral(":SING"),
+                                       QStringLiteral(":TRIG:STAT?"),
+                                       QStringLiteral("STOP"),
+                                       {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")}};
+        return t;
     }
 };
 

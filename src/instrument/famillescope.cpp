@@ -1,6 +1,7 @@
 #include "instrument/famillescope.h"
 
 #include "data/mesurestds.h"
+#include "data/nombres.h"
 #include "instrument/session.h"
 
 #include <array>
@@ -67,6 +68,66 @@ std::optional<double> TFamilleScope::LitPosition(const QString& reponse) const {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+namespace {
+
+// A text of the dialect with its channel and value.
+QString Texte(const QString& modele, int voie, const QString& valeur = {}) {
+    QString t = modele;
+    t.replace(QLatin1String("%1"), QString::number(voie));
+    t.replace(QLatin1String("%2"), valeur);
+    return t;
+}
+
+} // namespace
+
+QString TFamilleScope::CommandeBaseDeTemps(double secondesDiv) const {
+    return Texte(Textes().baseDeTemps, 0, NombreToStrPoint(secondesDiv));
+}
+
+QString TFamilleScope::CommandeSensibilite(int voie, double voltsDiv) const {
+    return Texte(Textes().sensibilite, voie, NombreToStrPoint(voltsDiv));
+}
+
+QString TFamilleScope::RequetePosition(int voie) const {
+    return Texte(Textes().requetePosition, voie);
+}
+
+QString TFamilleScope::CommandePosition(int voie, double valeur) const {
+    return Texte(Textes().position, voie, NombreToStrPoint(valeur));
+}
+
+QString TFamilleScope::RequeteDeclenchement() const {
+    return Textes().requeteDeclenchement;
+}
+
+QString TFamilleScope::CommandeDeclenchement(const QString& reponse) const {
+    return Texte(Textes().declenchement, 0, ValeurReponse(reponse));
+}
+
+QString TFamilleScope::CommandeDeclenchementVoie(int voie) const {
+    return Texte(Textes().declenchement, 0, Texte(Textes().sourceVoie, voie));
+}
+
+QStringList TFamilleScope::CommandesSequenceUnique() const {
+    return Textes().sequenceUnique;
+}
+
+QString TFamilleScope::CommandeAcquisition() const {
+    return Textes().acquisition;
+}
+
+QString TFamilleScope::RequeteEtatAcquisition() const {
+    return Textes().requeteEtat;
+}
+
+bool TFamilleScope::AcquisitionAchevee(const QString& reponse) const {
+    return ValeurReponse(reponse).compare(Textes().etatAcheve, Qt::CaseInsensitive) == 0;
+}
+
+QStringList TFamilleScope::CommandesMarcheLibre() const {
+    return Textes().marcheLibre;
 }
 
 QString ValeurReponse(const QString& reponse) {

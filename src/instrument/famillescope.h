@@ -106,27 +106,47 @@ public:
     // gives no usable reply.
     virtual double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const = 0;
 
-    // The settings texts the sweep sends (no exchange here).
-    virtual QString CommandeBaseDeTemps(double secondesDiv) const = 0;
-    virtual QString CommandeSensibilite(int voie, double voltsDiv) const = 0;
+    // The settings texts the sweep sends (no exchange here), from the
+    // dialect's texts (Textes) unless a family needs more.
+    virtual QString CommandeBaseDeTemps(double secondesDiv) const;
+    virtual QString CommandeSensibilite(int voie, double voltsDiv) const;
     // Vertical position of a trace: its query, the value of its reply (none
     // when it does not read), and the setting.
-    virtual QString RequetePosition(int voie) const = 0;
+    virtual QString RequetePosition(int voie) const;
     virtual std::optional<double> LitPosition(const QString& reponse) const;
-    virtual QString CommandePosition(int voie, double valeur) const = 0;
+    virtual QString CommandePosition(int voie, double valeur) const;
     // Trigger source: its query, the text that sets it back from the reply,
     // and the setting that triggers on a channel.
-    virtual QString RequeteDeclenchement() const = 0;
-    virtual QString CommandeDeclenchement(const QString& reponse) const = 0;
-    virtual QString CommandeDeclenchementVoie(int voie) const = 0;
+    virtual QString RequeteDeclenchement() const;
+    virtual QString CommandeDeclenchement(const QString& reponse) const;
+    virtual QString CommandeDeclenchementVoie(int voie) const;
     // Single acquisitions: the settings that make the next start take one,
     // the start, the query of its state and whether a reply says it is
     // complete, and the settings that let the scope run free again.
-    virtual QStringList CommandesSequenceUnique() const = 0;
-    virtual QString CommandeAcquisition() const = 0;
-    virtual QString RequeteEtatAcquisition() const = 0;
-    virtual bool AcquisitionAchevee(const QString& reponse) const = 0;
-    virtual QStringList CommandesMarcheLibre() const = 0;
+    virtual QStringList CommandesSequenceUnique() const;
+    virtual QString CommandeAcquisition() const;
+    virtual QString RequeteEtatAcquisition() const;
+    virtual bool AcquisitionAchevee(const QString& reponse) const;
+    virtual QStringList CommandesMarcheLibre() const;
+
+protected:
+    // A dialect's texts for the sweep: "%1" stands for the channel's
+    // number, "%2" for a value (a number, or the reply to set back).
+    struct TTextesBalayage {
+        QString baseDeTemps;          // "HOR:SCA %2"
+        QString sensibilite;          // "CH%1:SCA %2"
+        QString requetePosition;      // "CH%1:POS?"
+        QString position;             // "CH%1:POS %2"
+        QString requeteDeclenchement; // "TRIG:MAI:EDGE:SOU?"
+        QString declenchement;        // "TRIG:MAI:EDGE:SOU %2"
+        QString sourceVoie;           // "CH%1": the value that triggers on a channel
+        QStringList sequenceUnique;   // {"ACQ:STOPA SEQ"}
+        QString acquisition;          // "ACQ:STATE RUN"
+        QString requeteEtat;          // "ACQ:STATE?"
+        QString etatAcheve;           // "0": the state's value (any case) once complete
+        QStringList marcheLibre;      // {"ACQ:STOPA RUNST", "ACQ:STATE RUN"}
+    };
+    virtual const TTextesBalayage& Textes() const = 0;
 };
 
 // The value of a reply, after its header when it has one

@@ -320,44 +320,32 @@ public:
     }
 
     // Guide, TIME_DIV and VOLT_DIV: a number, the unit being optional.
-    QString CommandeBaseDeTemps(double secondesDiv) const override {
-        return QStringLiteral("TDIV ") + NombreToStrPoint(secondesDiv);
-    }
-    QString CommandeSensibilite(int voie, double voltsDiv) const override {
-        return QStringLiteral("C%1:VDIV ").arg(voie) + NombreToStrPoint(voltsDiv);
-    }
     // Guide, OFFSET: the trace's position as a voltage; 0 puts its zero at
-    // the centre, as the sweep wants.
-    QString RequetePosition(int voie) const override {
-        return QStringLiteral("C%1:OFST?").arg(voie);
+    // the centre, as the sweep wants. TRIG_SELECT: "TRSE EDGE,SR,C1,HT,OFF";
+    // the reply without its header sets it back as it was. TRIG_MODE,
+    // ARM_ACQUISITION and SAMPLE_STATUS: in SINGLE mode ARM takes one
+    // acquisition; SAST? answers "Stop" once it is complete ("Ready",
+    // "Armed", "Trig'd", "Auto" meanwhile).
+    const TTextesBalayage& Textes() const override {
+        static const TTextesBalayage t{QStringLiteral("TDIV %2"),
+                                       QStringLiteral("C%1:VDIV %2"),
+                                       QStringLiteral("C%1:OFST?"),
+                                       QStringLiteral("C%1:OFST %2"),
+                                       QStringLiteral("TRSE?"),
+                                       QStringLiteral("TRSE %2"),
+                                       QStringLiteral("EDGE,SR,C%1"),
+                                       {QStringLiteral("TRMD SINGLE")},
+                                       QStringLiteral("ARM"),
+                                       QStringLiteral("SAST?"),
+                                       QStringLiteral("Stop"),
+                                       {QStringLiteral("TRMD AUTO")}};
+        return t;
     }
     std::optional<double> LitPosition(const QString& reponse) const override {
         const std::optional<double> x = NombreSiglent(reponse);
         if (x && std::fabs(*x) > 1e37) return std::nullopt;
         return x;
     }
-    QString CommandePosition(int voie, double valeur) const override {
-        return QStringLiteral("C%1:OFST ").arg(voie) + NombreToStrPoint(valeur);
-    }
-    // Guide, TRIG_SELECT: "TRSE EDGE,SR,C1,HT,OFF"; the reply without its
-    // header sets it back as it was.
-    QString RequeteDeclenchement() const override { return QStringLiteral("TRSE?"); }
-    QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral("TRSE ") + ValeurReponse(reponse);
-    }
-    QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral("TRSE EDGE,SR,C%1").arg(voie);
-    }
-    // Guide, TRIG_MODE, ARM_ACQUISITION and SAMPLE_STATUS: in SINGLE mode
-    // ARM takes one acquisition; SAST? answers "Stop" once it is complete
-    // ("Ready", "Armed", "Trig'd", "Auto" meanwhile).
-    QStringList CommandesSequenceUnique() const override { return {QStringLiteral("TRMD SINGLE")}; }
-    QString CommandeAcquisition() const override { return QStringLiteral("ARM"); }
-    QString RequeteEtatAcquisition() const override { return QStringLiteral("SAST?"); }
-    bool AcquisitionAchevee(const QString& reponse) const override {
-        return ValeurReponse(reponse).compare(QLatin1String("Stop"), Qt::CaseInsensitive) == 0;
-    }
-    QStringList CommandesMarcheLibre() const override { return {QStringLiteral("TRMD AUTO")}; }
 
 private:
     static double Nombre(const QString& reponse) {

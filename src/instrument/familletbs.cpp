@@ -237,8 +237,27 @@ public:
     // The models differ in the trigger's node (TRIGger:MAIn on the
     // TBS1000B, TRIGger:A on the others) and the screen's width (15
     // divisions on the TBS2000, TBS2000 manual, HORizontal:SCAle).
+    //
+    // [2K] and [B]: HORizontal:SCAle, CH<x>:SCAle, CH<x>:POSition (divisions
+    // from the centre); [2K] and [C], TRIGger:A:EDGE:SOUrce, [B],
+    // TRIGger:MAIn:EDGE:SOUrce; ACQuire:STOPAfter {RUNSTop|SEQuence},
+    // ACQuire:STATE {OFF|ON|RUN|STOP|<NR1>}, ACQuire:STATE? answering 0 once
+    // a single sequence is acquired.
     TFamilleTBS(const char* declenchement, int divisions)
-        : declenchement_(QLatin1String(declenchement)), divisions_(divisions) {}
+        : divisions_(divisions),
+          textes_{QStringLiteral("HOR:SCA %2"),
+                  QStringLiteral("CH%1:SCA %2"),
+                  QStringLiteral("CH%1:POS?"),
+                  QStringLiteral("CH%1:POS %2"),
+                  QStringLiteral("TRIG:%1:EDGE:SOU?").arg(QLatin1String(declenchement)),
+                  QStringLiteral("TRIG:") + QLatin1String(declenchement) +
+                      QStringLiteral(":EDGE:SOU %2"),
+                  QStringLiteral("CH%1"),
+                  {QStringLiteral("ACQ:STOPA SEQ")},
+                  QStringLiteral("ACQ:STATE RUN"),
+                  QStringLiteral("ACQ:STATE?"),
+                  QStringLiteral("0"),
+                  {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")}} {}
     const TFamilleScope& PourIdentite(const QString& identite) const override;
     QString Code() const override { return QStringLiteral("TBS"); }
     QString Nom() const override { return QStringLiteral("Tektronix TBS1000B/1000C/2000"); }
@@ -283,45 +302,11 @@ public:
                                             .arg(TypeMesureTBS(*m.type))));
     }
 
-    QString CommandeBaseDeTemps(double secondesDiv) const override {
-        return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
-    }
-    QString CommandeSensibilite(int voie, double voltsDiv) const override {
-        return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
-    }
-    // [2K], CH<x>:POSition: divisions from the centre of the screen.
-    QString RequetePosition(int voie) const override {
-        return QStringLiteral("CH%1:POS?").arg(voie);
-    }
-    QString CommandePosition(int voie, double valeur) const override {
-        return QStringLiteral("CH%1:POS ").arg(voie) + NombreToStrPoint(valeur);
-    }
-    // [2K] and [C], TRIGger:A:EDGE:SOUrce; [B], TRIGger:MAIn:EDGE:SOUrce.
-    QString RequeteDeclenchement() const override {
-        return QStringLiteral("TRIG:%1:EDGE:SOU?").arg(declenchement_);
-    }
-    QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral("TRIG:%1:EDGE:SOU ").arg(declenchement_) + ValeurReponse(reponse);
-    }
-    QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral("TRIG:%1:EDGE:SOU CH%2").arg(declenchement_).arg(voie);
-    }
-    // [2K] and [B], ACQuire:STOPAfter {RUNSTop|SEQuence}, ACQuire:STATE
-    // {OFF|ON|RUN|STOP|<NR1>}; ACQuire:STATE? answers 0 once a single
-    // sequence is acquired.
-    QStringList CommandesSequenceUnique() const override { return {QStringLiteral("ACQ:STOPA SEQ")}; }
-    QString CommandeAcquisition() const override { return QStringLiteral("ACQ:STATE RUN"); }
-    QString RequeteEtatAcquisition() const override { return QStringLiteral("ACQ:STATE?"); }
-    bool AcquisitionAchevee(const QString& reponse) const override {
-        return ValeurReponse(reponse) == QLatin1String("0");
-    }
-    QStringList CommandesMarcheLibre() const override {
-        return {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")};
-    }
+    const TTextesBalayage& Textes() const override { return textes_; }
 
 private:
-    QString declenchement_;
     int divisions_;
+    TTextesBalayage textes_;
 };
 
 void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,

@@ -50,33 +50,23 @@ public:
                           QStringLiteral("; TYP ") + type + QStringLiteral("; VAL?"));
     }
 
-    QString CommandeBaseDeTemps(double secondesDiv) const override {
-        return QStringLiteral("HOR:SCA ") + NombreToStrPoint(secondesDiv);
-    }
-    QString CommandeSensibilite(int voie, double voltsDiv) const override {
-        return QStringLiteral("CH%1:SCA ").arg(voie) + NombreToStrPoint(voltsDiv);
-    }
-    QString RequetePosition(int voie) const override {
-        return QStringLiteral("CH%1:POS?").arg(voie);
-    }
-    QString CommandePosition(int voie, double valeur) const override {
-        return QStringLiteral("CH%1:POS ").arg(voie) + NombreToStrPoint(valeur);
-    }
-    QString RequeteDeclenchement() const override { return QStringLiteral("TRIG:MAI:EDGE:SOU?"); }
-    QString CommandeDeclenchement(const QString& reponse) const override {
-        return QStringLiteral("TRIG:MAI:EDGE:SOU ") + ValeurReponse(reponse);
-    }
-    QString CommandeDeclenchementVoie(int voie) const override {
-        return QStringLiteral("TRIG:MAI:EDGE:SOU CH%1").arg(voie);
-    }
-    QStringList CommandesSequenceUnique() const override { return {QStringLiteral("ACQ:STOPA SEQ")}; }
-    QString CommandeAcquisition() const override { return QStringLiteral("ACQ:STATE RUN"); }
-    QString RequeteEtatAcquisition() const override { return QStringLiteral("ACQ:STATE?"); }
-    bool AcquisitionAchevee(const QString& reponse) const override {
-        return ValeurReponse(reponse) == QLatin1String("0");
-    }
-    QStringList CommandesMarcheLibre() const override {
-        return {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")};
+    // The single sequence of ACQuire:STOPAfter SEQuence, ACQuire:STATE RUN,
+    // then ACQuire:STATE? until 0.
+    const TTextesBalayage& Textes() const override {
+        static const TTextesBalayage t{
+            QStringLiteral("HOR:SCA %2"),
+            QStringLiteral("CH%1:SCA %2"),
+            QStringLiteral("CH%1:POS?"),
+            QStringLiteral("CH%1:POS %2"),
+            QStringLiteral("TRIG:MAI:EDGE:SOU?"),
+            QStringLiteral("TRIG:MAI:EDGE:SOU %2"),
+            QStringLiteral("CH%1"),
+            {QStringLiteral("ACQ:STOPA SEQ")},
+            QStringLiteral("ACQ:STATE RUN"),
+            QStringLiteral("ACQ:STATE?"),
+            QStringLiteral("0"),
+            {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")}};
+        return t;
     }
 };
 
