@@ -295,72 +295,33 @@ public:
 
 void TFamilleKeysight::LitVoie(TSessionInstrument& s, int voie, VecteurOsc& valeur,
                                VecteurOsc& valeurT, TCourbeLue& c) const {
-    TJournal& journal = s.journal();
+    const TLectureVoie lecture(s, voie);
     const QString n = QString::number(voie);
-    const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
-    };
-
     // Phase 1: scale, source, preamble and block. A failure is passed on.
-    journal.Ecrit(QStringLiteral("lecture de CH") + n);
-    const double echelle = s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n));
     // The modes show +-5 divisions around the trace's zero, as for the TDS
     // (the InfiniiVision screen has 8 vertical divisions around its offset;
     // the curve's volts are absolute, so the range only frames them).
-    c.maxi = 5 * echelle;
-    c.mini = -c.maxi;
-    journal.Ecrit(QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
-                  FormatJournal(c.maxi));
-    try {
-        s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+    lecture.Ecran(c, s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n)));
+    lecture.Protege([&] { s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n); });
     const QString textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
     if (textePreambule.trimmed().isEmpty())
-        throw echecLecture(
+        throw lecture.Echec(
             QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe."));
-    TPreambuleKeysight preambule;
-    try {
-        preambule = LitPreambuleKeysight(textePreambule);
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    }
+    const TPreambuleKeysight preambule =
+        lecture.Protege([&] { return LitPreambuleKeysight(textePreambule); });
     c.xInc = preambule.xIncrement;
-    QByteArray bloc;
-    try {
-        bloc = s.GetOctets(QStringLiteral(":WAV:DATA?"));
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+    const QByteArray bloc = lecture.Protege([&] { return s.GetOctets(QStringLiteral(":WAV:DATA?")); });
 
     // Phase 2: conversion. Every check is made before the first sample is
     // written: a curve that does not convert leaves no sample, is logged,
     // and is thrown as a read that failed.
-    QStringList lignes;
-    lignes.append(QStringLiteral("Xinc %1 ; Xorigin %2 ; Yinc %3 ; Yorigin %4 ; Yref %5")
-                      .arg(FormatJournal(preambule.xIncrement), FormatJournal(preambule.xOrigine),
-                           FormatJournal(preambule.yIncrement), FormatJournal(preambule.yOrigine))
-                      .arg(preambule.yReference));
-    try {
-        c.nbrePoints = ConvertitCourbeKeysight(bloc, preambule, valeur, valeurT);
-    } catch (const Erreur& e) {
-        c.nbrePoints = 0;
-        lignes.append(QStringLiteral("Erreur lecture CH") + n);
-        journal.Ecrit(lignes);
-        throw echecLecture(e.texte());
-    }
-    lignes.append(QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints));
-    lignes.append(QStringLiteral("Fin lecture voie"));
-    journal.Ecrit(lignes);
+    lecture.Convertit(
+        c,
+        {QStringLiteral("Xinc %1 ; Xorigin %2 ; Yinc %3 ; Yorigin %4 ; Yref %5")
+             .arg(FormatJournal(preambule.xIncrement), FormatJournal(preambule.xOrigine),
+                  FormatJournal(preambule.yIncrement), FormatJournal(preambule.yOrigine))
+             .arg(preambule.yReference)},
+        [&] { return ConvertitCourbeKeysight(bloc, preambule, valeur, valeurT); });
 }
 
 } // namespace

@@ -292,26 +292,16 @@ public:
 
 void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
                             VecteurOsc& valeurT, TCourbeLue& c) const {
-    TJournal& journal = s.journal();
+    const TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
-    const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
-    };
 
     // Phase 1: scale, source, preamble and block. A failure is passed on,
     // with no sample stored.
     c.nbrePoints = 0;
-    journal.Ecrit(QStringLiteral("lecture de CH") + n);
-    const double echelle = s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n));
-    c.maxi = 5 * echelle;
-    c.mini = -c.maxi;
     const QString source = QStringLiteral(":WAV:SOUR CHAN") + n;
-    journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
-                       FormatJournal(c.maxi),
-                   source});
+    lecture.Ecran(c, s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n)), {source});
     TPreambuleRigol preambule;
-    QByteArray bloc;
-    try {
+    const QByteArray bloc = lecture.Protege([&] {
         s.tvc().WriteString(source);
         const QString texte = s.GetString(QStringLiteral(":WAV:PRE?"));
         if (texte.isEmpty())
@@ -327,38 +317,21 @@ void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur
                 throw Erreur(QStringLiteral("pas de temps nul dans le préambule et base de temps "
                                             "illisible."));
             preambule.xIncrement = base * DivisionsHorizontales() / preambule.points;
-            journal.Ecrit(QStringLiteral("Xinc nul dans le préambule : ") +
-                          FormatJournal(preambule.xIncrement) +
-                          QStringLiteral(" d'après la base de temps"));
+            s.journal().Ecrit(QStringLiteral("Xinc nul dans le préambule : ") +
+                              FormatJournal(preambule.xIncrement) +
+                              QStringLiteral(" d'après la base de temps"));
         }
         c.xInc = preambule.xIncrement;
-        bloc = s.GetOctets(QStringLiteral(":WAV:DATA?"));
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+        return s.GetOctets(QStringLiteral(":WAV:DATA?"));
+    });
 
     // Phase 2: conversion. Nothing is stored unless the whole block is
     // right: a wrong block is logged and thrown, never shown as a curve.
-    QStringList lignes;
-    lignes.append(QStringLiteral("Xinc ") + FormatJournal(preambule.xIncrement) +
-                  QStringLiteral(" ; Xorigin ") + FormatJournal(preambule.xOrigine) +
-                  QStringLiteral(" ; Yinc ") + FormatJournal(preambule.yIncrement));
-    try {
-        c.nbrePoints = CourbeRigol(bloc, preambule, valeur, valeurT);
-        lignes.append(QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints));
-    } catch (const Erreur& e) {
-        c.nbrePoints = 0;
-        lignes.append(QStringLiteral("Erreur lecture CH") + n);
-        lignes.append(QStringLiteral("Fin lecture voie"));
-        journal.Ecrit(lignes);
-        throw echecLecture(e.texte());
-    }
-    lignes.append(QStringLiteral("Fin lecture voie"));
-    journal.Ecrit(lignes);
+    lecture.Convertit(c,
+                      {QStringLiteral("Xinc ") + FormatJournal(preambule.xIncrement) +
+                       QStringLiteral(" ; Xorigin ") + FormatJournal(preambule.xOrigine) +
+                       QStringLiteral(" ; Yinc ") + FormatJournal(preambule.yIncrement)},
+                      [&] { return CourbeRigol(bloc, preambule, valeur, valeurT); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "instrument/famillescope.h"
 
+#include "data/journal.h"
 #include "data/mesurestds.h"
 #include "data/nombres.h"
 #include "instrument/session.h"
@@ -128,6 +129,38 @@ bool TFamilleScope::AcquisitionAchevee(const QString& reponse) const {
 
 QStringList TFamilleScope::CommandesMarcheLibre() const {
     return Textes().marcheLibre;
+}
+
+TLectureVoie::TLectureVoie(TSessionInstrument& s, int voie) : s_(s), n_(QString::number(voie)) {
+    s_.journal().Ecrit(QStringLiteral("lecture de CH") + n_);
+}
+
+Erreur TLectureVoie::Echec(const QString& raison) const {
+    return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n_, raison));
+}
+
+void TLectureVoie::Ecran(TCourbeLue& c, double voltsDiv, const QStringList& suite) const {
+    c.maxi = 5 * voltsDiv;
+    c.mini = -c.maxi;
+    s_.journal().Ecrit(QStringList{QStringLiteral("Mini ") + FormatJournal(c.mini) +
+                                   QStringLiteral(" ; Maxi ") + FormatJournal(c.maxi)} +
+                       suite);
+}
+
+void TLectureVoie::Convertit(TCourbeLue& c, QStringList lignes,
+                             const std::function<int()>& conversion) const {
+    try {
+        c.nbrePoints = conversion();
+    } catch (const EFileError&) {
+        throw;
+    } catch (const Erreur& e) {
+        c.nbrePoints = 0;
+        s_.journal().Ecrit(lignes << QStringLiteral("Erreur lecture CH") + n_
+                                  << QStringLiteral("Fin lecture voie"));
+        throw Echec(e.texte());
+    }
+    s_.journal().Ecrit(lignes << QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints)
+                              << QStringLiteral("Fin lecture voie"));
 }
 
 QString ValeurReponse(const QString& reponse) {

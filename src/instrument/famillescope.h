@@ -7,11 +7,13 @@
 // given to it, which writes the debug log. Channel numbers given to a family
 // are the scope's own (1..4), the session having mapped the modes' pair.
 
+#include "data/erreurs.h"
 #include "data/voies.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -147,6 +149,42 @@ protected:
         QStringList marcheLibre;      // {"ACQ:STOPA RUNST", "ACQ:STATE RUN"}
     };
     virtual const TTextesBalayage& Textes() const = 0;
+};
+
+// What the families' reads of a channel share: the log's first and last
+// lines, the screen's span, and the error "Lecture de CHn impossible :
+// <raison>" that a failure becomes (a log that cannot be written is passed
+// on as it is).
+class TLectureVoie {
+public:
+    // Writes "lecture de CHn" to the log.
+    TLectureVoie(TSessionInstrument& s, int voie);
+    Erreur Echec(const QString& raison) const;
+    // The screen as the modes expect it: five divisions of `voltsDiv` on
+    // either side of the trace's zero, logged, with the lines of `suite`.
+    void Ecran(TCourbeLue& c, double voltsDiv, const QStringList& suite = {}) const;
+    // Runs an exchange or a reading; its failure is thrown as Echec.
+    template <class F> auto Protege(F&& etape) const -> decltype(etape()) {
+        try {
+            return etape();
+        } catch (const EFileError&) {
+            throw;
+        } catch (const Erreur& e) {
+            throw Echec(e.texte());
+        } catch (const std::exception& e) {
+            throw Echec(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // The conversion, which checks everything before it stores a sample and
+    // gives the count stored. Logged: `lignes`, then "NbrePoints n" and
+    // "Fin lecture voie"; on a failure, no sample stands (nbrePoints 0), the
+    // log has "Erreur lecture CHn" before "Fin lecture voie", and the
+    // failure is thrown as Echec.
+    void Convertit(TCourbeLue& c, QStringList lignes, const std::function<int()>& conversion) const;
+
+private:
+    TSessionInstrument& s_;
+    QString n_;
 };
 
 // The value of a reply, after its header when it has one

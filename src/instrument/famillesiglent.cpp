@@ -357,79 +357,52 @@ private:
 
 void TFamilleSiglent::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
                               VecteurOsc& valeurT, TCourbeLue& c) const {
-    TJournal& journal = s.journal();
+    const TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
-    const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
-    };
     // A query without reply is the control's failure, told as it is.
     const auto demande = [&](const QString& requete) {
         const QString reponse = s.GetString(requete);
         if (reponse.isEmpty() && !s.DerniereErreur().isEmpty())
-            throw echecLecture(s.DerniereErreur());
+            throw lecture.Echec(s.DerniereErreur());
         return reponse;
     };
 
     // Phase 1: the channel's settings, the sparsing and the block. A failure
     // is passed on; nothing is stored before the block has read.
-    journal.Ecrit(QStringLiteral("lecture de CH") + n);
     const QString vdiv = demande(QStringLiteral("C%1:VDIV?").arg(n));
     const QString ofst = demande(QStringLiteral("C%1:OFST?").arg(n));
     const QString tdiv = demande(QStringLiteral("TDIV?"));
     const QString sara = demande(QStringLiteral("SARA?"));
     const QString trdl = demande(QStringLiteral("TRDL?"));
-    TPreambuleSiglent p;
-    try {
-        p = LitPreambuleSiglent(vdiv, ofst, tdiv, sara, trdl);
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    }
+    const TPreambuleSiglent p =
+        lecture.Protege([&] { return LitPreambuleSiglent(vdiv, ofst, tdiv, sara, trdl); });
+    const int pas = PasSiglent(p);
     // The screen as the other families give it: 5 divisions on either side
     // of the trace's zero (the SDS shows 8 divisions; the modes expect 10).
-    c.maxi = 5 * p.voltsDiv;
-    c.mini = -c.maxi;
-    const int pas = PasSiglent(p);
-    // Guide, WAVEFORM_SETUP: every `pas`-th point from the first, at most
-    // TailleVecteur of them: the curve fits the vectors and the reply stays
-    // far under the transports' bound (5001 bytes and a 21-byte header).
-    const QString reglage = QStringLiteral("WFSU SP,%1,NP,%2,FP,0").arg(pas).arg(TailleVecteur);
-    journal.Ecrit({QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
-                       FormatJournal(c.maxi),
-                   QStringLiteral("VDIV ") + FormatJournal(p.voltsDiv) +
-                       QStringLiteral(" ; OFST ") + FormatJournal(p.decalage),
+    lecture.Ecran(c, p.voltsDiv,
+                  {QStringLiteral("VDIV ") + FormatJournal(p.voltsDiv) + QStringLiteral(" ; OFST ") +
+                       FormatJournal(p.decalage),
                    QStringLiteral("TDIV ") + FormatJournal(p.secondesDiv) +
                        QStringLiteral(" ; SARA ") + FormatJournal(p.echantillonnage) +
                        QStringLiteral(" ; TRDL ") + FormatJournal(p.retard)});
-    QByteArray reponse;
-    try {
-        s.Envoie(reglage);
-        reponse = s.GetOctets(QStringLiteral("C%1:WF? DAT2").arg(n));
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+    // Guide, WAVEFORM_SETUP: every `pas`-th point from the first, at most
+    // TailleVecteur of them: the curve fits the vectors and the reply stays
+    // far under the transports' bound (5001 bytes and a 21-byte header).
+    const QByteArray reponse = lecture.Protege([&] {
+        s.Envoie(QStringLiteral("WFSU SP,%1,NP,%2,FP,0").arg(pas).arg(TailleVecteur));
+        return s.GetOctets(QStringLiteral("C%1:WF? DAT2").arg(n));
+    });
 
     // Phase 2: the block and the conversion. A block that does not read
     // stores nothing: it is logged and told, never shown as a curve.
-    QStringList lignes;
-    try {
-        const QByteArray donnees = DonneesCourbeSiglent(reponse);
-        c.nbrePoints = ConvertitCourbeSiglent(donnees, p, pas, valeur, valeurT);
-        c.xInc = pas / p.echantillonnage;
-    } catch (const Erreur& e) {
-        c.nbrePoints = 0;
-        journal.Ecrit({QStringLiteral("Erreur lecture CH") + n, e.texte(),
-                       QStringLiteral("Fin lecture voie")});
-        throw echecLecture(e.texte());
-    }
-    lignes.append(QStringLiteral("Xinc ") + FormatJournal(c.xInc) + QStringLiteral(" ; Pas ") +
-                  QString::number(pas));
-    lignes.append(QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints));
-    lignes.append(QStringLiteral("Fin lecture voie"));
-    journal.Ecrit(lignes);
+    c.xInc = pas / p.echantillonnage;
+    lecture.Convertit(c,
+                      {QStringLiteral("Xinc ") + FormatJournal(c.xInc) + QStringLiteral(" ; Pas ") +
+                       QString::number(pas)},
+                      [&] {
+                          return ConvertitCourbeSiglent(DonneesCourbeSiglent(reponse), p, pas,
+                                                        valeur, valeurT);
+                      });
 }
 
 } // namespace

@@ -311,11 +311,8 @@ private:
 
 void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
                           VecteurOsc& valeurT, TCourbeLue& c) const {
-    TJournal& journal = s.journal();
+    const TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
-    const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
-    };
     // A query without reply: its reason, when the control gave one.
     const auto sansReponse = [&s](const QString& quoi) {
         return s.DerniereErreur().isEmpty() ? quoi + QChar('.')
@@ -325,76 +322,40 @@ void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
 
     // Phase 1: scale, model, source, preamble and curve. A failure is
     // passed on, nothing being stored.
-    journal.Ecrit(QStringLiteral("lecture de CH") + n);
-    const double echelle = s.GetFloat(QStringLiteral("CH%1:SCA?").arg(n));
     // The modes expect +-5 divisions around the trace's zero, as on the
     // TDS; the TBS screens have 8 vertical divisions, but the trace's zero
     // moves with its position, so the same span is kept.
-    c.maxi = 5 * echelle;
-    c.mini = -c.maxi;
-    journal.Ecrit(QStringLiteral("Mini ") + FormatJournal(c.mini) + QStringLiteral(" ; Maxi ") +
-                  FormatJournal(c.maxi));
+    lecture.Ecran(c, s.GetFloat(QStringLiteral("CH%1:SCA?").arg(n)));
     // The preamble's header depends on the model: the identity tells it.
     // The one read at connection, else asked again.
     const QString identite =
         s.Identite().isEmpty() ? s.GetString(QStringLiteral("*IDN?")) : s.Identite();
     if (identite.isEmpty())
-        throw echecLecture(sansReponse(QStringLiteral("l'oscilloscope ne répond pas à *IDN?")));
+        throw lecture.Echec(sansReponse(QStringLiteral("l'oscilloscope ne répond pas à *IDN?")));
     const std::optional<TVarianteTBS> variante = VarianteTBS(identite);
     if (!variante)
-        throw echecLecture(QStringLiteral("« %1 » n'est pas un oscilloscope TBS.")
-                               .arg(identite.trimmed()));
-    try {
-        // [2K] and [B], DATa:SOUrce CH<x>.
-        s.Envoie(QStringLiteral("DAT:SOU CH") + n);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+        throw lecture.Echec(QStringLiteral("« %1 » n'est pas un oscilloscope TBS.")
+                                .arg(identite.trimmed()));
+    // [2K] and [B], DATa:SOUrce CH<x>.
+    lecture.Protege([&] { s.Envoie(QStringLiteral("DAT:SOU CH") + n); });
     // A channel that is not displayed gives no preamble (execution error
     // 2244, "waveform requested is not active", [B] WFMPre:YOFf).
     const QString textePreambule = s.GetString(RequetePreambuleTBS(*variante));
     if (textePreambule.isEmpty())
-        throw echecLecture(
+        throw lecture.Echec(
             sansReponse(QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe")));
-    TPreambuleTBS p;
-    try {
-        p = LitPreambuleTBS(textePreambule);
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    }
-    QByteArray courbe;
-    try {
-        // [2K], CURVe?: "#<x><yyy><data><newline>".
-        courbe = s.GetOctets(QStringLiteral("CURV?"));
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        throw echecLecture(e.texte());
-    } catch (const std::exception& e) {
-        throw echecLecture(QString::fromLocal8Bit(e.what()));
-    }
+    const TPreambuleTBS p = lecture.Protege([&] { return LitPreambuleTBS(textePreambule); });
+    // [2K], CURVe?: "#<x><yyy><data><newline>".
+    const QByteArray courbe = lecture.Protege([&] { return s.GetOctets(QStringLiteral("CURV?")); });
 
     // Phase 2: conversion. The block is checked whole before any sample is
     // stored: a bad one ends the read with no curve and a clear error.
     c.xInc = p.xIncr;
-    try {
-        c.nbrePoints = ConvertitCourbeTBS(courbe, p, valeur, valeurT);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const Erreur& e) {
-        c.nbrePoints = 0;
-        journal.Ecrit({QStringLiteral("Erreur lecture CH") + n, QStringLiteral("Fin lecture voie")});
-        throw echecLecture(e.texte());
-    }
-    journal.Ecrit({QStringLiteral("Xinc ") + FormatJournal(p.xIncr) + QStringLiteral(" ; Xzero ") +
-                       FormatJournal(p.xZero) + QStringLiteral(" ; PtOff ") +
-                       QString::number(p.ptOff),
-                   QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints),
-                   QStringLiteral("Fin lecture voie")});
+    lecture.Convertit(c,
+                      {QStringLiteral("Xinc ") + FormatJournal(p.xIncr) +
+                       QStringLiteral(" ; Xzero ") + FormatJournal(p.xZero) +
+                       QStringLiteral(" ; PtOff ") + QString::number(p.ptOff)},
+                      [&] { return ConvertitCourbeTBS(courbe, p, valeur, valeurT); });
 }
 
 } // namespace

@@ -798,7 +798,10 @@ private slots:
         QCOMPARE(TexteErreur([&] { l.lit(s, 1); }), message);
         QCOMPARE(l.n, 0);
         QCOMPARE(l.v.valeur[0], sentinelle);
-        QCOMPARE(j.lignes().last(), QStringLiteral("Erreur lecture CH1"));
+        const QStringList lignes = j.lignes();
+        QCOMPARE(lignes.mid(lignes.size() - 2),
+                 (QStringList{QStringLiteral("Erreur lecture CH1"),
+                              QStringLiteral("Fin lecture voie")}));
     }
 
     void lectureSansReponse_data() {
