@@ -120,24 +120,9 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
         const std::vector<Commande> propres = {
-            {{"HEADer"},
-             {},
-             [booleen](S& s, C&) { return booleen(s.entetes_); },
-             [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments)) s.entetes_ = *b;
-             }},
-            {{"VERBose"},
-             {},
-             [booleen](S& s, C&) { return booleen(s.verbeux_); },
-             [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments)) s.verbeux_ = *b;
-             }},
-            {{"SELect", "CH<n>"},
-             {},
-             [booleen](S& s, C& c) { return booleen(s.VoieNo(c.voie).affichee); },
-             [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
-             }},
+            CommandeTDS({"HEADer"}),
+            CommandeTDS({"VERBose"}),
+            CommandeTDS({"SELect", "CH<n>"}),
             {{"CH<n>", "SCAle"},
              {},
              [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).voltsDiv); },
@@ -165,77 +150,16 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
              [](S& s, C& c) {
                  if (const auto v = VoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
              }},
-            {{"ACQuire", "STOPAfter"},
-             {},
-             [](S& s, C&) {
-                 return s.sequenceUnique_ ? QStringLiteral("SEQUENCE") : QStringLiteral("RUNSTOP");
-             },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 if (NoeudCorrespond(mot, QStringLiteral("SEQuence"))) s.sequenceUnique_ = true;
-                 if (NoeudCorrespond(mot, QStringLiteral("RUNSTop"))) s.sequenceUnique_ = false;
-             }},
-            {{"ACQuire", "STATE"},
-             {},
-             [booleen](S& s, C&) { return booleen(!s.AcquisitionFinie()); },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 if (NoeudCorrespond(mot, QStringLiteral("RUN")) ||
-                     NoeudCorrespond(mot, QStringLiteral("ON")) || mot == QLatin1String("1"))
-                     s.DemarreAcquisition();
-                 else if (NoeudCorrespond(mot, QStringLiteral("STOP")) ||
-                          NoeudCorrespond(mot, QStringLiteral("OFF")) || mot == QLatin1String("0"))
-                     s.enMarche_ = false;
-             }},
-            {{"DATa", "SOUrce"},
-             {},
-             [](S& s, C& c) {
-                 c.voie = s.source_;
-                 return QStringLiteral("CH%1").arg(s.source_);
-             },
-             [](S& s, C& c) {
-                 if (const auto v = VoieArgument(c.arguments)) s.source_ = *v;
-                 c.voie = s.source_;
-             }},
-            {{"DATa", "ENCdg"},
-             {},
-             [](S& s, C&) { return s.codage_; },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 if (NoeudCorrespond(mot, QStringLiteral("ASCIi"))) {
-                     s.codage_ = QStringLiteral("ASCII");
-                     return;
-                 }
-                 const char* formes[][3] = {{"RIBinary", "RI", "MSB"},
-                                            {"RPBinary", "RP", "MSB"},
-                                            {"SRIbinary", "RI", "LSB"},
-                                            {"SRPbinary", "RP", "LSB"}};
-                 for (const auto& f : formes) {
-                     if (NoeudCorrespond(mot, QLatin1String(f[0]))) {
-                         s.codage_ = QString::fromLatin1(f[0]).toUpper();
-                         s.formatBinaire_ = QLatin1String(f[1]);
-                         s.ordreOctets_ = QLatin1String(f[2]);
-                     }
-                 }
-             }},
+            CommandeTDS({"ACQuire", "STOPAfter"}),
+            CommandeTDS({"ACQuire", "STATE"}),
+            CommandeTDS({"DATa", "SOUrce"}),
+            CommandeTDS({"DATa", "ENCdg"}),
             {{"DATa", "WIDth"},
              {},
              [](S&, C&) { return QStringLiteral("1"); },
              [](S&, C&) {}},
-            {{"DATa", "STARt"},
-             {},
-             [](S& s, C&) { return QString::number(s.debut_); },
-             [](S& s, C& c) {
-                 if (const auto n = Entier(c.arguments))
-                     s.debut_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
-             }},
-            {{"DATa", "STOP"},
-             {},
-             [](S& s, C&) { return QString::number(s.fin_); },
-             [](S& s, C& c) {
-                 if (const auto n = Entier(c.arguments))
-                     s.fin_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
-             }},
+            CommandeTDS({"DATa", "STARt"}),
+            CommandeTDS({"DATa", "STOP"}),
             {{"CURVe"},
              {},
              [](S& s, C& c) {
@@ -281,17 +205,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
                  if (const auto v = VoieArgument(c.arguments)) s.sourceMesure_ = *v;
                  c.voie = s.sourceMesure_;
              }},
-            {{"MEASUrement", "IMMed", "TYPe"},
-             {},
-             [](S& s, C& c) {
-                 c.voie = s.sourceMesure_;
-                 return s.typeMesure_.toUpper();
-             },
-             [](S& s, C& c) {
-                 if (const TTypeMesureTDS* t = TrouveTypeMesure(c.arguments.trimmed()))
-                     s.typeMesure_ = QLatin1String(t->modele);
-                 c.voie = s.sourceMesure_;
-             }},
+            CommandeTDS({"MEASUrement", "IMMed", "TYPe"}),
             {{"MEASUrement", "IMMed", "VALue"},
              {},
              [](S& s, C& c) {

@@ -478,6 +478,13 @@ bool TOscilloSimule::AcquisitionFinie() {
     return !enMarche_;
 }
 
+TOscilloSimule::Commande TOscilloSimule::CommandeTDS(const std::vector<QString>& noeuds) {
+    for (const Commande& c : Commandes())
+        if (c.noeuds == noeuds) return c;
+    throw Erreur(QStringLiteral("Commande absente de la table du TDS : %1")
+                     .arg(QStringList(noeuds.begin(), noeuds.end()).join(QChar(':'))));
+}
+
 std::vector<TOscilloSimule::Commande> TOscilloSimule::CommandesCommunes() {
     using S = TOscilloSimule;
     using C = Contexte;

@@ -302,6 +302,8 @@ private:
     int TrouveCommande(const QStringList& noeuds, int* voie) const;
     // *IDN?, *RST, *CLS, *WAI, *OPC?, *ESR?: the start of every table.
     static std::vector<Commande> CommandesCommunes();
+    // The TDS table's command of these nodes, for a dialect that has it too.
+    static Commande CommandeTDS(const std::vector<QString>& noeuds);
     // A single acquisition started now (ACQuire:STATE RUN on a TDS), and
     // whether the one running is complete; the state of a free-running
     // or stopped scope otherwise.
