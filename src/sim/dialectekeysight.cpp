@@ -70,26 +70,6 @@ QString Nr1Keysight(int n) {
     return (n < 0 ? QString() : QStringLiteral("+")) + QString::number(n);
 }
 
-std::optional<bool> Booleen(const QString& texte) {
-    const QString t = texte.trimmed().toUpper();
-    if (t == QLatin1String("ON") || t == QLatin1String("1")) return true;
-    if (t == QLatin1String("OFF") || t == QLatin1String("0")) return false;
-    return std::nullopt;
-}
-
-std::optional<double> Reel(const QString& texte) {
-    bool ok = false;
-    const double x = texte.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
-std::optional<int> VoieArgument(const QString& texte) {
-    int n = 0;
-    if (NoeudCorrespond(texte.trimmed(), QStringLiteral("CHANnel<n>"), &n)) return n;
-    return std::nullopt;
-}
-
 // The arguments of a :MEASure query: interval, type and source, each
 // optional; an argument that is none of them makes the query fail.
 struct ArgumentsMesure {
@@ -104,7 +84,7 @@ ArgumentsMesure LitArgumentsMesure(const QString& arguments) {
     if (arguments.trimmed().isEmpty()) return a;
     for (const QString& brut : arguments.split(QLatin1Char(','))) {
         const QString mot = brut.trimmed();
-        if (const auto v = VoieArgument(mot))
+        if (const auto v = LitVoieArgument(mot, QStringLiteral("CHANnel<n>")))
             a.voie = *v;
         else if (NoeudCorrespond(mot, QStringLiteral("CYCLe")))
             a.cycle = true;
@@ -131,7 +111,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
         return it == s.etat_.end() ? QString::fromLatin1(defaut) : it->second;
     };
     auto sourceCourbe = [etat](const S& s) {
-        return VoieArgument(etat(s, ":WAV:SOUR", "CHAN1")).value_or(1);
+        return LitVoieArgument(etat(s, ":WAV:SOUR", "CHAN1"), QStringLiteral("CHANnel<n>"))
+            .value_or(1);
     };
     // Time buckets of a transfer: the requested count within the mode's.
     auto pointsCourbe = [etat](const S& s) {
@@ -141,7 +122,9 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
         if (NoeudCorrespond(demande, QStringLiteral("MAXimum"))) return maxi;
         return std::clamp(demande.toInt(), 1, maxi);
     };
-    auto octet = [etat](const S& s) { return etat(s, ":WAV:FORM", "BYTE") == QLatin1String("BYTE"); };
+    auto octet = [etat](const S& s) {
+        return etat(s, ":WAV:FORM", "BYTE") == QLatin1String("BYTE");
+    };
     auto nonSigne = [etat](const S& s) { return etat(s, ":WAV:UNS", "1") == QLatin1String("1"); };
 
     // One measurement of the model under its TDS mnemonic, as the reply
@@ -149,7 +132,10 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
     auto mesure = [etat](const char* mnemonique) {
         return [etat, mnemonique](S& s, C& c) {
             const ArgumentsMesure a = LitArgumentsMesure(c.arguments);
-            c.voie = a.voie ? a.voie : VoieArgument(etat(s, ":MEAS:SOUR", "CHAN1")).value_or(1);
+            c.voie = a.voie ? a.voie
+                            : LitVoieArgument(etat(s, ":MEAS:SOUR", "CHAN1"),
+                                              QStringLiteral("CHANnel<n>"))
+                                  .value_or(1);
             if (!a.valides) {
                 c.echec = true;
                 return QString();
@@ -162,7 +148,10 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
     auto moyenneOuEfficace = [etat](bool efficace) {
         return [etat, efficace](S& s, C& c) {
             const ArgumentsMesure a = LitArgumentsMesure(c.arguments);
-            c.voie = a.voie ? a.voie : VoieArgument(etat(s, ":MEAS:SOUR", "CHAN1")).value_or(1);
+            c.voie = a.voie ? a.voie
+                            : LitVoieArgument(etat(s, ":MEAS:SOUR", "CHAN1"),
+                                              QStringLiteral("CHANnel<n>"))
+                                  .value_or(1);
             if (!a.valides || (!efficace && a.ac)) {
                 c.echec = true;
                 return QString();
@@ -179,17 +168,19 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
     };
     auto reglageVoie = [](const char* cle) {
         return [cle](S& s, C& c) {
-            if (const auto v = VoieArgument(c.arguments)) s.etat_[QLatin1String(cle)] = QStringLiteral("CHAN%1").arg(*v);
+            if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
+                s.etat_[QLatin1String(cle)] = QStringLiteral("CHAN%1").arg(*v);
         };
     };
     auto echelleH = [](S& s, C&) { return Nr3Keysight(s.secondesDiv_); };
     auto fixeEchelleH = [](S& s, C& c) {
-        if (const auto x = Reel(c.arguments); x && *x > 0)
+        if (const auto x = LitReel(c.arguments); x && *x > 0)
             s.secondesDiv_ = SecondesParDivisionProche(*x);
     };
     auto sourceDecl = [](S& s, C&) { return QStringLiteral("CHAN%1").arg(s.sourceDeclenchement_); };
     auto fixeSourceDecl = [](S& s, C& c) {
-        if (const auto v = VoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
+        if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
+            s.sourceDeclenchement_ = *v;
     };
     auto unique = [](S& s, C&) {
         s.sequenceUnique_ = true;
@@ -205,13 +196,13 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
                  return s.VoieNo(c.voie).affichee ? QStringLiteral("1") : QStringLiteral("0");
              },
              [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
+                 if (const auto b = LitBooleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
              }},
             {{"CHANnel<n>", "SCALe"},
              {},
              [](S& s, C& c) { return Nr3Keysight(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                 if (const auto x = LitReel(c.arguments); x && *x > 0)
                      s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
              }},
             // The offset is the value at the screen's centre: a trace moved
@@ -223,7 +214,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
                  return Nr3Keysight(v.position == 0 ? 0.0 : -v.position * v.voltsDiv);
              },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments)) {
+                 if (const auto x = LitReel(c.arguments)) {
                      Voie& v = s.VoieNo(c.voie);
                      v.position = std::clamp(-*x / v.voltsDiv, -10.0, 10.0);
                  }
@@ -265,8 +256,9 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
              {},
              [etat](S& s, C&) { return etat(s, ":WAV:UNS", "1"); },
              [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments))
-                     s.etat_[QStringLiteral(":WAV:UNS")] = *b ? QStringLiteral("1") : QStringLiteral("0");
+                 if (const auto b = LitBooleen(c.arguments))
+                     s.etat_[QStringLiteral(":WAV:UNS")] =
+                         *b ? QStringLiteral("1") : QStringLiteral("0");
              }},
             {{"WAVeform", "POINts", "MODE"},
              {},
@@ -285,7 +277,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
                  const QString mot = c.arguments.trimmed();
                  if (NoeudCorrespond(mot, QStringLiteral("MAXimum"))) {
                      s.etat_[QStringLiteral(":WAV:POIN")] = QStringLiteral("MAX");
-                 } else if (const auto x = Reel(mot); x && *x >= 1 && *x <= 1e9) {
+                 } else if (const auto x = LitReel(mot); x && *x >= 1 && *x <= 1e9) {
                      s.etat_[QStringLiteral(":WAV:POIN")] = QString::number(std::lround(*x));
                  }
              }},
@@ -337,8 +329,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
                  bloc.reserve(bloc.size() + taille);
                  for (int k = 0; k < n; ++k) {
                      const double position = static_cast<double>(k) * NbrePoints / n;
-                     double v = s.signal_.Valeur(c.voie,
-                                                 (position - s.declenchement_) * s.XIncr() + balayage);
+                     double v = s.signal_.Valeur(c.voie, (position - s.declenchement_) * s.XIncr() +
+                                                             balayage);
                      if (s.bruit_ > 0) v += bruit(s.alea_);
                      double niveau = std::round(v / ymult + yoff);
                      if (std::isnan(niveau)) niveau = 0.0;
@@ -354,7 +346,9 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
             {{"MEASure", "SOURce"},
              {},
              [etat](S& s, C& c) {
-                 c.voie = VoieArgument(etat(s, ":MEAS:SOUR", "CHAN1")).value_or(1);
+                 c.voie =
+                     LitVoieArgument(etat(s, ":MEAS:SOUR", "CHAN1"), QStringLiteral("CHANnel<n>"))
+                         .value_or(1);
                  return etat(s, ":MEAS:SOUR", "CHAN1");
              },
              reglageVoie(":MEAS:SOUR")},
@@ -383,9 +377,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
             {{"STOP"}, {}, {}, [](S& s, C&) { s.enMarche_ = false; }},
             {{"OPERegister", "CONDition"},
              {},
-             [](S& s, C&) {
-                 return Nr1Keysight(s.AcquisitionFinie() ? 0 : 8);
-             },
+             [](S& s, C&) { return Nr1Keysight(s.AcquisitionFinie() ? 0 : 8); },
              {}},
         };
         t.insert(t.end(), propres.begin(), propres.end());

@@ -56,28 +56,6 @@ QString Scientifique(double x) {
     return QString::number(x, 'e', 6);
 }
 
-std::optional<double> Reel(const QString& texte) {
-    bool ok = false;
-    const double x = texte.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
-std::optional<bool> Booleen(const QString& texte) {
-    const QString t = texte.trimmed();
-    if (t.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
-        return true;
-    if (t.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
-        return false;
-    return std::nullopt;
-}
-
-std::optional<int> VoieArgument(const QString& texte) {
-    int n = 0;
-    if (NoeudCorrespond(texte.trimmed(), QStringLiteral("CHANnel<n>"), &n)) return n;
-    return std::nullopt;
-}
-
 // The first of `mots` (guide mnemonics) that `texte` names, as the reply
 // writes it (short form); empty when none.
 QString Choix(const QString& texte, std::initializer_list<const char*> mots) {
@@ -114,10 +92,13 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
         const auto it = s.etat_.find(QLatin1String(clef));
         return it == s.etat_.end() ? QString::fromLatin1(defaut) : it->second;
     };
-    auto source = [etat](S& s) { return VoieArgument(etat(s, ClefSource, "CHAN1")).value_or(1); };
+    auto source = [etat](S& s) {
+        return LitVoieArgument(etat(s, ClefSource, "CHAN1"), QStringLiteral("CHANnel<n>"))
+            .value_or(1);
+    };
     auto echelleH = [](S& s, C&) { return Scientifique(s.secondesDiv_); };
     auto regleEchelleH = [](S& s, C& c) {
-        if (const auto x = Reel(c.arguments); x && *x > 0)
+        if (const auto x = LitReel(c.arguments); x && *x > 0)
             s.secondesDiv_ = SecondesParDivisionProche(*x);
     };
 
@@ -131,7 +112,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
                  return etat(s, ClefSource, "CHAN1");
              },
              [source](S& s, C& c) {
-                 if (const auto v = VoieArgument(c.arguments))
+                 if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
                      s.etat_[QLatin1String(ClefSource)] = QStringLiteral("CHAN%1").arg(*v);
                  c.voie = source(s);
              }},
@@ -206,13 +187,13 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
                  return s.VoieNo(c.voie).affichee ? QStringLiteral("1") : QStringLiteral("0");
              },
              [](S& s, C& c) {
-                 if (const auto b = Booleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
+                 if (const auto b = LitBooleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
              }},
             {{"CHANnel<n>", "SCALe"},
              {},
              [](S& s, C& c) { return Scientifique(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                 if (const auto x = LitReel(c.arguments); x && *x > 0)
                      s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
              }},
             // The offset in volts is the trace's position times its scale.
@@ -223,7 +204,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
                  return Scientifique(v.position * v.voltsDiv);
              },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments)) {
+                 if (const auto x = LitReel(c.arguments)) {
                      Voie& v = s.VoieNo(c.voie);
                      v.position = std::clamp(*x / v.voltsDiv, -10.0, 10.0);
                  }
@@ -241,7 +222,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
              {},
              [](S& s, C&) { return QStringLiteral("CHAN%1").arg(s.sourceDeclenchement_); },
              [](S& s, C& c) {
-                 if (const auto v = VoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
+                 if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
+                     s.sourceDeclenchement_ = *v;
              }},
             {{"TRIGger", "SWEep"},
              {},
@@ -279,7 +261,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
                  for (const TItem& i : Items)
                      if (NoeudCorrespond(args[0].trimmed(), QLatin1String(i.rigol))) item = &i;
                  const std::optional<int> voie =
-                     args.size() > 1 ? VoieArgument(args[1]) : std::optional<int>(1);
+                     args.size() > 1 ? LitVoieArgument(args[1], QStringLiteral("CHANnel<n>"))
+                                     : std::optional<int>(1);
                  if (!item || !voie || args.size() > 2) {
                      c.echec = true;
                      return QString();

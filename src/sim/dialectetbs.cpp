@@ -54,34 +54,6 @@
 
 namespace {
 
-std::optional<bool> Booleen(const QString& texte) {
-    const QString t = texte.trimmed();
-    if (t.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
-        return true;
-    if (t.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
-        return false;
-    return std::nullopt;
-}
-
-std::optional<double> Reel(const QString& texte) {
-    bool ok = false;
-    const double x = texte.trimmed().toDouble(&ok); // C locale, whatever the process's
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
-std::optional<int> Entier(const QString& texte) {
-    const std::optional<double> x = Reel(texte);
-    if (!x || std::fabs(*x) > 1e9) return std::nullopt;
-    return static_cast<int>(std::lround(*x));
-}
-
-std::optional<int> VoieArgument(const QString& texte) {
-    int n = 0;
-    if (NoeudCorrespond(texte.trimmed(), QStringLiteral("CH<n>"), &n)) return n;
-    return std::nullopt;
-}
-
 // A real as the TBS2000 manual's examples write it: engineering notation,
 // four decimals, the exponent a multiple of three with its sign
 // ("40.0000E-3", "-7.5000E-6", "1.0000E+3"); zero is "0.0000E+0".
@@ -104,7 +76,6 @@ QString NombreTBS(double x) {
 const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
     using S = TOscilloSimule;
     using C = Contexte;
-    const auto booleen = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     // A preamble item of the DATa:SOUrce channel: none when it is not displayed.
     const auto itemPreambule = [](QString (*valeur)(S&)) {
         return [valeur](S& s, C& c) {
@@ -127,37 +98,34 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
              {},
              [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                 if (const auto x = LitReel(c.arguments); x && *x > 0)
                      s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
              }},
             {{"CH<n>", "POSition"},
              {},
              [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).position); },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments))
+                 if (const auto x = LitReel(c.arguments))
                      s.VoieNo(c.voie).position = std::clamp(*x, -10.0, 10.0);
              }},
             {{"HORizontal", "SCAle"},
              {},
              [](S& s, C&) { return NombreTBS(s.secondesDiv_); },
              [](S& s, C& c) {
-                 if (const auto x = Reel(c.arguments); x && *x > 0)
+                 if (const auto x = LitReel(c.arguments); x && *x > 0)
                      s.secondesDiv_ = SecondesParDivisionProche(*x);
              }},
             {{"TRIGger", "A", "EDGE", "SOUrce"},
              {},
              [](S& s, C&) { return QStringLiteral("CH%1").arg(s.sourceDeclenchement_); },
              [](S& s, C& c) {
-                 if (const auto v = VoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
+                 if (const auto v = LitVoieArgument(c.arguments)) s.sourceDeclenchement_ = *v;
              }},
             CommandeTDS({"ACQuire", "STOPAfter"}),
             CommandeTDS({"ACQuire", "STATE"}),
             CommandeTDS({"DATa", "SOUrce"}),
             CommandeTDS({"DATa", "ENCdg"}),
-            {{"DATa", "WIDth"},
-             {},
-             [](S&, C&) { return QStringLiteral("1"); },
-             [](S&, C&) {}},
+            {{"DATa", "WIDth"}, {}, [](S&, C&) { return QStringLiteral("1"); }, [](S&, C&) {}},
             CommandeTDS({"DATa", "STARt"}),
             CommandeTDS({"DATa", "STOP"}),
             {{"CURVe"},
@@ -174,10 +142,14 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
             {{"WFMOutpre", "NR_Pt"},
              {},
              itemPreambule([](S& s) {
-                 return QString::number(std::max(s.debut_, s.fin_) - std::min(s.debut_, s.fin_) + 1);
+                 return QString::number(std::max(s.debut_, s.fin_) - std::min(s.debut_, s.fin_) +
+                                        1);
              }),
              {}},
-            {{"WFMOutpre", "XINcr"}, {}, itemPreambule([](S& s) { return NombreTBS(s.XIncr()); }), {}},
+            {{"WFMOutpre", "XINcr"},
+             {},
+             itemPreambule([](S& s) { return NombreTBS(s.XIncr()); }),
+             {}},
             {{"WFMOutpre", "XZEro"},
              {},
              itemPreambule([](S& s) {
@@ -185,7 +157,10 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
                  return NombreTBS((premier - s.declenchement_) * s.XIncr());
              }),
              {}},
-            {{"WFMOutpre", "PT_Off"}, {}, itemPreambule([](S&) { return QStringLiteral("0"); }), {}},
+            {{"WFMOutpre", "PT_Off"},
+             {},
+             itemPreambule([](S&) { return QStringLiteral("0"); }),
+             {}},
             {{"WFMOutpre", "YMUlt"},
              {},
              itemPreambule([](S& s) { return NombreTBS(s.YMult(s.source_)); }),
@@ -202,7 +177,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
                  return QStringLiteral("CH%1").arg(s.sourceMesure_);
              },
              [](S& s, C& c) {
-                 if (const auto v = VoieArgument(c.arguments)) s.sourceMesure_ = *v;
+                 if (const auto v = LitVoieArgument(c.arguments)) s.sourceMesure_ = *v;
                  c.voie = s.sourceMesure_;
              }},
             CommandeTDS({"MEASUrement", "IMMed", "TYPe"}),

@@ -20,35 +20,6 @@ bool EstType(const QString& modele, const char* cherche) {
     return modele == QLatin1String(cherche);
 }
 
-std::optional<bool> LitBooleen(const QString& texte) {
-    const QString t = texte.trimmed().toUpper();
-    if (t == QLatin1String("ON")) return true;
-    if (t == QLatin1String("OFF")) return false;
-    bool ok = false;
-    const double x = t.toDouble(&ok);
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return std::round(x) != 0.0;
-}
-
-std::optional<double> LitReel(const QString& texte) {
-    bool ok = false;
-    const double x = texte.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
-std::optional<int> LitEntier(const QString& texte) {
-    const std::optional<double> x = LitReel(texte);
-    if (!x || std::fabs(*x) > 1e9) return std::nullopt;
-    return static_cast<int>(std::lround(*x));
-}
-
-std::optional<int> LitVoieArgument(const QString& texte) {
-    int n = 0;
-    if (NoeudCorrespond(texte.trimmed(), QStringLiteral("CH<n>"), &n)) return n;
-    return std::nullopt;
-}
-
 void Verifie(bool condition, const QString& texte) {
     if (!condition) throw Erreur(texte);
 }
@@ -254,14 +225,14 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
          {},
          [](S& s, C&) { return QString::number(s.debut_); },
          [](S& s, C& c) {
-             if (const auto n = LitEntier(c.arguments))
+             if (const auto n = LitEntierArgument(c.arguments))
                  s.debut_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
          }},
         {{"DATa", "STOP"},
          {},
          [](S& s, C&) { return QString::number(s.fin_); },
          [](S& s, C& c) {
-             if (const auto n = LitEntier(c.arguments))
+             if (const auto n = LitEntierArgument(c.arguments))
                  s.fin_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
          }},
         {{"CURVe"},

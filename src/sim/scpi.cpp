@@ -97,3 +97,32 @@ QString NomNoeud(const QString& modele, bool longue, int numero) {
     if (m.canal) nom += QString::number(numero);
     return nom;
 }
+
+std::optional<bool> LitBooleen(const QString& texte) {
+    const QString t = texte.trimmed().toUpper();
+    if (t == QLatin1String("ON")) return true;
+    if (t == QLatin1String("OFF")) return false;
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    if (!ok || !std::isfinite(x)) return std::nullopt;
+    return std::round(x) != 0.0;
+}
+
+std::optional<double> LitReel(const QString& texte) {
+    bool ok = false;
+    const double x = texte.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+std::optional<int> LitEntierArgument(const QString& texte) {
+    const std::optional<double> x = LitReel(texte);
+    if (!x || std::fabs(*x) > 1e9) return std::nullopt;
+    return static_cast<int>(std::lround(*x));
+}
+
+std::optional<int> LitVoieArgument(const QString& texte, const QString& modele) {
+    int n = 0;
+    if (NoeudCorrespond(texte.trimmed(), modele, &n)) return n;
+    return std::nullopt;
+}
