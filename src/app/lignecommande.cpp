@@ -443,13 +443,9 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             formatDemande != QLatin1String("tab"))
             throw EUsage(
                 QStringLiteral("Format incorrect : %1 (kv3 ou tab).").arg(p.value(format)));
-        const TTypeMesureTDS* typeMesure = nullptr;
-        if (p.isSet(mesure)) {
-            typeMesure = TrouveTypeMesure(p.value(mesure));
-            if (!typeMesure)
-                throw EUsage(QStringLiteral("Type de mesure inconnu : %1 (voir --help).")
-                                 .arg(p.value(mesure)));
-        }
+        if (p.isSet(mesure) && !TypeMesureNomme(p.value(mesure)))
+            throw EUsage(
+                QStringLiteral("Type de mesure inconnu : %1 (voir --help).").arg(p.value(mesure)));
 
         InitialiseEmplacement();
         TConfigControle config = LitConfigControle(NomFichierIni, p.isSet(simulateur));
@@ -513,41 +509,11 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (!reglages.erreur.isEmpty()) throw Erreur(reglages.erreur);
         session.FixePaire(reglages.paire);
         const QString identiteScope = session.Identifie(reglages.famille);
-        const bool tds = &session.Famille() == &FamilleTDS();
 
         session.MiseEnPlace();
-        if (p.isSet(mesure) && !tds) {
-            const double v = session.Mesure(numVoie, TMesureDemandee::De(p.value(mesure)));
-            if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
-            if (std::isnan(v)) {
-                Ecrit(sortie, QStringLiteral("erreur"));
-                Ecrit(erreurs,
-                      QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
-                return 1;
-            }
-            Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));
-            return 0;
-        }
         if (p.isSet(mesure)) {
-            const double v = session.GetFloat(QStringLiteral("MEASU:IMM:SOU CH%1; TYP %2; VAL?")
-                                                  .arg(session.VoieScope(numVoie))
-                                                  .arg(p.value(mesure).trimmed()));
-            // A control that failed says why better than the checks below.
-            if (!session.DerniereErreur().isEmpty()) throw Erreur(session.DerniereErreur());
-            // A scope that does not know the type keeps the previous one and
-            // answers for it: the value counts only when the scope says it
-            // measured what was asked, where it was asked.
-            const QString typeLu = session.GetString(QStringLiteral("MEASU:IMM:TYP?")).trimmed();
-            const QString sourceLu =
-                session.GetString(QStringLiteral("MEASU:IMM:SOU?")).trimmed().toUpper();
-            if (!MnemoniqueCorrespond(typeLu, QLatin1String(typeMesure->modele)) ||
-                sourceLu != QStringLiteral("CH%1").arg(session.VoieScope(numVoie)))
-                throw Erreur(QStringLiteral("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
-                                            "(il répond %3 sur %4).")
-                                 .arg(p.value(mesure).trimmed())
-                                 .arg(session.VoieScope(numVoie))
-                                 .arg(typeLu.isEmpty() ? QStringLiteral("rien") : typeLu,
-                                      sourceLu.isEmpty() ? QStringLiteral("?") : sourceLu));
+            const double v =
+                session.MesureVerifiee(numVoie, TMesureDemandee::De(p.value(mesure).trimmed()));
             if (std::isnan(v)) {
                 Ecrit(sortie, QStringLiteral("erreur"));
                 Ecrit(erreurs,

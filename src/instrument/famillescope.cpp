@@ -163,6 +163,13 @@ void TLectureVoie::Convertit(TCourbeLue& c, QStringList lignes,
                               << QStringLiteral("Fin lecture voie"));
 }
 
+double TFamilleScope::MesureVerifiee(TSessionInstrument& s, int voie,
+                                     const TMesureDemandee& m) const {
+    const double v = Mesure(s, voie, m);
+    if (!s.DerniereErreur().isEmpty()) throw Erreur(s.DerniereErreur());
+    return v;
+}
+
 QString ValeurReponse(const QString& reponse) {
     const QString t = reponse.trimmed();
     return t.mid(t.lastIndexOf(QChar(' ')) + 1);

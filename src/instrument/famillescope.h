@@ -107,6 +107,10 @@ public:
     // One measurement of a channel; NaN when the scope cannot measure it or
     // gives no usable reply.
     virtual double Mesure(TSessionInstrument& s, int voie, const TMesureDemandee& m) const = 0;
+    // The same for a value the user asked alone (the command line): a
+    // failure of the control, or a scope that measured something else than
+    // asked, is thrown as Erreur; NaN still means "cannot measure".
+    virtual double MesureVerifiee(TSessionInstrument& s, int voie, const TMesureDemandee& m) const;
 
     // The settings texts the sweep sends (no exchange here), from the
     // dialect's texts (Textes) unless a family needs more.

@@ -5,6 +5,7 @@
 
 #include "data/erreurs.h"
 #include "data/journal.h"
+#include "data/mesurestds.h"
 #include "data/nombres.h"
 #include "instrument/session.h"
 #include "instrument/tvc.h"
@@ -50,6 +51,8 @@ public:
                           QStringLiteral("; TYP ") + type + QStringLiteral("; VAL?"));
     }
 
+    double MesureVerifiee(TSessionInstrument& s, int voie,
+                          const TMesureDemandee& m) const override;
     // The single sequence of ACQuire:STOPAfter SEQuence, ACQuire:STATE RUN,
     // then ACQuire:STATE? until 0.
     const TTextesBalayage& Textes() const override {
@@ -69,6 +72,28 @@ public:
         return t;
     }
 };
+
+double TFamilleTDS::MesureVerifiee(TSessionInstrument& s, int voie,
+                                   const TMesureDemandee& m) const {
+    const double v = Mesure(s, voie, m);
+    // A control that failed says why better than the checks below.
+    if (!s.DerniereErreur().isEmpty()) throw Erreur(s.DerniereErreur());
+    // A scope that does not know the type keeps the previous one and
+    // answers for it: the value counts only when the scope says it
+    // measured what was asked, where it was asked.
+    const QString typeLu = s.GetString(QStringLiteral("MEASU:IMM:TYP?")).trimmed();
+    const QString sourceLu = s.GetString(QStringLiteral("MEASU:IMM:SOU?")).trimmed().toUpper();
+    const QString type = m.commande.isEmpty() && m.type ? MnemoniqueTDS(*m.type) : m.commande;
+    if (!m.type || !MnemoniqueCorrespond(typeLu, MnemoniqueTDS(*m.type)) ||
+        sourceLu != QStringLiteral("CH%1").arg(voie))
+        throw Erreur(QStringLiteral("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
+                                    "(il répond %3 sur %4).")
+                         .arg(type)
+                         .arg(voie)
+                         .arg(typeLu.isEmpty() ? QStringLiteral("rien") : typeLu,
+                              sourceLu.isEmpty() ? QStringLiteral("?") : sourceLu));
+    return v;
+}
 
 void TFamilleTDS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
                           VecteurOsc& valeurT, TCourbeLue& c) const {

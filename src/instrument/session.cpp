@@ -298,6 +298,10 @@ double TSessionInstrument::Mesure(int v, const TMesureDemandee& m) {
     return famille_->Mesure(*this, VoieScope(v), m);
 }
 
+double TSessionInstrument::MesureVerifiee(int v, const TMesureDemandee& m) {
+    return famille_->MesureVerifiee(*this, VoieScope(v), m);
+}
+
 void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                                  double& maxi, int& nbrePoints, double& xInc) {
     TCourbeLue c;

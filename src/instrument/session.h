@@ -141,6 +141,8 @@ public:
     double BaseDeTemps();
     // One measurement of channel `v` of the modes; NaN when there is none.
     double Mesure(int v, const TMesureDemandee& m);
+    // The same, checked (TFamilleScope::MesureVerifiee).
+    double MesureVerifiee(int v, const TMesureDemandee& m);
     // Reads the displayed waveform of channel `aVoie` of the modes. A failure before the
     // conversion (source selection, preamble) is thrown as Erreur; a failure
     // during the conversion is logged and the read returns normally.
