@@ -7,7 +7,6 @@
 #include "data/fichierdonnees.h"
 #include "data/fichierini.h"
 #include "data/journal.h"
-#include "data/mesurestds.h"
 #include "data/nombres.h"
 #include "data/texte.h"
 #include "display/graphe.h"
