@@ -131,6 +131,44 @@ private slots:
         banc_.prepare(dialogues_, 300);
     }
 
+    // A channel whose settings name its type: the TDS gets the command text
+    // as it stands, another family the query of the type; the file keeps
+    // the key.
+    void typeNommeParLesReglages_data() {
+        QTest::addColumn<QString>("modele");
+        QTest::newRow("TDS2012") << "TDS2012";
+        QTest::newRow("DS1054Z") << "DS1054Z";
+    }
+    void typeNommeParLesReglages() {
+        QFETCH(QString, modele);
+        if (modele != QLatin1String("TDS2012")) {
+            banc_.prepare(dialogues_, 300, false, modele);
+            InstalleCatalogueDefaut(NomFichierIni);
+        }
+        ecritIni("\r\n[Voie2]\r\nNom=Vpp\r\nUnite=V\r\nCommand=VCC\r\nType=PK2PK\r\n"
+                 "Active=1\r\nPositive=1\r\nMaxi=10\r\n");
+        sim().SetFrequence(1000);
+        sim().SetAmplitude(2);
+        sim().Autoreglage();
+        entre();
+        const qsizetype avant = commandes().size();
+        mesure();
+        if (modele == QLatin1String("TDS2012")) {
+            QVERIFY(commandes().mid(avant).contains(
+                QStringLiteral("MEASU:IMM:SOU CH2; TYP VCC; VAL?")));
+        } else {
+            QVERIFY(commandes().mid(avant).contains(QStringLiteral(":MEAS:ITEM? VPP,CHAN2")));
+            const double vpp = graphe().voie[2]->valeurCourante;
+            const double attendu = 2 * 2 * std::abs(sim().Transmittance(1000));
+            QVERIFY2(std::fabs(vpp / attendu - 1) < 0.02, qPrintable(QString::number(vpp)));
+        }
+        banc_.termine(MultimetreForm);
+        QCOMPARE(TFichierIni(NomFichierIni).ReadString(QStringLiteral("Voie2"),
+                                                       QStringLiteral("Type"), QString()),
+                 QStringLiteral("PK2PK"));
+        banc_.prepare(dialogues_, 300);
+    }
+
     // A first run without settings: the scales, then f on CH1, then the two
     // RMS voltages, in this order; the panels of the defaults.
     void premierCycle() {
