@@ -208,6 +208,14 @@ private slots:
         QTest::newRow("qualité juste sous 0,01")
             << QStringList{"--port", "0", "--circuit", "passe-bande", "--qualite", "0.0099"}
             << "tds-sim: Facteur de qualité invalide : entre 0,01 et 1000\n";
+        QTest::newRow("modèle inconnu")
+            << QStringList{"--port", "0", "--modele", "DS1102E"}
+            << "tds-sim: Modèle simulé inconnu : DS1102E (TDS2012, TBS1052C, DS1054Z, SDS1202X-E, "
+               "DSOX1102G).\n";
+        // A fault names a command of the model's own dialect.
+        QTest::newRow("panne d'un autre dialecte")
+            << QStringList{"--port", "0", "--modele", "DS1054Z", "--panne", "retenue,commande=CURVe?"}
+            << "tds-sim: Commande inconnue pour la panne : CURVe?\n";
         QTest::newRow("qualité illisible")
             << QStringList{"--port", "0", "--qualite", "haute"}
             << "tds-sim: Valeur invalide pour --qualite : « haute »\n";
