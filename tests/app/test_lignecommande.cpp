@@ -95,6 +95,52 @@ class TestLigneCommande : public QObject {
 
 private slots:
 
+
+    // The family at the command line's connection: an identity no family
+    // serves is refused with the families served, unless the settings force
+    // one; settings that cannot be used are told before any exchange.
+    void familleALaConnexion_data() {
+        QTest::addColumn<QByteArray>("reglages"); // section [Oscilloscope]
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QString>("erreurs");
+        QTest::newRow("non reconnu")
+            << QByteArray() << 1 << QString()
+            << QStringLiteral(
+                   "ondaxis : Oscilloscope non reconnu (« HAMEG,HMO1002,012345,05.886 ») : Ondaxis "
+                   "sert les familles Tektronix TDS 1000/2000, Tektronix TBS1000B/1000C/2000, "
+                   "Rigol DS1000Z/MSO1000Z, Siglent SDS1000X-E/SDS2000X, Keysight InfiniiVision. "
+                   "Une famille peut être imposée par la clé Famille de la section [Oscilloscope] "
+                   "des réglages.\n");
+        QTest::newRow("TDS imposée") << QByteArray("Famille=tds\r\n") << 0
+                                     << QStringLiteral("1000\n") << QString();
+        QTest::newRow("famille inconnue")
+            << QByteArray("Famille=Hameg\r\n") << 1 << QString()
+            << QStringLiteral("ondaxis : Famille d'oscilloscope inconnue dans les réglages : « "
+                              "Hameg » (TDS, TBS, RIGOL, SIGLENT, KEYSIGHT).\n");
+        QTest::newRow("voies incorrectes")
+            << QByteArray("Famille=TDS\r\nVoies=1,1\r\n") << 1 << QString()
+            << QStringLiteral("ondaxis : Voies incorrectes dans les réglages : « 1,1 » (deux voies "
+                              "différentes de 1 à 4, par exemple 3,4).\n");
+    }
+    void familleALaConnexion() {
+        QFETCH(QByteArray, reglages);
+        QFETCH(int, code);
+        QFETCH(QString, sortie);
+        QFETCH(QString, erreurs);
+        demarreServeur({"--identite", "HAMEG,HMO1002,012345,05.886"});
+        QFile ini(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Oscilloscope]\r\n" + reglages);
+        ini.close();
+        const TResultat r = lance({"--ressource", ressource_, "--mesure", "FREQ"});
+        QFile::remove(ini.fileName());
+        QCOMPARE(r.erreurs, erreurs);
+        QCOMPARE(r.sortie, sortie);
+        QCOMPARE(r.code, code);
+        arreteServeur();
+    }
+
     // Each simulated model served by tds-sim over a socket: its binary
     // curves reach the program byte for byte (the same text as the model
     // in the program), and a curve cut by the link is an error that names
