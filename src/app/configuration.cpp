@@ -24,11 +24,7 @@ TReglagesOscillo LitReglagesOscillo(const QString& nomFichierIni) {
     TReglagesOscillo r;
     r.famille = ini.ReadString(section, QStringLiteral("Famille"), QString()).trimmed();
     if (!r.famille.isEmpty() && !FamilleNommee(r.famille)) {
-        QStringList codes;
-        for (const TFamilleScope* f : FamillesScope())
-            codes << f->Code();
-        r.erreur = QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : « %1 » (%2).")
-                       .arg(r.famille, codes.join(QStringLiteral(", ")));
+        r.erreur = MessageFamilleImposeeInconnue(r.famille);
         r.famille.clear();
     }
     const QString voies = ini.ReadString(section, QStringLiteral("Voies"), QString()).trimmed();

@@ -193,6 +193,14 @@ const TFamilleScope* FamilleNommee(const QString& code) {
     return nullptr;
 }
 
+QString MessageFamilleImposeeInconnue(const QString& code) {
+    QStringList codes;
+    for (const TFamilleScope* f : FamillesScope())
+        codes << f->Code();
+    return QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : « %1 » (%2).")
+        .arg(code.trimmed(), codes.join(QStringLiteral(", ")));
+}
+
 QString MessageFamilleInconnue(const QString& identite) {
     QStringList noms;
     for (const TFamilleScope* f : FamillesScope())

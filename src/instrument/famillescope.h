@@ -203,6 +203,8 @@ const TFamilleScope* FamillePourIdentite(const QString& identite);
 const TFamilleScope* FamilleNommee(const QString& code);
 // The TDS family.
 const TFamilleScope& FamilleTDS();
+// The message for a settings' family name that no family has.
+QString MessageFamilleImposeeInconnue(const QString& code);
 // The message for a scope that no family recognises.
 QString MessageFamilleInconnue(const QString& identite);
 

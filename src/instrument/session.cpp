@@ -199,14 +199,7 @@ const TFamilleScope* ChoixFamille(const QString& identite, const QString& impose
     QString pourquoi;
     if (!imposee.trimmed().isEmpty()) {
         f = FamilleNommee(imposee);
-        if (!f) {
-            QStringList codes;
-            for (const TFamilleScope* g : FamillesScope())
-                codes << g->Code();
-            pourquoi = QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : "
-                                      "« %1 » (%2).")
-                           .arg(imposee.trimmed(), codes.join(QStringLiteral(", ")));
-        }
+        if (!f) pourquoi = MessageFamilleImposeeInconnue(imposee);
     } else {
         f = FamillePourIdentite(identite);
         if (!f) pourquoi = MessageFamilleInconnue(identite);
@@ -262,8 +255,7 @@ void TSessionInstrument::Envoie(const QString& commande) {
 }
 
 QByteArray TSessionInstrument::GetOctets(const QString& commande) {
-    journal_.Ecrit(QStringLiteral("Command:#") + commande + QChar('#'));
-    tvc_.WriteString(commande);
+    Envoie(commande);
     const QByteArray reponse = tvc_.ReadBytes();
     journal_.Ecrit(QStringLiteral("Réponse:#%1 octets#").arg(reponse.size()));
     return reponse;
@@ -307,17 +299,18 @@ void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& vale
     TCourbeLue c;
     c.nbrePoints = nbrePoints;
     c.xInc = xInc;
-    try {
-        famille_->LitVoie(*this, VoieScope(aVoie), valeur, valeurT, c);
-    } catch (...) {
+    // What the family found is given back whether the read ends or fails.
+    const auto rend = [&] {
         mini = c.mini;
         maxi = c.maxi;
         nbrePoints = c.nbrePoints;
         xInc = c.xInc;
+    };
+    try {
+        famille_->LitVoie(*this, VoieScope(aVoie), valeur, valeurT, c);
+    } catch (...) {
+        rend();
         throw;
     }
-    mini = c.mini;
-    maxi = c.maxi;
-    nbrePoints = c.nbrePoints;
-    xInc = c.xInc;
+    rend();
 }

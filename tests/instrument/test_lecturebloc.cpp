@@ -13,6 +13,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+namespace {
+
+// A control with a session open on the fake scope's socket.
+std::unique_ptr<TTvc> Ouvre(const TFauxScope& faux, int delaiMs) {
+    TConfigControle config;
+    config.delaiMs = delaiMs;
+    config.racineSysfs = QStringLiteral("/inexistant");
+    auto tvc = std::make_unique<TTvc>(config);
+    tvc->Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()));
+    return tvc;
+}
+
+} // namespace
+
 class TestLectureBloc : public QObject {
     Q_OBJECT
 private slots:
@@ -56,11 +72,8 @@ private slots:
         bloc.append('\n');
         TFauxScope faux({bloc, QByteArrayLiteral("1.0E0\n")});
         QVERIFY(faux.port() != 0);
-        TConfigControle config;
-        config.delaiMs = 2000;
-        config.racineSysfs = QStringLiteral("/inexistant");
-        TTvc tvc(config);
-        tvc.Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()));
+        const auto controle = Ouvre(faux, 2000);
+        TTvc& tvc = *controle;
         tvc.WriteString(QStringLiteral("CURV?"));
         QCOMPARE(tvc.ReadBytes(), bloc);
         tvc.WriteString(QStringLiteral("CH1:SCA?"));
@@ -72,11 +85,8 @@ private slots:
     void blocADeuxFinsDeLigne() {
         TFauxScope faux({QByteArrayLiteral("DAT2,#13\n\n\n\n\n"), QByteArrayLiteral("5.0E-1\n")});
         QVERIFY(faux.port() != 0);
-        TConfigControle config;
-        config.delaiMs = 2000;
-        config.racineSysfs = QStringLiteral("/inexistant");
-        TTvc tvc(config);
-        tvc.Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()));
+        const auto controle = Ouvre(faux, 2000);
+        TTvc& tvc = *controle;
         tvc.WriteString(QStringLiteral("C1:WF? DAT2"));
         QCOMPARE(tvc.ReadBytes(), QByteArrayLiteral("DAT2,#13\n\n\n\n\n"));
         tvc.WriteString(QStringLiteral("C1:VDIV?"));
@@ -89,11 +99,8 @@ private slots:
         // A second reply keeps the peer's connection open.
         TFauxScope faux({QByteArrayLiteral("#15ab\n"), QByteArrayLiteral("1\n")});
         QVERIFY(faux.port() != 0);
-        TConfigControle config;
-        config.delaiMs = 300;
-        config.racineSysfs = QStringLiteral("/inexistant");
-        TTvc tvc(config);
-        tvc.Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(faux.port()));
+        const auto controle = Ouvre(faux, 300);
+        TTvc& tvc = *controle;
         tvc.WriteString(QStringLiteral("CURV?"));
         QCOMPARE(TexteErreur([&] { tvc.ReadBytes(); }),
                  QStringLiteral("L'instrument 127.0.0.1:%1 n'a pas répondu dans le délai de 300 "
