@@ -46,6 +46,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.ondaxis.fr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs in French: Debian's translations of Qt.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "acquisition from Tektronix TDS oscilloscopes for Kurvanta

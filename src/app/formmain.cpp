@@ -195,6 +195,12 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    // The mode window closes first, with its own questions: one that stays
+    // open (its points not saved, "Annuler") keeps the program running.
+    if (TFormMode* w = FenetreMode(poste_.AcquisitionEnCours()); w && !w->close()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }

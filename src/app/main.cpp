@@ -8,6 +8,7 @@
 #include "data/application.h"
 #include "data/catalogue.h"
 #include "data/emplacement.h"
+#include "data/traduction.h"
 #include "dialogs/constantedlg.h"
 #include "display/glyphes.h"
 #include "instrument/tvc.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     }
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
+    // Qt's dialogs (the file dialog) in French on a French desktop.
+    InstalleTraductionQt();
     QCoreApplication::setOrganizationName(QStringLiteral("Kurvanta"));
     QApplication::setWindowIcon(DessineGlyphe(TGlyphe::Application));
     // Lets the desktop match the windows to the desktop entry and its icon.

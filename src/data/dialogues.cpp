@@ -19,21 +19,84 @@ std::unique_ptr<QMessageBox> BoiteErreur(const QString& message) {
     return boite;
 }
 
+std::unique_ptr<QMessageBox> BoiteQuestion(const QString& message, bool annulable) {
+    // Button texts are set here so the boxes read in French whatever Qt
+    // translations are installed.
+    auto boite =
+        std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirmation"), message);
+    QPushButton* oui = boite->addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    oui->setObjectName(QStringLiteral("OuiBtn"));
+    QPushButton* non = boite->addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    non->setObjectName(QStringLiteral("NonBtn"));
+    boite->setDefaultButton(oui);
+    if (annulable) {
+        QPushButton* annuler =
+            boite->addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+        annuler->setObjectName(QStringLiteral("AnnulerBtn"));
+        // Escape and the close button of the box go back, losing nothing.
+        boite->setEscapeButton(annuler);
+    } else {
+        boite->setEscapeButton(non);
+    }
+    return boite;
+}
+
+TChoix ChoixBoite(const QMessageBox& boite) {
+    const QAbstractButton* b = boite.clickedButton();
+    const QString nom = b ? b->objectName() : QString();
+    if (nom == QLatin1String("OuiBtn")) return TChoix::Oui;
+    if (nom == QLatin1String("NonBtn")) return TChoix::Non;
+    if (nom == QLatin1String("AnnulerBtn")) return TChoix::Annuler;
+    // Closed without a choice (the program ending under it...).
+    return boite.findChild<QAbstractButton*>(QStringLiteral("AnnulerBtn")) ? TChoix::Annuler
+                                                                           : TChoix::Non;
+}
+
+std::unique_ptr<QFileDialog> BoiteFichier(QWidget* parent, const TQuestionFichier& question) {
+    // Qt's own dialog: it adds the default extension before asking whether
+    // to replace an existing file, which native dialogs do not all do.
+    auto dialogue = std::make_unique<QFileDialog>(parent, question.titre, question.repertoire);
+    dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    dialogue->setAcceptMode(QFileDialog::AcceptSave);
+    dialogue->setFileMode(QFileDialog::AnyFile);
+    if (!question.filtres.isEmpty()) {
+        dialogue->setNameFilters(question.filtres);
+        if (question.indexFiltre >= 0 && question.indexFiltre < question.filtres.size())
+            dialogue->selectNameFilter(question.filtres.at(question.indexFiltre));
+    }
+    dialogue->setDefaultSuffix(question.extensionDefaut);
+    if (!question.nomFichier.isEmpty()) dialogue->selectFile(question.nomFichier);
+    return dialogue;
+}
+
+TReponseFichier ReponseBoiteFichier(const QFileDialog& boite, const TQuestionFichier& question) {
+    TReponseFichier reponse;
+    reponse.indexFiltre = question.indexFiltre;
+    if (boite.result() != QDialog::Accepted) return reponse;
+    const QStringList choisis = boite.selectedFiles();
+    if (choisis.isEmpty()) return reponse;
+    reponse.accepte = true;
+    reponse.chemin = choisis.first();
+    const qsizetype index = question.filtres.indexOf(boite.selectedNameFilter());
+    if (index >= 0) reponse.indexFiltre = static_cast<int>(index);
+    return reponse;
+}
+
 namespace {
 
 // The real boxes. A box without a parent is centred on the screen by Qt.
-// Button texts are set here so the boxes read in French whatever Qt
-// translations are installed.
 class TDialoguesQt : public TDialogues {
 public:
     bool Confirme(const QString& message) override {
-        QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), message);
-        QPushButton* oui = boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-        QPushButton* non = boite.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-        boite.setDefaultButton(oui);
-        boite.setEscapeButton(non);
-        boite.exec();
-        return boite.clickedButton() == oui;
+        const auto boite = BoiteQuestion(message, false);
+        boite->exec();
+        return ChoixBoite(*boite) == TChoix::Oui;
+    }
+
+    TChoix Demande(const QString& message) override {
+        const auto boite = BoiteQuestion(message, true);
+        boite->exec();
+        return ChoixBoite(*boite);
     }
 
     void Informe(const QString& message) override {
@@ -45,31 +108,9 @@ public:
     void Erreur(const QString& message) override { BoiteErreur(message)->exec(); }
 
     TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override {
-        // Qt's own dialog: it adds the default extension before asking
-        // whether to replace an existing file, which native dialogs do not
-        // all do.
-        QFileDialog dialogue(parent, question.titre, question.repertoire);
-        dialogue.setOption(QFileDialog::DontUseNativeDialog);
-        dialogue.setAcceptMode(QFileDialog::AcceptSave);
-        dialogue.setFileMode(QFileDialog::AnyFile);
-        if (!question.filtres.isEmpty()) {
-            dialogue.setNameFilters(question.filtres);
-            if (question.indexFiltre >= 0 && question.indexFiltre < question.filtres.size())
-                dialogue.selectNameFilter(question.filtres.at(question.indexFiltre));
-        }
-        dialogue.setDefaultSuffix(question.extensionDefaut);
-        if (!question.nomFichier.isEmpty()) dialogue.selectFile(question.nomFichier);
-
-        TReponseFichier reponse;
-        reponse.indexFiltre = question.indexFiltre;
-        if (dialogue.exec() != QDialog::Accepted) return reponse;
-        const QStringList choisis = dialogue.selectedFiles();
-        if (choisis.isEmpty()) return reponse;
-        reponse.accepte = true;
-        reponse.chemin = choisis.first();
-        const qsizetype index = question.filtres.indexOf(dialogue.selectedNameFilter());
-        if (index >= 0) reponse.indexFiltre = static_cast<int>(index);
-        return reponse;
+        const auto dialogue = BoiteFichier(parent, question);
+        dialogue->exec();
+        return ReponseBoiteFichier(*dialogue, question);
     }
 
     void Quitte(int code) override { QCoreApplication::exit(code); }
@@ -125,6 +166,10 @@ bool Confirme(const QString& message) {
     return Dialogues().Confirme(message);
 }
 
+TChoix Demande(const QString& message) {
+    return Dialogues().Demande(message);
+}
+
 void Informe(const QString& message) {
     Dialogues().Informe(message);
 }
@@ -146,6 +191,15 @@ bool TDialoguesScript::Confirme(const QString& message) {
     confirmations.append(message);
     if (imprime) ecritErreur(message);
     return reponsesConfirme.isEmpty() ? confirmeDefaut : reponsesConfirme.takeFirst();
+}
+
+TChoix TDialoguesScript::Demande(const QString& message) {
+    confirmations.append(message);
+    demandes.append(message);
+    if (imprime) ecritErreur(message);
+    if (!reponsesChoix.isEmpty()) return reponsesChoix.takeFirst();
+    const bool oui = reponsesConfirme.isEmpty() ? confirmeDefaut : reponsesConfirme.takeFirst();
+    return oui ? TChoix::Oui : TChoix::Non;
 }
 
 void TDialoguesScript::Informe(const QString& message) {

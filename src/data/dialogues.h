@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -21,6 +22,19 @@ QString TitreApplication();
 // The error box the Qt seam shows (not yet shown): caption, icon, text and
 // its OK button.
 std::unique_ptr<QMessageBox> BoiteErreur(const QString& message);
+
+// The answer to a question whose "Non" discards data: "Annuler" goes back
+// to where the user was, with nothing lost.
+enum class TChoix { Oui, Non, Annuler };
+
+// A question box the Qt seam shows (not yet shown): "Oui" and "Non"
+// (objectNames "OuiBtn", "NonBtn"), and "Annuler" ("AnnulerBtn") when
+// `annulable`. Escape or closing the box answers "Annuler" when the box has
+// it, "Non" otherwise: Escape never says yes.
+std::unique_ptr<QMessageBox> BoiteQuestion(const QString& message, bool annulable);
+// What the user chose in a question box once it closed; a box closed
+// without a choice is "Annuler" (or "Non" for a box without "Annuler").
+TChoix ChoixBoite(const QMessageBox& boite);
 
 // What a save-file dialog is asked.
 struct TQuestionFichier {
@@ -38,11 +52,18 @@ struct TReponseFichier {
     int indexFiltre = 0; // the filter chosen by the user
 };
 
+// The save-file dialog the Qt seam shows (not yet shown), and the answer
+// it gave once closed (cancelled when it was not accepted).
+std::unique_ptr<QFileDialog> BoiteFichier(QWidget* parent, const TQuestionFichier& question);
+TReponseFichier ReponseBoiteFichier(const QFileDialog& boite, const TQuestionFichier& question);
+
 class TDialogues {
 public:
     virtual ~TDialogues() = default;
-    // Yes/No confirmation; true only for Yes.
+    // Yes/No confirmation whose "Non" loses nothing; true only for Yes.
     virtual bool Confirme(const QString& message) = 0;
+    // A question whose "Non" discards data: "Oui", "Non" and "Annuler".
+    virtual TChoix Demande(const QString& message) = 0;
     // Information box with one OK button.
     virtual void Informe(const QString& message) = 0;
     // Error box of the general error handler.
@@ -59,6 +80,7 @@ TDialogues& Dialogues();
 void FixeDialogues(TDialogues* dialogues);
 
 bool Confirme(const QString& message);
+TChoix Demande(const QString& message);
 void Informe(const QString& message);
 
 // The general error handler: shows the text of an error that nobody caught
@@ -73,21 +95,27 @@ void GestionnaireErreurInconnue();
 class TDialoguesScript : public TDialogues {
 public:
     // Answers given in order; when empty, Confirme answers `confirmeDefaut`
-    // and DemandeFichier answers "cancelled".
+    // and DemandeFichier answers "cancelled". Demande takes the next of
+    // `reponsesChoix`, and once those are used up the next yes or no of
+    // `reponsesConfirme` (then `confirmeDefaut`) as "Oui" or "Non".
     QList<bool> reponsesConfirme;
     bool confirmeDefaut = false;
+    QList<TChoix> reponsesChoix;
     QList<TReponseFichier> reponsesFichier;
     // Also writes every message to the standard error (command line).
     bool imprime = false;
 
-    // What was asked, in order.
+    // What was asked, in order: `confirmations` holds the questions of
+    // Confirme and Demande alike, `demandes` those of Demande only.
     QStringList confirmations;
+    QStringList demandes;
     QStringList informations;
     QStringList erreurs;
     QList<TQuestionFichier> questionsFichier;
     QList<int> sorties;
 
     bool Confirme(const QString& message) override;
+    TChoix Demande(const QString& message) override;
     void Informe(const QString& message) override;
     void Erreur(const QString& message) override;
     TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override;
@@ -106,6 +134,7 @@ public:
     TMessagesRetenus& operator=(const TMessagesRetenus&) = delete;
 
     bool Confirme(const QString& message) override { return precedent_.Confirme(message); }
+    TChoix Demande(const QString& message) override { return precedent_.Demande(message); }
     void Informe(const QString& message) override { retenu_(message); }
     void Erreur(const QString& message) override { retenu_(message); }
     TReponseFichier DemandeFichier(QWidget* parent, const TQuestionFichier& question) override {

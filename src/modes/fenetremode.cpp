@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -25,6 +26,19 @@
 TFormMode::TFormMode(TPosteMesure& poste, QWidget* proprietaire)
     : QWidget(proprietaire, Qt::Window), poste_(poste) {
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* sauve = new QShortcut(QKeySequence::Save, this);
+    sauve->setObjectName(QStringLiteral("SauveRaccourci"));
+    connect(sauve, &QShortcut::activated, this, &TFormMode::SauvegardeClavier);
+}
+
+void TFormMode::SauvegardeClavier() {
+    if (Occupee()) return;
+    // The save button where the window has one, under its own rules.
+    if (QToolButton* b = Bouton("FileSaveBtn")) {
+        if (b->isVisibleTo(this) && b->isEnabled()) b->click();
+        return;
+    }
+    if (DemandeSauvegarde()) SaveItemClick();
 }
 
 void TFormMode::Montre() {
@@ -179,36 +193,58 @@ TFormMode::TSauvegarde TFormMode::Sauvegarde(const std::function<void(const QStr
 void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
     recuperation_ = std::make_unique<TRecuperation>(mode);
     grapheRecupere_ = &graphe;
-    TRecuperation& r = *recuperation_;
-    if (!r.Existe()) return;
-    const auto illisible = [&](const Erreur& e) {
-        const QString cote = r.MetDeCote();
-        Dialogues().Erreur(QStringLiteral("La série retrouvée dans %1 est illisible (%2) : elle est "
-                                          "mise de côté sous %3.")
-                               .arg(r.Chemin(), e.texte(), cote));
-    };
-    TSerieRetrouvee apercu;
-    try {
-        apercu = r.Apercu();
-    } catch (const Erreur& e) {
-        illisible(e);
+    // Each series left by a run that is no longer alive, the oldest first,
+    // until one is taken back: the others wait for the next entry.
+    for (const auto& serie : recuperation_->Laissees()) {
+        const auto illisible = [&](const Erreur& e) {
+            const QString cote = serie->MetDeCote();
+            Dialogues().Erreur(QStringLiteral("La série retrouvée dans %1 est illisible (%2) : "
+                                              "elle est mise de côté sous %3.")
+                                   .arg(serie->Chemin(), e.texte(), cote));
+        };
+        TSerieRetrouvee apercu;
+        try {
+            apercu = serie->Apercu();
+        } catch (const Erreur& e) {
+            illisible(e);
+            continue;
+        }
+        const TChoix choix =
+            Demande(QStringLiteral("Une série non sauvegardée de %1 point(s) du %2 a été "
+                                   "retrouvée. La reprendre ?")
+                        .arg(apercu.points)
+                        .arg(apercu.date.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        // Escape or closing the box: not now, the series is offered again
+        // at the next entry. Only an explicit "Non" gives it up, and even
+        // then it goes aside rather than away.
+        if (choix == TChoix::Annuler) continue;
+        if (choix == TChoix::Non) {
+            serie->Abandonne();
+            continue;
+        }
+        try {
+            TReglagesRecuperation reglages;
+            serie->Lit(graphe, reglages);
+            AppliqueRecuperation(reglages);
+            NonSauve = true;
+        } catch (const Erreur& e) {
+            illisible(e);
+            continue;
+        }
+        // Durable under this run's name before the other file goes.
+        try {
+            recuperation_->Ecrit(graphe, ReglagesRecuperation());
+        } catch (const std::exception& e) {
+            GestionnaireErreur(e);
+            return; // the file left stays where it is
+        }
+        serie->Supprime();
         return;
     }
-    if (!Confirme(QStringLiteral("Une série non sauvegardée de %1 point(s) du %2 a été "
-                                 "retrouvée. La reprendre ?")
-                      .arg(apercu.points)
-                      .arg(apercu.date.toString(QStringLiteral("dd/MM/yyyy HH:mm"))))) {
-        r.Supprime();
-        return;
-    }
-    try {
-        TReglagesRecuperation reglages;
-        r.Lit(graphe, reglages);
-        AppliqueRecuperation(reglages);
-        NonSauve = true;
-    } catch (const Erreur& e) {
-        illisible(e);
-    }
+}
+
+void TFormMode::AbandonneSerie() {
+    if (recuperation_) recuperation_->Abandonne();
 }
 
 void TFormMode::NoteSerie() {
@@ -227,20 +263,21 @@ void TFormMode::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
-    // Unsaved points are offered a save; one that fails keeps the window
-    // open with its points. The recovery file goes unless the save was
-    // wanted and not made (the question of the file cancelled).
-    bool garde = false;
-    if (DemandeSauvegarde() && Confirme(QStringLiteral("Sauvegarde"))) {
-        const TSauvegarde r = SaveItemClick();
-        if (r == TSauvegarde::Echouee) {
+    // Unsaved points are offered a save. "Annuler" (Escape, the close
+    // button of the box), a save whose file question is cancelled and a
+    // save that fails all keep the window open with its points; only "Non"
+    // gives them up, and their recovery file goes aside.
+    if (DemandeSauvegarde()) {
+        const TChoix choix = Demande(QStringLiteral("Sauvegarde"));
+        if (choix == TChoix::Non) {
+            AbandonneSerie();
+        } else if (choix == TChoix::Annuler || SaveItemClick() != TSauvegarde::Faite) {
             event->ignore();
             FermetureRefusee();
             return;
         }
-        garde = r == TSauvegarde::Annulee;
     }
-    if (recuperation_ && !garde) recuperation_->Supprime();
+    if (recuperation_) recuperation_->Supprime();
     emit fermee();
     QWidget::closeEvent(event);
 }
@@ -286,7 +323,14 @@ bool TFormMode::TouchePressee(QObject* cible, QKeyEvent* event) {
 }
 
 void TFormMode::keyPressEvent(QKeyEvent* event) {
-    if (!TouchePressee(this, event)) QWidget::keyPressEvent(event);
+    if (TouchePressee(this, event)) return;
+    // Escape that no control took leaves the mode, as "Quitter".
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TFormMode::eventFilter(QObject* objet, QEvent* event) {

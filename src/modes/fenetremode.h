@@ -14,8 +14,11 @@
 //   while the window is busy (a reading, a sweep);
 // - the graph's paint area with its picture menu, the status line;
 // - the space bar as recording key, from any control;
-// - the closing: the "Sauvegarde" question for unsaved points, a save that
-//   fails or is refused keeping the window open with its points;
+// - the closing: the "Sauvegarde" question for unsaved points with "Oui",
+//   "Non" and "Annuler"; "Annuler", Escape on the question, a cancelled
+//   file question or a save that fails keep the window open with its
+//   points;
+// - the keys: Ctrl+S saves, Escape leaves the mode as "Quitter" does;
 // - the unsaved flag and the save of a series.
 
 #include "modes/recuperation.h"
@@ -125,6 +128,9 @@ protected:
     virtual bool DemandeSauvegarde() const { return false; }
     // The save question and the file write.
     virtual TSauvegarde SaveItemClick() { return TSauvegarde::Annulee; }
+    // Ctrl+S: the save button's click where the window shows one, the save
+    // of unsaved points otherwise.
+    virtual void SauvegardeClavier();
     // Before the question at closing (a timer stops...).
     virtual void FormClose() {}
     // The closing did not happen (a failed save): the window goes on.
@@ -140,6 +146,8 @@ protected:
     void ActiveRecuperation(const QString& mode, Tgraphe& graphe);
     // The series changed: the file follows, durable when this returns.
     void NoteSerie();
+    // The user discarded the series: its recovery file goes aside.
+    void AbandonneSerie();
     // The mode's own settings the file keeps, and their return.
     virtual TReglagesRecuperation ReglagesRecuperation() const { return {}; }
     virtual void AppliqueRecuperation(const TReglagesRecuperation&) {}

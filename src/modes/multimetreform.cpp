@@ -82,7 +82,7 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
          {"EnregistreBtn", QStringLiteral("Enregistrer"),
           QStringLiteral("Clic ou barre d'espace : enregistre la valeur courante "), -1,
           [this] { EnregistreBtnClick(); }, {},
-          [this, n] { return GrapheMult->PointCourantOK && n() < PointsMaxiMultimetre; }},
+          [this] { return EnregistrementPossible(); }},
          {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"), -1,
           [this] { ExitBtnClick(); }, {}, {}}});
     BoutonsPanel->setFrameShape(QFrame::Box);
@@ -258,6 +258,7 @@ void TMultimetreForm::Mesure() {
                 v.GBvoie->setTitle(TitreVoie(g, i, true));
         }
         pointMesure_ = true;
+        pointEnregistre_ = false;
     } catch (...) {
         // A cycle that could not end (the log cannot be written...) leaves
         // no current point.
@@ -298,7 +299,10 @@ void TMultimetreForm::AfficheBoutons() {
 }
 
 bool TMultimetreForm::EnregistrementPossible() const {
-    return GrapheMult->PointCourantOK && GrapheMult->NbrePoints < PointsMaxiMultimetre;
+    // One point per measurement cycle: pressing again before the next
+    // cycle would record the same values twice.
+    return GrapheMult->PointCourantOK && !pointEnregistre_ &&
+           GrapheMult->NbrePoints < PointsMaxiMultimetre;
 }
 
 void TMultimetreForm::AppliqueRecuperation(const TReglagesRecuperation&) {
@@ -329,6 +333,7 @@ void TMultimetreForm::AfficheVoies() {
 void TMultimetreForm::EnregistreBtnClick() {
     if (!EnregistrementPossible()) return;
     GrapheMult->EnregistrePointCourant();
+    pointEnregistre_ = true;
     NonSauve = true;
     NoteSerie(); // durable before it shows
     Oscillo->update();
@@ -346,7 +351,7 @@ void TMultimetreForm::ResetDataBtnClick() {
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     GrapheMult->NbrePoints = 0;
     NonSauve = false;
-    NoteSerie();
+    AbandonneSerie();
     Oscillo->update();
     AfficheBoutons();
 }
@@ -403,9 +408,26 @@ void TMultimetreForm::VoieFreqClick() {
 
 void TMultimetreForm::VoieAnaClick(int tag) {
     if (tag < 1 || tag > 2 || !VoiesDlg) return;
-    VoiesDlg->VoieLue = GrapheMult->voie[static_cast<size_t>(tag)].get();
-    VoiesDlg->DesactiveBtn->setVisible(GrapheMult->DerniereVoie > 1);
-    if (VoiesDlg->exec() == QDialog::Accepted) AfficheVoies();
+    Tgraphe& g = *GrapheMult;
+    Tvoie& voie = *g.voie[static_cast<size_t>(tag)];
+    const TvoieTDS avant = voie; // the dialog edits the channel in place
+    VoiesDlg->VoieLue = &voie;
+    VoiesDlg->DesactiveBtn->setVisible(g.DerniereVoie > 1);
+    if (VoiesDlg->exec() == QDialog::Accepted) {
+        // A channel switched on or off changes what a point holds: the
+        // series is emptied, but never without asking.
+        const int actives = (g.voie[1]->Active ? 1 : 0) + (g.voie[2]->Active ? 1 : 0);
+        bool garde = true;
+        if (actives != g.DerniereVoie && g.NbrePoints > 0) {
+            garde = Confirme(QStringLiteral("Les %1 points enregistrés seront effacés. Continuer ?")
+                                 .arg(g.NbrePoints));
+            if (garde)
+                AbandonneSerie();
+            else
+                static_cast<TvoieTDS&>(voie) = avant;
+        }
+        if (garde) AfficheVoies();
+    }
     NoteSerie();
     EffacePointCourant();
 }

@@ -83,6 +83,7 @@ private:
 
     bool cycleEnCours_ = false;
     bool pointMesure_ = false; // a cycle has given a current point to draw
+    bool pointEnregistre_ = false; // the current point is recorded already
     bool fermeture_ = false;   // closing: no cycle starts any more
     QElapsedTimer dernierCycle_;
 

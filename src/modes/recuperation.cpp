@@ -5,9 +5,19 @@
 #include "data/texte.h"
 #include "display/graphe.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -217,11 +227,142 @@ QByteArray LitFichier(const QString& chemin) {
 
 } // namespace
 
-TRecuperation::TRecuperation(const QString& mode)
-    : mode_(mode), chemin_(RepertoireDonnees + QStringLiteral("Ondaxis-%1.recup").arg(mode)) {}
+// --- One file -------------------------------------------------------------------------
 
-bool TRecuperation::Existe() const {
+TFichierRecuperation::TFichierRecuperation(const QString& mode, const QString& chemin)
+    : mode_(mode), chemin_(chemin) {}
+
+TFichierRecuperation::~TFichierRecuperation() {
+    if (verrou_ < 0) return;
+    // The lock file goes with the series; it stays beside a series still
+    // to be offered, as a place to lock.
+    if (!Existe() || proprietaire_) QFile::remove(CheminVerrou());
+    ::close(verrou_);
+}
+
+bool TFichierRecuperation::Verrouille() {
+    if (verrou_ >= 0) return true;
+    const QByteArray chemin = QFile::encodeName(CheminVerrou());
+    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    verrou_ = fd;
+    return true;
+}
+
+bool TFichierRecuperation::Existe() const {
     return QFileInfo::exists(chemin_);
+}
+
+void TFichierRecuperation::Supprime() {
+    QFile::remove(chemin_);
+}
+
+TSerieRetrouvee TFichierRecuperation::Apercu() const {
+    const TContenu c = Analyse(LitFichier(chemin_), mode_);
+    return {c.date, c.points};
+}
+
+TSerieRetrouvee TFichierRecuperation::Lit(Tgraphe& g, TReglagesRecuperation& reglages) const {
+    const TContenu c = Analyse(LitFichier(chemin_), mode_);
+    // Every setting checked on copies first: a refused file changes nothing.
+    std::array<TParametresVoie, NbreVoies> copies;
+    for (size_t k = 0; k < NbreVoies; ++k) {
+        copies[k] = TParametresVoie::De(*g.voie[k]);
+        for (const auto& [cle, valeur] : c.voies[k])
+            if (!FixeVoie(copies[k], cle, valeur))
+                Illisible(QStringLiteral("réglage %1 de la voie %2 incorrect")
+                              .arg(QString::fromLatin1(cle))
+                              .arg(k));
+    }
+    for (size_t k = 0; k < NbreVoies; ++k)
+        copies[k].Vers(*g.voie[k]);
+    g.DerniereVoie = c.derniere;
+    for (int i = 0; i < c.points; ++i)
+        for (int k = 0; k <= c.derniere; ++k) {
+            Tvoie& v = *g.voie[size_t(k)];
+            v.valeur[i] = c.lignes[size_t(i)][size_t(2 * k)];
+            v.incertitude[i] = c.lignes[size_t(i)][size_t(2 * k + 1)];
+        }
+    g.NbrePoints = c.points;
+    reglages = c.reglages;
+    return {c.date, c.points};
+}
+
+QString TFichierRecuperation::MetDeCote() {
+    const QString cote = chemin_ + QStringLiteral(".illisible");
+    QFile::remove(cote);
+    if (!QFile::rename(chemin_, cote)) QFile::remove(chemin_);
+    return cote;
+}
+
+QString TFichierRecuperation::Abandonne() {
+    if (!Existe()) return {};
+    const QString cote = RepertoireDonnees + QStringLiteral("Ondaxis-%1.recup.abandonnee").arg(mode_);
+    QFile::remove(cote);
+    if (!QFile::rename(chemin_, cote)) QFile::remove(chemin_);
+    return cote;
+}
+
+// --- This run's file ----------------------------------------------------------------------
+
+QString TRecuperation::IdentifiantExecution() {
+    // The process number tells a person which run it was; the random part
+    // tells apart runs of two machines that share the folder.
+    return QStringLiteral("%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
+}
+
+TRecuperation::TRecuperation(const QString& mode) : TFichierRecuperation(mode, QString()) {
+    proprietaire_ = true;
+    // A name nobody uses yet, locked before anything is written under it.
+    for (int essai = 0; essai < 100; ++essai) {
+        chemin_ = RepertoireDonnees +
+                  QStringLiteral("Ondaxis-%1-%2.recup").arg(mode, IdentifiantExecution());
+        if (Existe() || QFileInfo::exists(CheminVerrou())) continue;
+        if (Verrouille()) return;
+    }
+    // The folder cannot take a lock (read-only, full): the series is still
+    // written under this name, just not protected from another copy.
+}
+
+std::vector<std::unique_ptr<TSerieLaissee>> TRecuperation::Laissees() const {
+    const QRegularExpression nom(QStringLiteral("^Ondaxis-%1(-[0-9A-Za-z]+)*\\.recup$")
+                                     .arg(QRegularExpression::escape(mode_)));
+    struct TTrouvee {
+        std::unique_ptr<TSerieLaissee> serie;
+        bool lisible;
+        QDateTime date;
+    };
+    std::vector<TTrouvee> trouvees;
+    const QDir dossier(RepertoireDonnees);
+    for (const QString& f : dossier.entryList(QDir::Files, QDir::Name)) {
+        if (!nom.match(f).hasMatch()) continue;
+        auto serie = std::make_unique<TSerieLaissee>(mode_, dossier.filePath(f));
+        if (QFileInfo(serie->Chemin()) == QFileInfo(chemin_)) continue;
+        // A run still alive holds its lock; a file taken by another copy
+        // meanwhile is gone once its lock is free.
+        if (!serie->Verrouille() || !serie->Existe()) continue;
+        TTrouvee t{std::move(serie), true, {}};
+        try {
+            t.date = t.serie->Apercu().date;
+        } catch (const Erreur&) {
+            t.lisible = false;
+        }
+        trouvees.push_back(std::move(t));
+    }
+    std::stable_sort(trouvees.begin(), trouvees.end(), [](const TTrouvee& a, const TTrouvee& b) {
+        if (a.lisible != b.lisible) return !a.lisible;
+        return a.date < b.date;
+    });
+    std::vector<std::unique_ptr<TSerieLaissee>> r;
+    for (TTrouvee& t : trouvees)
+        r.push_back(std::move(t.serie));
+    return r;
 }
 
 void TRecuperation::Ecrit(const Tgraphe& g, const TReglagesRecuperation& reglages) {
@@ -256,44 +397,3 @@ void TRecuperation::Ecrit(const Tgraphe& g, const TReglagesRecuperation& reglage
     EcritFichierAtomique(chemin_, r);
 }
 
-void TRecuperation::Supprime() {
-    QFile::remove(chemin_);
-}
-
-TSerieRetrouvee TRecuperation::Apercu() const {
-    const TContenu c = Analyse(LitFichier(chemin_), mode_);
-    return {c.date, c.points};
-}
-
-TSerieRetrouvee TRecuperation::Lit(Tgraphe& g, TReglagesRecuperation& reglages) const {
-    const TContenu c = Analyse(LitFichier(chemin_), mode_);
-    // Every setting checked on copies first: a refused file changes nothing.
-    std::array<TParametresVoie, NbreVoies> copies;
-    for (size_t k = 0; k < NbreVoies; ++k) {
-        copies[k] = TParametresVoie::De(*g.voie[k]);
-        for (const auto& [cle, valeur] : c.voies[k])
-            if (!FixeVoie(copies[k], cle, valeur))
-                Illisible(QStringLiteral("réglage %1 de la voie %2 incorrect")
-                              .arg(QString::fromLatin1(cle))
-                              .arg(k));
-    }
-    for (size_t k = 0; k < NbreVoies; ++k)
-        copies[k].Vers(*g.voie[k]);
-    g.DerniereVoie = c.derniere;
-    for (int i = 0; i < c.points; ++i)
-        for (int k = 0; k <= c.derniere; ++k) {
-            Tvoie& v = *g.voie[size_t(k)];
-            v.valeur[i] = c.lignes[size_t(i)][size_t(2 * k)];
-            v.incertitude[i] = c.lignes[size_t(i)][size_t(2 * k + 1)];
-        }
-    g.NbrePoints = c.points;
-    reglages = c.reglages;
-    return {c.date, c.points};
-}
-
-QString TRecuperation::MetDeCote() {
-    const QString cote = chemin_ + QStringLiteral(".illisible");
-    QFile::remove(cote);
-    if (!QFile::rename(chemin_, cote)) QFile::remove(chemin_);
-    return cote;
-}

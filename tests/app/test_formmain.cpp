@@ -10,6 +10,7 @@
 #include "data/texte.h"
 #include "dialogs/voiesdlg.h"
 #include "display/glyphes.h"
+#include "display/graphe.h"
 #include "instrument/session.h"
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
@@ -373,6 +374,40 @@ private slots:
         QTest::mouseClick(controle<QToolButton>("OscBtn"), Qt::LeftButton);
         QVERIFY(OscilloForm);
         QCOMPARE(tvc_->ecrits.size(), 4);
+    }
+
+    // "Quitter" of the main window closes the mode window first, with its
+    // "Sauvegarde" question: "Annuler" (or Escape) keeps the program
+    // running with the window and its points; "Non" ends both.
+    void quitterAvecDesPoints_data() {
+        QTest::addColumn<TChoix>("choix");
+        QTest::addColumn<bool>("quitte");
+        QTest::newRow("Annuler") << TChoix::Annuler << false;
+        QTest::newRow("Non") << TChoix::Non << true;
+    }
+    void quitterAvecDesPoints() {
+        QFETCH(TChoix, choix);
+        QFETCH(bool, quitte);
+        connecte();
+        fenetre_->show();
+        QTest::mouseClick(controle<QToolButton>("MultBtn"), Qt::LeftButton);
+        QVERIFY(MultimetreForm);
+        Tgraphe& g = *MultimetreForm->GrapheMult;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k <= g.DerniereVoie; ++k)
+                g.voie[size_t(k)]->valeur[i] = 100.0 * (i + 1);
+        g.NbrePoints = 2;
+        dialogues_.reponsesChoix = {choix};
+        QTest::mouseClick(controle<QToolButton>("ExitBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(dialogues_.demandes, QStringList{"Sauvegarde"});
+        QCOMPARE(fenetre_->isVisible(), !quitte);
+        QCOMPARE(!MultimetreForm, quitte);
+        if (!quitte) {
+            QCOMPARE(MultimetreForm->GrapheMult->NbrePoints, 2);
+            QCOMPARE(poste_->AcquisitionEnCours(), mMult);
+            delete MultimetreForm;
+        }
     }
 
     void nouvelleConnexionRevientANone() {

@@ -3,7 +3,9 @@
 #include "data/application.h"
 #include "data/dialogues.h"
 #include "data/erreurs.h"
+#include "support/boitesreelles.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,6 +119,80 @@ private slots:
         QCOMPARE(script_->questionsFichier.at(0).filtres, q.filtres);
         QCOMPARE(script_->questionsFichier.at(0).indexFiltre, 1);
         QCOMPARE(script_->questionsFichier.at(1).extensionDefaut, QStringLiteral("kv3"));
+    }
+
+    // The script answers Demande from its own list, then from the yes/no
+    // answers, and notes each question in both lists.
+    void scriptDemande() {
+        script_->reponsesChoix = {TChoix::Annuler};
+        script_->reponsesConfirme = {true, false};
+        const QList<TChoix> obtenu{Demande(QStringLiteral("a")), Demande(QStringLiteral("b")),
+                                   Demande(QStringLiteral("c")), Demande(QStringLiteral("d"))};
+        QCOMPARE(obtenu,
+                 (QList<TChoix>{TChoix::Annuler, TChoix::Oui, TChoix::Non, TChoix::Non}));
+        QCOMPARE(script_->demandes, (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(script_->confirmations, script_->demandes);
+    }
+
+    // The real question boxes as a user answers them: Escape and the close
+    // button never say "Oui"; with "Annuler" they go back, without it they
+    // are the harmless "Non".
+    void boiteQuestion_data() {
+        QTest::addColumn<bool>("annulable");
+        QTest::addColumn<TGeste>("geste");
+        QTest::addColumn<TChoix>("choix");
+        QTest::newRow("3 boutons, Échap") << true << TGeste::Echap << TChoix::Annuler;
+        QTest::newRow("3 boutons, fermée") << true << TGeste::Fermer << TChoix::Annuler;
+        QTest::newRow("3 boutons, Annuler") << true << TGeste::Annuler << TChoix::Annuler;
+        QTest::newRow("3 boutons, Non") << true << TGeste::Non << TChoix::Non;
+        QTest::newRow("3 boutons, Oui") << true << TGeste::Oui << TChoix::Oui;
+        QTest::newRow("2 boutons, Échap") << false << TGeste::Echap << TChoix::Non;
+        QTest::newRow("2 boutons, fermée") << false << TGeste::Fermer << TChoix::Non;
+        QTest::newRow("2 boutons, Non") << false << TGeste::Non << TChoix::Non;
+        QTest::newRow("2 boutons, Oui") << false << TGeste::Oui << TChoix::Oui;
+    }
+    void boiteQuestion() {
+        QFETCH(bool, annulable);
+        QFETCH(TGeste, geste);
+        QFETCH(TChoix, choix);
+        TBoitesReelles boites;
+        boites.gestes = {geste};
+        FixeDialogues(&boites);
+        const TChoix obtenu = annulable ? Demande(QStringLiteral("Sauvegarde"))
+                                        : (Confirme(QStringLiteral("Sauvegarde")) ? TChoix::Oui
+                                                                                 : TChoix::Non);
+        FixeDialogues(script_.get());
+        QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(obtenu, choix);
+        const QStringList attendus = annulable ? QStringList{"&Oui", "&Non", "&Annuler"}
+                                               : QStringList{"&Oui", "&Non"};
+        QCOMPARE(boites.boutons, QList<QStringList>{attendus});
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The real file dialog: its Cancel button, Escape or its close button
+    // give no file.
+    void boiteFichierAnnulee_data() {
+        QTest::addColumn<TGeste>("geste");
+        QTest::newRow("Annuler") << TGeste::Annuler;
+        QTest::newRow("Échap") << TGeste::Echap;
+        QTest::newRow("fermée") << TGeste::Fermer;
+    }
+    void boiteFichierAnnulee() {
+        QFETCH(TGeste, geste);
+        TBoitesReelles boites;
+        boites.gestes = {geste};
+        TQuestionFichier q;
+        q.titre = QStringLiteral("Sauvegarde des données");
+        q.repertoire = QDir::tempPath();
+        q.nomFichier = QStringLiteral("serie.kv3");
+        q.filtres = QStringList{QStringLiteral("Kurvanta (*.kv3)")};
+        q.extensionDefaut = QStringLiteral("kv3");
+        const TReponseFichier r = boites.DemandeFichier(nullptr, q);
+        QCOMPARE(boites.fautes, QStringList{});
+        QVERIFY(!r.accepte);
+        QVERIFY(r.chemin.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The error box carries the application's title, not the executable's name.

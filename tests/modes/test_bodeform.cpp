@@ -822,7 +822,7 @@ private slots:
         QTest::newRow("aucun point") << 0 << "" << QList<bool>{} << "" << false << true;
         QTest::newRow("non sauvé, Non") << 2 << "" << QList<bool>{false} << "" << true << true;
         QTest::newRow("non sauvé, Oui, annulé")
-            << 2 << "" << QList<bool>{true} << "" << true << true;
+            << 2 << "" << QList<bool>{true} << "" << true << false;
         QTest::newRow("non sauvé, Oui, kv3")
             << 2 << "" << QList<bool>{true} << "bode.kv3" << true << true;
         QTest::newRow("non sauvé, Oui, txt")
@@ -872,7 +872,8 @@ private slots:
         QCOMPARE(!BodeForm, ferme);
         QCOMPARE(banc_.poste->AcquisitionEnCours(), ferme ? mNone : mBode);
         if (!ferme) {
-            QCOMPARE(dialogues_.erreurs.size(), 1);
+            // A cancelled file question is no error; a failed write is one.
+            QCOMPARE(dialogues_.erreurs.size(), fichier.isEmpty() ? 0 : 1);
             QVERIFY(fenetre()->isVisible());
             QVERIFY(fenetre()->NonSauve);
             QCOMPARE(graphe().NbrePoints, points);

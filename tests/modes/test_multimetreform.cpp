@@ -16,6 +16,7 @@
 #include "modes/cyclemultimetre.h"
 #include "modes/multimetreform.h"
 #include "modes/recuperation.h"
+#include "support/boitesreelles.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
 #include "support/bancmode.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,9 +219,21 @@ private slots:
         QCOMPARE(graphe().NbrePoints, 1);
         QVERIFY(visible("UndoBtn") && visible("ResetDataBtn") && visible("AddDataBtn"));
         QVERIFY(!visible("FileSaveBtn"));
+        // Quick presses on the same cycle record nothing more: one point
+        // per measurement cycle (a space on a button never clicks it).
+        QVERIFY(!actif("EnregistreBtn"));
         QTest::keyClick(controle<QToolButton>("ExitBtn"), Qt::Key_Space);
         QTest::keyClick(fenetre(), Qt::Key_Space);
+        banc_.touche(Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 1);
+        QVERIFY(MultimetreForm);
+        mesure();
+        QVERIFY(actif("EnregistreBtn"));
+        QTest::keyClick(fenetre(), Qt::Key_Space);
+        mesure();
+        banc_.touche(Qt::Key_Space);
         QCOMPARE(graphe().NbrePoints, 3);
+        QCOMPARE(graphe().voie[0]->valeur[1], graphe().voie[0]->valeur[2]); // a steady signal
         QVERIFY(visible("FileSaveBtn") && visible("ClipSaveBtn") && visible("RegSaveBtn"));
         QTest::mouseClick(controle<QToolButton>("UndoBtn"), Qt::LeftButton);
         QCOMPARE(graphe().NbrePoints, 2);
@@ -594,30 +608,88 @@ private slots:
     }
 
     // The series goes when the count of ordinates changes (one of two
-    // deactivated, a second activated), and stays when a channel changes
-    // without changing the count.
+    // deactivated, a second activated), never without asking: "Non",
+    // Escape or closing the question leave the channels and the points as
+    // they were. A channel changed without changing the count keeps them
+    // without a question.
     void changementDuNombreDOrdonnees_data() {
         QTest::addColumn<QByteArray>("reglages");
         QTest::addColumn<QString>("panneau");
         QTest::addColumn<QString>("bouton");
+        QTest::addColumn<TGeste>("geste");
+        QTest::addColumn<bool>("question");
         QTest::addColumn<int>("points");
-        QTest::newRow("Vs désactivée") << QByteArray() << "GroupBox3" << "DesactiveBtn" << 0;
-        QTest::newRow("Vs activée") << QByteArray("[Voie2]\r\nActive=0\r\n") << "GroupBox3"
-                                    << "ActiveBtn" << 0;
-        QTest::newRow("Ve modifiée, Vs gardée") << QByteArray() << "GroupBox2" << "ActiveBtn" << 2;
+        const QByteArray sansVs("[Voie2]\r\nActive=0\r\n");
+        QTest::newRow("Vs désactivée, Oui")
+            << QByteArray() << "GroupBox3" << "DesactiveBtn" << TGeste::Oui << true << 0;
+        QTest::newRow("Vs désactivée, Non")
+            << QByteArray() << "GroupBox3" << "DesactiveBtn" << TGeste::Non << true << 2;
+        QTest::newRow("Vs désactivée, Échap")
+            << QByteArray() << "GroupBox3" << "DesactiveBtn" << TGeste::Echap << true << 2;
+        QTest::newRow("Vs désactivée, fermée")
+            << QByteArray() << "GroupBox3" << "DesactiveBtn" << TGeste::Fermer << true << 2;
+        QTest::newRow("Vs activée, Oui")
+            << sansVs << "GroupBox3" << "ActiveBtn" << TGeste::Oui << true << 0;
+        QTest::newRow("Vs activée, Échap")
+            << sansVs << "GroupBox3" << "ActiveBtn" << TGeste::Echap << true << 2;
+        QTest::newRow("Ve modifiée, Vs gardée")
+            << QByteArray() << "GroupBox2" << "ActiveBtn" << TGeste::Oui << false << 2;
     }
     void changementDuNombreDOrdonnees() {
         QFETCH(QByteArray, reglages);
         QFETCH(QString, panneau);
         QFETCH(QString, bouton);
+        QFETCH(TGeste, geste);
+        QFETCH(bool, question);
         QFETCH(int, points);
         if (!reglages.isEmpty()) ecritIni(reglages);
         entre();
         enregistrePoints(2);
-        const TReponsesModales reponses({bouton});
-        banc_.clic(controle<QGroupBox>(panneau.toLatin1().constData()));
-        QCOMPARE(reponses.ouvertures, 1);
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QFile f(recup);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray serie = f.readAll();
+        f.close();
+        // The file written again says the same, but for the time it was written.
+        const auto sansDate = [](const QByteArray& octets) {
+            return QString::fromUtf8(octets).remove(
+                QRegularExpression(QStringLiteral("\\ndate [^\\n]*")));
+        };
+        const int derniere = graphe().DerniereVoie;
+        const QString nom2 = graphe().voie[2]->Nom;
+        TBoitesReelles boites;
+        boites.gestes = {geste};
+        FixeDialogues(&boites);
+        {
+            const TReponsesModales reponses({bouton});
+            banc_.clic(controle<QGroupBox>(panneau.toLatin1().constData()));
+            QCOMPARE(reponses.ouvertures, 1);
+        }
+        FixeDialogues(&dialogues_);
+        QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(boites.confirmations,
+                 question ? QStringList{"Les 2 points enregistrés seront effacés. Continuer ?"}
+                          : QStringList{});
         QCOMPARE(graphe().NbrePoints, points);
+        if (points == 0) {
+            // Given up on purpose: the series goes aside, not away.
+            QVERIFY(!QFile::exists(recup));
+            QFile cote(banc_.dossier.filePath(QStringLiteral("Ondaxis-multimetre.recup.abandonnee")));
+            QVERIFY(cote.open(QIODevice::ReadOnly));
+            QCOMPARE(cote.readAll(), serie);
+            return;
+        }
+        if (!question) return;
+        QCOMPARE(graphe().DerniereVoie, derniere);
+        QCOMPARE(graphe().voie[2]->Nom, nom2);
+        QCOMPARE(graphe().voie[2]->Active, derniere == 2);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(sansDate(f.readAll()), sansDate(serie));
+        // The channels as they were: the next cycle records the same kind
+        // of point.
+        mesure();
+        banc_.touche(Qt::Key_Space);
+        QCOMPARE(graphe().NbrePoints, 3);
     }
 
     // Both ordinates off in a file edited by hand: the first comes back,
@@ -672,13 +744,18 @@ private slots:
     // back the points and the channels as they were (whatever the settings
     // say now), and the file saved then is byte for byte the one saved
     // without the crash. "Non" removes it.
+    // A crash leaves the series on disk; at the next entry it is offered
+    // back. "Oui" takes it back point for point; "Non" puts it aside;
+    // Escape or closing the question keeps it for the entry after.
     void recuperation_data() {
-        QTest::addColumn<bool>("oui");
-        QTest::newRow("Oui") << true;
-        QTest::newRow("Non") << false;
+        QTest::addColumn<TGeste>("geste");
+        QTest::newRow("Oui") << TGeste::Oui;
+        QTest::newRow("Non") << TGeste::Non;
+        QTest::newRow("Échap") << TGeste::Echap;
+        QTest::newRow("question fermée") << TGeste::Fermer;
     }
     void recuperation() {
-        QFETCH(bool, oui);
+        QFETCH(TGeste, geste);
         entre();
         const QString recup = fenetre()->Recuperation()->Chemin();
         for (double f : {2000.0, 200.0, 700.0}) {
@@ -702,23 +779,48 @@ private slots:
         fichier.write(disque);
         fichier.close();
         ecritIni("[Voie2]\r\nActive=0\r\nNom=Zz\r\n");
-        dialogues_.reponsesConfirme = {oui};
+        TBoitesReelles boites;
+        boites.gestes = {geste};
+        FixeDialogues(&boites);
         entre();
-        QCOMPARE(dialogues_.confirmations.size(), 1);
+        FixeDialogues(&dialogues_);
+        QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(boites.demandes.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^Une série non sauvegardée de 3 point\\(s\\) du "
                                                    "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d a été "
                                                    "retrouvée\\. La reprendre \\?$"))
-                     .match(dialogues_.confirmations.first())
+                     .match(boites.demandes.first())
                      .hasMatch(),
-                 qPrintable(dialogues_.confirmations.first()));
-        if (!oui) {
+                 qPrintable(boites.demandes.first()));
+        const QString abandon = banc_.dossier.filePath(QStringLiteral("Ondaxis-multimetre.recup.abandonnee"));
+        if (geste == TGeste::Non) {
             QCOMPARE(graphe().NbrePoints, 0);
             QVERIFY(!QFile::exists(recup));
+            QFile cote(abandon);
+            QVERIFY(cote.open(QIODevice::ReadOnly));
+            QCOMPARE(cote.readAll(), disque);
             return;
+        }
+        if (geste != TGeste::Oui) {
+            // Not now: nothing taken, nothing lost, asked again next time.
+            QCOMPARE(graphe().NbrePoints, 0);
+            QVERIFY(!QFile::exists(abandon));
+            QVERIFY(fichier.open(QIODevice::ReadOnly));
+            QCOMPARE(fichier.readAll(), disque);
+            fichier.close();
+            fenetre()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(QFile::exists(recup));
+            dialogues_.reponsesChoix = {TChoix::Oui};
+            entre();
+            QCOMPARE(dialogues_.demandes.size(), 1);
         }
         QCOMPARE(graphe().NbrePoints, 3);
         QVERIFY(fenetre()->NonSauve);
         QCOMPARE(label("Label3"), QStringLiteral("Vs"));
+        // Taken back under this run's own name.
+        QVERIFY(!QFile::exists(recup));
+        QVERIFY(QFile::exists(fenetre()->Recuperation()->Chemin()));
         const QString apres = banc_.dossier.filePath(QStringLiteral("apres-panne.kv3"));
         dialogues_.reponsesFichier << TReponseFichier{true, apres, 0};
         QCOMPARE(fenetre()->SaveItemClick(), TFormMode::TSauvegarde::Faite);
@@ -726,6 +828,170 @@ private slots:
         QFile a(apres), b(sansPanne);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // Closing with unsaved points: only "Non" closes without a file, and
+    // even then the series goes aside. Escape, the close button of the
+    // box, "Annuler", and a file question cancelled after "Oui" keep the
+    // window open with its points and its recovery file, whether the
+    // closing came from "Quitter", from Escape in the window or from the
+    // window's own close button.
+    void fermetureSansPerte_data() {
+        QTest::addColumn<QString>("fermeture");
+        QTest::addColumn<QList<TGeste>>("gestes");
+        QTest::addColumn<bool>("ferme");
+        QTest::newRow("Quitter, Échap") << "Quitter" << QList<TGeste>{TGeste::Echap} << false;
+        QTest::newRow("Quitter, question fermée")
+            << "Quitter" << QList<TGeste>{TGeste::Fermer} << false;
+        QTest::newRow("Quitter, Annuler") << "Quitter" << QList<TGeste>{TGeste::Annuler} << false;
+        QTest::newRow("Quitter, Oui, dialogue annulé")
+            << "Quitter" << QList<TGeste>{TGeste::Oui, TGeste::Annuler} << false;
+        QTest::newRow("Quitter, Oui, dialogue fermé")
+            << "Quitter" << QList<TGeste>{TGeste::Oui, TGeste::Fermer} << false;
+        QTest::newRow("Quitter, Non") << "Quitter" << QList<TGeste>{TGeste::Non} << true;
+        QTest::newRow("touche Échap, Échap") << "Échap" << QList<TGeste>{TGeste::Echap} << false;
+        QTest::newRow("touche Échap, Non") << "Échap" << QList<TGeste>{TGeste::Non} << true;
+        QTest::newRow("fenêtre fermée, Échap")
+            << "fenêtre" << QList<TGeste>{TGeste::Echap} << false;
+    }
+    void fermetureSansPerte() {
+        QFETCH(QString, fermeture);
+        QFETCH(QList<TGeste>, gestes);
+        QFETCH(bool, ferme);
+        entre();
+        enregistrePoints(3);
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QFile f(recup);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray serie = f.readAll();
+        f.close();
+        TBoitesReelles boites;
+        boites.gestes = gestes;
+        FixeDialogues(&boites);
+        if (fermeture == QLatin1String("Quitter"))
+            TBancMode::clic(controle<QToolButton>("ExitBtn"));
+        else if (fermeture == QLatin1String("Échap"))
+            banc_.touche(Qt::Key_Escape);
+        else
+            fenetre()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FixeDialogues(&dialogues_);
+        QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(boites.demandes, QStringList{"Sauvegarde"});
+        QCOMPARE(boites.questionsFichier.size(), gestes.first() == TGeste::Oui ? 1 : 0);
+        QCOMPARE(!MultimetreForm, ferme);
+        const QString abandon =
+            banc_.dossier.filePath(QStringLiteral("Ondaxis-multimetre.recup.abandonnee"));
+        if (ferme) {
+            QCOMPARE(banc_.poste->AcquisitionEnCours(), mNone);
+            QVERIFY(!QFile::exists(recup));
+            QFile cote(abandon);
+            QVERIFY(cote.open(QIODevice::ReadOnly));
+            QCOMPARE(cote.readAll(), serie);
+            return;
+        }
+        QVERIFY(fenetre()->isVisible());
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mMult);
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(fenetre()->NonSauve);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), serie);
+        QVERIFY(!QFile::exists(abandon));
+        // The cycles go on.
+        QVERIFY(controle<QTimer>("Timer")->isActive());
+    }
+
+    // Keys of the window: Ctrl+S saves as the "Sauver" button does, under
+    // its rule (more than two points); Return records nothing and closes
+    // nothing.
+    void touches_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("sauve");
+        QTest::newRow("2 points") << 2 << false;
+        QTest::newRow("3 points") << 3 << true;
+    }
+    void touches() {
+        QFETCH(int, points);
+        QFETCH(bool, sauve);
+        entre();
+        enregistrePoints(points);
+        mesure();
+        banc_.touche(Qt::Key_Return);
+        banc_.touche(Qt::Key_Enter);
+        QCOMPARE(graphe().NbrePoints, points);
+        QCOMPARE(dialogues_.confirmations, QStringList{});
+        const QString nom = banc_.dossier.filePath(QStringLiteral("clavier.kv3"));
+        dialogues_.reponsesFichier << TReponseFichier{true, nom, 0};
+        banc_.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogues_.questionsFichier.size(), sauve ? 1 : 0);
+        QCOMPARE(QFile::exists(nom), sauve);
+        QVERIFY(MultimetreForm);
+        QCOMPARE(graphe().NbrePoints, points);
+    }
+
+    // Two copies of the program on one settings folder (one account logged
+    // in twice): each keeps its own recovery file. A copy still running
+    // keeps its series out of the other's reach; a window that closes empty
+    // leaves it alone; once that copy is gone, its series is offered, the
+    // oldest of those left first.
+    void deuxCopies() {
+        const auto lance = [this](QProcess& p, int points) {
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QStringLiteral(RECUP_TIERS),
+                    {banc_.dossier.path(), QStringLiteral("multimetre"), QString::number(points)});
+            if (!p.waitForReadyRead(10000)) return QString();
+            return QString::fromLocal8Bit(p.readLine()).trimmed();
+        };
+        const auto tue = [](QProcess& p) {
+            p.kill();
+            p.waitForFinished(10000);
+        };
+        const auto points = [](const QString& chemin) {
+            TFichierRecuperation f(QStringLiteral("multimetre"), chemin);
+            return f.Apercu().points;
+        };
+        QProcess vivante;
+        const QString autre = lance(vivante, 3);
+        QVERIFY(QFile::exists(autre));
+        entre();
+        QCOMPARE(dialogues_.demandes, QStringList{});
+        enregistrePoints(2);
+        const QString mienne = fenetre()->Recuperation()->Chemin();
+        QVERIFY(mienne != autre);
+        QCOMPARE(points(mienne), 2);
+        QCOMPARE(points(autre), 3);
+        // Emptied and closed: only this copy's file goes.
+        fenetre()->UndoBtnClick();
+        fenetre()->UndoBtnClick();
+        fenetre()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!MultimetreForm);
+        QVERIFY(!QFile::exists(mienne));
+        QCOMPARE(points(autre), 3);
+        // Two more copies that end without closing, the older with 4 points.
+        QProcess ancienne, recente;
+        const QString cheminAncienne = lance(ancienne, 4);
+        QTest::qWait(20);
+        const QString cheminRecente = lance(recente, 5);
+        tue(ancienne);
+        tue(recente);
+        // The copy of 3 points still runs: two series offered, the older
+        // first; "Annuler" keeps it for later, the other is taken.
+        dialogues_.reponsesChoix = {TChoix::Annuler, TChoix::Oui};
+        entre();
+        QCOMPARE(dialogues_.demandes.size(), 2);
+        QVERIFY2(dialogues_.demandes.at(0).contains(QStringLiteral(" de 4 point(s) ")),
+                 qPrintable(dialogues_.demandes.at(0)));
+        QVERIFY2(dialogues_.demandes.at(1).contains(QStringLiteral(" de 5 point(s) ")),
+                 qPrintable(dialogues_.demandes.at(1)));
+        QCOMPARE(graphe().NbrePoints, 5);
+        QCOMPARE(graphe().voie[2]->valeur[4], 3004.0);
+        QCOMPARE(graphe().voie[2]->incertitude[4], 1.5);
+        QVERIFY(!QFile::exists(cheminRecente));
+        QCOMPARE(points(cheminAncienne), 4);
+        QCOMPARE(points(autre), 3);
+        QCOMPARE(points(fenetre()->Recuperation()->Chemin()), 5);
+        tue(vivante);
     }
 
     // A damaged recovery file: its message, set aside, the mode opens empty.

@@ -30,8 +30,10 @@ dpkg-deb -c "$deb" | grep -E ' \./usr/bin/(ondaxis|tds-sim)$' | grep -q '^-rwxr-
   { echo "programmes non exécutables"; exit 1; }
 # The control fields: version from the project, dependencies found.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "version"; exit 1; }
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
-  { echo "dépendances : $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+for dependance in libqt6widgets6 qt6-translations-l10n; do
+  dpkg-deb -f "$deb" Depends | grep -q "$dependance" ||
+    { echo "dépendances : $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+done
 
 # lintian: no error (warnings and information are allowed).
 lintian --fail-on error --tag-display-limit 0 "$deb" > "$travail/lintian.log" 2>&1 ||

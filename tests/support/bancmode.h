@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -58,7 +59,8 @@ public:
     explicit TReponsesModales(QStringList boutons = {}) : boutons_(std::move(boutons)) {
         connect(&battement_, &QTimer::timeout, this, [this] {
             QWidget* m = QApplication::activeModalWidget();
-            if (!m || m == derniere_) return;
+            // A question box is the seam's to answer.
+            if (!m || m == derniere_ || qobject_cast<QMessageBox*>(m)) return;
             derniere_ = m;
             ++ouvertures;
             titres << m->objectName();
@@ -192,7 +194,9 @@ public:
         if (!w) qFatal("aucune fenêtre active");
         return w;
     }
-    void touche(Qt::Key k) { QTest::keyClick(cibleClavier(), k); }
+    void touche(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(cibleClavier(), k, m);
+    }
     // A left click in the middle of `w`, press and release.
     static void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 };
