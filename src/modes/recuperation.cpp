@@ -212,6 +212,16 @@ TContenu Analyse(const QByteArray& octets, const QString& modeAttendu) {
         Illisible(QStringLiteral("%1 point(s) annoncé(s), %2 présent(s)")
                       .arg(c.points)
                       .arg(c.lignes.size()));
+    // Every channel setting is checked here, so that a series offered back
+    // is one that can be taken back.
+    for (size_t k = 0; k < NbreVoies; ++k) {
+        TParametresVoie essai;
+        for (const auto& [cle, valeur] : c.voies[k])
+            if (!FixeVoie(essai, cle, valeur))
+                Illisible(QStringLiteral("réglage %1 de la voie %2 incorrect")
+                              .arg(QString::fromLatin1(cle))
+                              .arg(k));
+    }
     return c;
 }
 
@@ -268,15 +278,12 @@ TSerieRetrouvee TFichierRecuperation::Apercu() const {
 
 TSerieRetrouvee TFichierRecuperation::Lit(Tgraphe& g, TReglagesRecuperation& reglages) const {
     const TContenu c = Analyse(LitFichier(chemin_), mode_);
-    // Every setting checked on copies first: a refused file changes nothing.
+    // Every setting was checked by Analyse: a refused file changes nothing.
     std::array<TParametresVoie, NbreVoies> copies;
     for (size_t k = 0; k < NbreVoies; ++k) {
         copies[k] = TParametresVoie::De(*g.voie[k]);
         for (const auto& [cle, valeur] : c.voies[k])
-            if (!FixeVoie(copies[k], cle, valeur))
-                Illisible(QStringLiteral("réglage %1 de la voie %2 incorrect")
-                              .arg(QString::fromLatin1(cle))
-                              .arg(k));
+            FixeVoie(copies[k], cle, valeur);
     }
     for (size_t k = 0; k < NbreVoies; ++k)
         copies[k].Vers(*g.voie[k]);

@@ -1010,6 +1010,10 @@ private slots:
         QTest::newRow("point manquant")
             << QByteArray(entete).replace("points 1", "points 2") + "point 1000 0 1 0\nfin\n"
             << "2 point(s) annoncé(s), 1 présent(s)";
+        // Refused before the question, not after "Oui".
+        QTest::newRow("réglage inconnu")
+            << entete + "voie 0 Unitu Hz\npoint 1000 0 1 0\nfin\n"
+            << "réglage Unitu de la voie 0 incorrect";
         QTest::newRow("autre mode")
             << QByteArray(entete).replace("mode multimetre", "mode bode") + "point 1 0 1 0\nfin\n"
             << "fichier d'un autre mode";
