@@ -619,14 +619,19 @@ private slots:
     // The titles of the ordinates stand above the plot, inside the drawing
     // area, clear of every graduation's label and of the plot's top edge.
     void titresAxesY_data() {
+        QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("unite");
         QTest::addColumn<double>("mini");
         QTest::addColumn<double>("maxi");
-        QTest::newRow("radians") << "rad" << -M_PI << M_PI;
-        QTest::newRow("degrés") << "°" << -180.0 << 180.0;
-        QTest::newRow("radians 0..pi") << "rad" << 0.0 << M_PI;
+        const QString phi(QChar(0x03C6));
+        QTest::newRow("radians") << phi << "rad" << -M_PI << M_PI;
+        QTest::newRow("degrés") << phi << "°" << -180.0 << 180.0;
+        QTest::newRow("radians 0..pi") << phi << "rad" << 0.0 << M_PI;
+        // A title wider than the right margin ends at the area's edge.
+        QTest::newRow("titre long") << "Ueff" << "V" << 0.0 << 0.5;
     }
     void titresAxesY() {
+        QFETCH(QString, nom);
         QFETCH(QString, unite);
         QFETCH(double, mini);
         QFETCH(double, maxi);
@@ -638,7 +643,7 @@ private slots:
         g.voie[1]->AxedB = true;
         g.voie[1]->mini = 0.1;
         g.voie[1]->maxi = 10;
-        g.voie[2]->Nom = QString(QChar(0x03C6));
+        g.voie[2]->Nom = nom;
         g.voie[2]->Unite = unite;
         g.voie[2]->Positive = false;
         g.voie[2]->mini = mini;
@@ -662,7 +667,7 @@ private slots:
         }
         p.end();
         g.Canvas.painter = nullptr;
-        QCOMPARE(g.AxeY(2).titre, QString(QChar(0x03C6)) + "(" + unite + ")");
+        QVERIFY(g.AxeY(2).titre.startsWith(nom + "("));
     }
 
     // On a wide logarithmic range the decades' labels do not run into each
