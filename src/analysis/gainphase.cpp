@@ -203,6 +203,11 @@ bool calculGainPhase(int NbrePointsPeriode, TvoieOsc& voie1, TvoieOsc& voie2, in
         if (std::isfinite(g)) G = static_cast<double>(g);
     }
     Tvoie& gain = Voie(Graphe, 1);
+    // A flat output gives a gain of 0, which has no value in decibels.
+    if (G == 0 && gain.AxedB) {
+        Dialogues().Erreur(MessageGainNul(voieRef == 1 ? 2 : 1));
+        return false;
+    }
     gain.valeurCourante = G;
     if (!std::isnan(G)) ElargitGamme(gain, G, gammeModifiee);
     return true;
@@ -225,6 +230,12 @@ bool ElargitGamme(Tvoie& v, double x, bool& modifie) {
         modifie = true;
     }
     return true;
+}
+
+QString MessageGainNul(int voiePlate) {
+    return QStringLiteral("Gain nul, sans valeur en décibels : la voie CH%1 ne varie pas sur une "
+                          "période. Le point n'est pas enregistré.")
+        .arg(voiePlate);
 }
 
 QString MessagePhaseIndefinie(int voiePlate) {

@@ -78,7 +78,8 @@ bool litFrequence(int NbrePointsOsc, TvoieOsc& reference, double incX, Tgraphe& 
 // voieRef is the reference channel, 1 (voie1) or 2 (voie2).
 // When both correlation sums are zero the phase is undefined: the error is
 // shown in the error box, nothing is written to the graph and the result is
-// false (the point must not be recorded). True otherwise.
+// false (the point must not be recorded). So too, with MessageGainNul, for
+// a gain of 0 (the other curve flat) on a decibel axis. True otherwise.
 // Throws Erreur when voieRef is not 1 or 2 or P is not within 1 .. 5001.
 bool calculGainPhase(int NbrePointsPeriode, TvoieOsc& voie1, TvoieOsc& voie2, int voieRef,
                      Tgraphe& Graphe, bool& gammeModifiee);
@@ -88,6 +89,10 @@ bool calculGainPhase(int NbrePointsPeriode, TvoieOsc& voie1, TvoieOsc& voie2, in
 // maxi < x, mini = d trunc(|x| / d) when mini > x. Sets modifie on a change.
 // False, with nothing changed, when x is zero or not a finite number.
 bool ElargitGamme(Tvoie& v, double x, bool& modifie);
+
+// The error text shown for a gain of 0 on a decibel axis: channel
+// `voiePlate` (1 or 2) is constant over the period.
+QString MessageGainNul(int voiePlate);
 
 // The error text shown when both correlation sums are zero. `voiePlate` is
 // the channel (1 or 2) found constant over the period, 0 when neither is.

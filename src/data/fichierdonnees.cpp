@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,7 +40,11 @@ void AjouteLignes(QByteArray& r, const QList<TColonneDonnees>& colonnes, int lig
     for (int j = std::max(debut, 0); j < lignes; ++j) {
         for (const auto& c : colonnes) {
             const double v = (*c.valeurs)[j];
-            int k = local ? FormatGeneralOctets(tampon, v, 7, separateur)
+            int k = 0;
+            // A missing value is an empty cell in a table; the .KV3 file
+            // writes it as the general format does ("NAN").
+            if (apres != '\t' || !std::isnan(v))
+                k = local ? FormatGeneralOctets(tampon, v, 7, separateur)
                           : NombreToStrPointOctets(tampon, v);
             tampon[k++] = apres;
             r.append(tampon, k);

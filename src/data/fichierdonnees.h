@@ -38,7 +38,7 @@ QByteArray TexteFichierKurvanta(const QList<TColonneDonnees>& colonnes, int nbre
                                 bool separateurLocal, const QString& commentaire = {});
 // The bytes of a tab text: the source line, the names, the units, the
 // meanings, then the rows; every item is followed by a tab. Values are
-// written with NombreToStrPoint.
+// written with NombreToStrPoint, a missing value (NaN) as an empty cell.
 QByteArray TexteTableau(const QString& source, const QList<TColonneDonnees>& colonnes,
                         int nbreLignes);
 

@@ -89,15 +89,23 @@ void Tvoie::SetIncertitude() {
     }
 }
 
+bool UniteSansPrefixe(const QString& unite) {
+    return unite == QStringLiteral("°") || unite == QStringLiteral("rad") ||
+           unite == QStringLiteral("dB");
+}
+
 QString Tvoie::StrValeur(double nombre) const {
-    return FormatPrefixeChiffres(Unite, nombre, 4, Unite != QStringLiteral("°"));
+    return FormatPrefixeChiffres(Unite, nombre, 4, !UniteSansPrefixe(Unite));
 }
 
 QString Tvoie::AffVoltmetre() const {
     if (AxedB) {
         if (valeurCourante <= 0)
             throw EMathError(QStringLiteral("Opération en virgule flottante incorrecte"));
-        return Nom + QChar('=') + StrValeur(20 * std::log10(valeurCourante)) + QStringLiteral("dB");
+        // Decibels are a logarithm: never with a prefix ("-0.2717 dB").
+        return Nom + QChar('=') +
+               FormatPrefixeChiffres(Unite, 20 * std::log10(valeurCourante), 4, false) +
+               QStringLiteral("dB");
     }
     return Nom + QChar('=') + StrValeur(valeurCourante);
 }

@@ -94,6 +94,10 @@ public:
     void Affecte(const TvoieRecord& r);
 };
 
+// Units whose values never take an SI prefix: angles ("°", "rad") and
+// decibels.
+bool UniteSansPrefixe(const QString& unite);
+
 // A recorded channel of point-by-point measurements.
 class Tvoie : public TvoieTDS {
 public:
@@ -117,9 +121,10 @@ public:
     int GrandeurToEcran(double x) const;
     void SetIncertitude();
     // Value with SI prefix and this channel's unit, 4 significant digits;
-    // angles ("°") are never scaled.
+    // angles ("°", "rad") and decibels are never scaled.
     QString StrValeur(double nombre) const;
-    // "Nom=value"; throws EMathError for a dB channel whose value is <= 0.
+    // "Nom=value"; a dB channel shows its value in decibels, without a
+    // prefix ("G=-0.2717 dB"); throws EMathError for a dB channel whose value is <= 0.
     QString AffVoltmetre() const;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -71,6 +72,9 @@ void Tgraphe::CalculeEchelles(const QRect& rect) {
     LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * hauteurPolice_);
     LimiteCourbe.setTop(LimiteCourbe.top() + 2);
     if (avecAxeY) {
+        // A band above the plot for the ordinates' titles, clear of the
+        // label of the top graduation (drawn from 6 pixels above it).
+        LimiteCourbe.setTop(LimiteCourbe.top() + fm.height() + 6);
         LimiteCourbe.setLeft(LimiteCourbe.left() + w);
         LimiteCourbe.setRight(LimiteCourbe.right() - w);
     }
@@ -131,6 +135,11 @@ QList<Tgraphe::TGraduation> Tgraphe::GraduationsX() const {
 }
 
 Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
+    QPaintDevice* device = Canvas.painter ? Canvas.painter->device() : nullptr;
+    return AxeY(k, QFontMetrics(Police(), device));
+}
+
+Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k, const QFontMetrics& fm) const {
     const Tvoie& v = *voie[static_cast<size_t>(std::clamp(k, 1, NbreVoies - 1))];
     TAxeY r;
     if (k == 1) {
@@ -160,7 +169,9 @@ Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
     while (i < 5 && !(s / multiplicateurs[i] < 10))
         ++i;
     r.pas = multiplicateurs[i] * std::pow(10.0, e);
-    const double puissanceF = v.AxedB ? 0.0 : 3 * std::floor(e / 3);
+    // Decibels and angles are read as they stand, never scaled.
+    const bool sansPrefixe = v.AxedB || UniteSansPrefixe(v.Unite);
+    const double puissanceF = sansPrefixe ? 0.0 : 3 * std::floor(e / 3);
     r.facteur = std::pow(10.0, puissanceF);
 
     // Each value is computed from its rank, so that no rounding error
@@ -170,7 +181,8 @@ Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
     double g = premier * r.pas;
     for (int n = 1;; ++n) {
         const int y = v.AxedB ? v.GrandeurToEcran(std::pow(10.0, g / 20)) : v.GrandeurToEcran(g);
-        r.graduations.append({y, g, FormatPrefixe(QString(), g / r.facteur)});
+        r.graduations.append(
+            {y, g, FormatPrefixeChiffres(QString(), g / r.facteur, 7, !sansPrefixe)});
         const double suivant = (premier + n) * r.pas;
         if (!(suivant < haut) || !(suivant != g) || n >= GraduationsMax) break;
         g = suivant;
@@ -195,6 +207,10 @@ Tgraphe::TAxeY Tgraphe::AxeY(indiceVoie k) const {
         r.titre = v.Nom + QChar('(') + facteur + QChar(')');
     else
         r.titre = v.Nom;
+    r.yTitre = zone_.top() + 2;
+    r.xTitre = r.xLabels;
+    // The right-hand title ends at the edge of the area at the latest.
+    if (k != 1) r.xTitre = std::min(r.xTitre, zone_.right() + 1 - fm.horizontalAdvance(r.titre));
     return r;
 }
 
@@ -254,14 +270,14 @@ void Tgraphe::TraceCroix(double xr, double yr, double dxr, double dyr, indiceVoi
 
 void Tgraphe::DessineAxeY(indiceVoie k) {
     QPainter* p = Canvas.painter;
-    const TAxeY axe = AxeY(k);
+    const TAxeY axe = AxeY(k, p->fontMetrics());
     const QColor c = CouleurVersQColor(voie[static_cast<size_t>(k)]->couleur);
     p->setPen(QPen(c, 1, Qt::SolidLine));
     for (const TGraduation& g : axe.graduations) {
         Texte(axe.xLabels, g.position - 6, g.texte);
         LineG(axe.xAxe, g.position, axe.xAxe + 6 * axe.sensTick, g.position);
     }
-    Texte(axe.xLabels, LimiteCourbe.top() + 6, axe.titre);
+    Texte(axe.xTitre, axe.yTitre, axe.titre);
     LineG(axe.xAxe, LimiteCourbe.top(), axe.xAxe, LimiteCourbe.bottom());
 }
 
@@ -306,6 +322,7 @@ int Tgraphe::PositionNomX(const QFontMetrics& fm) const {
 QList<Tgraphe::TGraduation> Tgraphe::EtiquettesX(const QFontMetrics& fm) const {
     const int limite = PositionNomX(fm) - 4;
     QList<TGraduation> r;
+    int finPrecedente = std::numeric_limits<int>::min() / 2;
     for (const TGraduation& g : GraduationsX()) {
         if (g.texte.isEmpty() || g.position < LimiteCourbe.left() ||
             g.position > LimiteCourbe.right())
@@ -314,6 +331,8 @@ QList<Tgraphe::TGraduation> Tgraphe::EtiquettesX(const QFontMetrics& fm) const {
         int x = g.position;
         if (x + largeur > limite) x = g.position - largeur;
         if (x + largeur > limite || x < zone_.left()) continue;
+        if (x < finPrecedente + EcartEtiquettes) continue;
+        finPrecedente = x + largeur;
         r.append({x, g.valeur, g.texte});
     }
     return r;
@@ -334,6 +353,8 @@ void Tgraphe::DrawG(const QRect& rect) {
         const int derniere = std::clamp(DerniereVoie, 1, NbreVoies - 1);
         const int n = std::clamp(NbrePoints, 0, TailleVecteur);
         const Tvoie& x = *voie[0];
+        // A point beyond an axis's range stays out of the labels.
+        p->setClipRect(LimiteCourbe, Qt::IntersectClip);
         for (int j = 0; j < n; ++j)
             for (int k = 1; k <= derniere; ++k) {
                 const Tvoie& y = *voie[static_cast<size_t>(k)];
@@ -354,6 +375,7 @@ void Tgraphe::AffichePointCourant(bool curseur) {
     if (p) {
         p->save();
         p->setRenderHint(QPainter::Antialiasing, false);
+        p->setClipRect(LimiteCourbe, Qt::IntersectClip);
         if (curseur) {
             QPen stylo = p->pen();
             stylo.setWidth(3);

@@ -42,6 +42,10 @@ public:
         double facteur = 1; // the labels are the values divided by this factor
         QList<TGraduation> graduations;
         QString titre;
+        // Where the title starts: above the plot, in the band that the
+        // titles have to themselves, and kept inside the drawing area.
+        int xTitre = 0;
+        int yTitre = 0;
     };
 
     Tgraphe();
@@ -90,13 +94,18 @@ public:
     QList<TGraduation> GraduationsX() const;
     // The abscissa's labels as drawn: graduations inside the plot only, each
     // label starting at its graduation, or ending there when it would run
-    // into the abscissa's name; one that fits neither way is left out.
-    // `position` is the label's left edge.
+    // into the abscissa's name; one that fits neither way is left out, and
+    // so is one that would come closer than EcartEtiquettes to the label
+    // before it (a wide logarithmic range). `position` is the label's left
+    // edge.
+    static constexpr int EcartEtiquettes = 6;
     QList<TGraduation> EtiquettesX(const QFontMetrics& fm) const;
     // Left edge of the abscissa's name, right of the plot inside the area.
     int PositionNomX(const QFontMetrics& fm) const;
-    // Ordinate axis of slot k (1 or 2) with the present scale.
+    // Ordinate axis of slot k (1 or 2) with the present scale; the width of
+    // its title in `fm` keeps the right-hand one inside the drawing area.
     TAxeY AxeY(indiceVoie k) const;
+    TAxeY AxeY(indiceVoie k, const QFontMetrics& fm) const;
     // The filled mark of a recorded point (Qt rectangle: width 2 x dimPoint).
     // An uncertainty that is not a finite number counts as none.
     QRect MarquePoint(double xr, double yr, double dyr, indiceVoie v) const;

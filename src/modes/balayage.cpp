@@ -3,6 +3,7 @@
 #include "data/erreurs.h"
 #include "data/nombres.h"
 #include "data/reglagesscope.h"
+#include "instrument/descripteur.h"
 #include "instrument/session.h"
 
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-
 
 QString VerifieParametres(const TParametresBalayage& p) {
     if (!(p.de > 0) || !std::isfinite(p.de))
@@ -259,4 +259,54 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         }
     }
     return r;
+}
+
+namespace {
+
+std::optional<TDescripteur> Descripteur(const QString& ressource) {
+    try {
+        return AnalyseDescripteur(ressource);
+    } catch (const Erreur&) {
+        return std::nullopt;
+    }
+}
+
+bool Simule(const std::optional<TDescripteur>& d) {
+    return d && d->genre == TDescripteur::dSimulateur;
+}
+
+bool EstGenerateurSimule(const std::optional<TDescripteur>& d) {
+    return Simule(d) && d->modele.compare(QStringLiteral("GEN"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList GenerateursPossibles(const QStringList& ressources, const QString& scope) {
+    const std::optional<TDescripteur> s = Descripteur(scope);
+    QStringList r;
+    for (const QString& ressource : ressources) {
+        if (ressource.compare(scope, Qt::CaseInsensitive) == 0) continue;
+        // The simulated scope's signal follows its own generator only; the
+        // simulated generator reaches no other scope.
+        if (Simule(s) ? EstGenerateurSimule(Descripteur(ressource))
+                      : !Simule(Descripteur(ressource)))
+            r.append(ressource);
+    }
+    return r;
+}
+
+QString GenerateurPropose(const QStringList& possibles, const QString& scope,
+                          const QString& retenu) {
+    const std::optional<TDescripteur> s = Descripteur(scope);
+    if (!retenu.trimmed().isEmpty() && (Simule(s) || !Simule(Descripteur(retenu)))) return retenu;
+    // Beside a socket scope, a socket of the same host first: the
+    // generator served beside it.
+    if (s && s->genre == TDescripteur::dSocket)
+        for (const QString& r : possibles) {
+            const std::optional<TDescripteur> d = Descripteur(r);
+            if (d && d->genre == TDescripteur::dSocket &&
+                d->hote.compare(s->hote, Qt::CaseInsensitive) == 0)
+                return r;
+        }
+    return possibles.value(0);
 }

@@ -8,6 +8,7 @@
 #include "instrument/session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -30,6 +31,20 @@ inline constexpr int PointsBalayageMaxi = 5000;
 inline constexpr int MoyenneBalayageMaxi = 128;
 // Empty when the parameters can run; otherwise the reason, in French.
 QString VerifieParametres(const TParametresBalayage& p);
+
+// The resources among `ressources` (the control's list) that may drive the
+// signal seen by the scope `scope`: beside the simulated scope its
+// generator only (SIM0::GEN::INSTR); beside any other scope, the resources
+// but the scope itself and the simulated instruments (the simulated
+// generator drives the simulated scope's signal, and that one only).
+QStringList GenerateursPossibles(const QStringList& ressources, const QString& scope);
+// The generator the sweep's dialog proposes for the scope `scope`: the last
+// one used (`retenu`) unless it is a simulated one and the scope is not;
+// else, among `possibles`, a socket on the same host beside a socket scope
+// (tds-sim serves its generator on a second port), or else the first;
+// empty when there is none.
+QString GenerateurPropose(const QStringList& possibles, const QString& scope,
+                          const QString& retenu);
 
 // The frequencies from `de` to `a`, `parDecade` per decade from `de`, and
 // `a` itself when the last step does not fall on it.

@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -133,14 +134,16 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     BalayagePanel->setObjectName(QStringLiteral("BalayagePanel"));
     auto* ligneBalayage = new QHBoxLayout(BalayagePanel);
     ligneBalayage->setContentsMargins(6, 2, 6, 2);
-    BalayageLabel = new QLabel(BalayagePanel);
+    // The progress text grows with the refusals: it is cut, the window
+    // keeps its size.
+    BalayageLabel = new TLabelElide(BalayagePanel);
     BalayageLabel->setObjectName(QStringLiteral("BalayageLabel"));
     BalayageProgress = new QProgressBar(BalayagePanel);
     BalayageProgress->setObjectName(QStringLiteral("BalayageProgress"));
     ArreterBtn = BoutonPlat(BalayagePanel, "ArreterBtn", QStringLiteral("Arrêter"),
                             QStringLiteral("|Arrête le balayage au plus tôt"));
-    ligneBalayage->addWidget(BalayageLabel);
-    ligneBalayage->addWidget(BalayageProgress, 1);
+    ligneBalayage->addWidget(BalayageLabel, 3);
+    ligneBalayage->addWidget(BalayageProgress, 2);
     ligneBalayage->addWidget(ArreterBtn);
     BalayagePanel->hide();
     principal->addWidget(BalayagePanel);
@@ -297,6 +300,12 @@ TReglagesRecuperation TBodeForm::ReglagesRecuperation() const {
 }
 
 void TBodeForm::AppliqueRecuperation(const TReglagesRecuperation& reglages) {
+    // The file holds the channels measured (0 .. DerniereVoie): a series
+    // recorded without the phase has none, whatever the vectors held.
+    for (int k = Graphe->DerniereVoie + 1; k < NbreVoies; ++k)
+        for (int i = 0; i < std::clamp(Graphe->NbrePoints, 0, TailleVecteur); ++i)
+            Graphe->voie[static_cast<size_t>(k)]->valeur[i] =
+                std::numeric_limits<double>::quiet_NaN();
     AngleDegre = reglages.value(QStringLiteral("Degre"), AngleDegre ? QStringLiteral("1")
                                                                     : QStringLiteral("0")) !=
                  QStringLiteral("0");
@@ -543,7 +552,11 @@ void TBodeForm::PhaseClick() {
     // A unit change is made at once, even on Cancel, and the phases
     // recorded follow it: one series, one unit, the column's.
     p.Unite = AngleDegre ? QStringLiteral("°") : QStringLiteral("rad");
-    if (AngleDegre != degre) ConvertitPhases(*Graphe, AngleDegre);
+    if (AngleDegre != degre) {
+        ConvertitPhases(*Graphe, AngleDegre);
+        // The value shown changes unit with the series.
+        if (!LabelPhase->text().isEmpty()) LabelPhase->setText(TexteValeur(p));
+    }
     NoteSerie();
     Redessine();
     if (resultat != QDialog::Accepted) return;
@@ -582,6 +595,7 @@ void TBodeForm::OscilloPaint(QPainter& painter, const QRect& zone) {
     // The points recorded since the last full drawing: plain squares.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(Graphe->LimiteCourbe, Qt::IntersectClip);
     painter.setPen(Qt::NoPen);
     const int d = Graphe->dimPoint;
     const Tvoie& f = *Graphe->voie[0];
@@ -646,24 +660,19 @@ void TBodeForm::BalayageBtnClick() {
         p.attenteMs = ini.ReadInteger(SectionBalayage, QStringLiteral("Attente"), p.attenteMs);
         p.moyenne = ini.ReadInteger(SectionBalayage, QStringLiteral("Moyenne"), p.moyenne);
     }
-    QStringList generateurs;
+    QStringList trouvees;
     try {
         const QVariant l = poste_.NouveauControle()->FindList();
-        generateurs = l.toStringList();
+        trouvees = l.toStringList();
     } catch (const std::exception&) {
     }
+    // Only what can drive the signal of the scope in use is offered.
+    const QString scope = poste_.Tvc1() ? poste_.Tvc1()->Descriptor() : QString();
+    const QStringList generateurs = GenerateursPossibles(trouvees, scope);
     dlg.FixeRessources(generateurs);
-    dlg.Fixe(ressource, p.de, p.a, std::clamp(p.parDecade, 1, ParDecadeMaxi), p.amplitude,
-             std::max(0, p.attenteMs), std::clamp(p.moyenne, 1, MoyenneBalayageMaxi));
-    if (ressource.isEmpty()) {
-        // The simulated generator, or else the first resource that is not
-        // the scope itself.
-        for (const QString& r : generateurs)
-            if (r != poste_.Tvc1()->Descriptor()) {
-                dlg.RessourceCB->setEditText(r);
-                if (r.startsWith(QStringLiteral("SIM0::GEN"), Qt::CaseInsensitive)) break;
-            }
-    }
+    dlg.Fixe(GenerateurPropose(generateurs, scope, ressource), p.de, p.a,
+             std::clamp(p.parDecade, 1, ParDecadeMaxi), p.amplitude, std::max(0, p.attenteMs),
+             std::clamp(p.moyenne, 1, MoyenneBalayageMaxi));
     dlg.Verification = [](const TBalayageDlg& d) {
         TParametresBalayage q;
         q.de = d.De();
@@ -789,7 +798,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
                         .arg(Graphe->voie[0]->StrValeur(f));
         if (refus > 0)
             t += QStringLiteral(" (%1 refusé(s), dernier : %2)").arg(refus).arg(dernierRefus);
-        BalayageLabel->setText(t);
+        BalayageLabel->FixeTexte(t);
     };
     int indice = 0, total = 0;
     double frequence = 0;

@@ -25,6 +25,7 @@ class QPainter;
 class QProgressBar;
 class QToolButton;
 class TGroupeRadio;
+class TLabelElide;
 class Tgraphe;
 class Tvoie;
 
@@ -135,7 +136,7 @@ private:
     QToolButton* EnregistreBtn = nullptr;
     QFrame* BalayagePanel = nullptr;
     QProgressBar* BalayageProgress = nullptr;
-    QLabel* BalayageLabel = nullptr;
+    TLabelElide* BalayageLabel = nullptr;
     QToolButton* ArreterBtn = nullptr;
     TPaintBox* Oscillo = nullptr;
     QFrame* PanelValeur = nullptr;

@@ -12,6 +12,8 @@
 #include "modes/balayage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 TVoiesBode NouvellesVoiesBode() {
@@ -75,27 +77,45 @@ void EnregistrePointBode(Tgraphe& graphe) {
     if (n < 0 || n >= TailleVecteur)
         throw Erreur(
             QStringLiteral("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
-    for (int j = 0; j <= graphe.DerniereVoie; ++j) {
+    for (int j = 0; j < NbreVoies; ++j) {
         Tvoie& v = *graphe.voie[static_cast<size_t>(j)];
+        v.incertitude[n] = 0;
+        // A channel not measured (the phase switched off) has no value at
+        // this point: whatever an erased point left there must not come
+        // back when the phase is switched on again.
+        if (j > graphe.DerniereVoie) {
+            v.valeur[n] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
         v.valeur[n] = v.valeurCourante;
         v.valeurAff = v.valeurCourante;
-        v.incertitude[n] = 0;
     }
     graphe.NbrePoints = n + 1;
 }
 
 bode::TResultats ResultatsBode(const Tgraphe& graphe) {
-    std::vector<bode::TPoint> points;
+    // Every point with a gain gives the gain's results; only the points
+    // that have a phase (recorded while it was measured) give the margins.
+    std::vector<bode::TPoint> points, avecPhase;
     const bool phase = graphe.DerniereVoie >= 2 && graphe.voie[2]->Active;
-    for (int i = 0; i < std::clamp(graphe.NbrePoints, 0, TailleVecteur); ++i)
-        points.push_back({graphe.voie[0]->valeur[i], graphe.voie[1]->valeur[i],
-                          phase ? graphe.voie[2]->valeur[i] : 0.0});
+    for (int i = 0; i < std::clamp(graphe.NbrePoints, 0, TailleVecteur); ++i) {
+        const double f = graphe.voie[0]->valeur[i];
+        const double g = graphe.voie[1]->valeur[i];
+        points.push_back({f, g, 0.0});
+        if (phase && std::isfinite(graphe.voie[2]->valeur[i]))
+            avecPhase.push_back({f, g, graphe.voie[2]->valeur[i]});
+    }
     bode::TResultats r = bode::Resultats(points, AngleDegre);
-    if (!phase) {
-        r.margeGain.reset();
-        r.frequenceMargeGain.reset();
-        r.margePhase.reset();
-        r.frequenceMargePhase.reset();
+    r.margeGain.reset();
+    r.frequenceMargeGain.reset();
+    r.margePhase.reset();
+    r.frequenceMargePhase.reset();
+    if (phase) {
+        const bode::TResultats m = bode::Resultats(avecPhase, AngleDegre);
+        r.margeGain = m.margeGain;
+        r.frequenceMargeGain = m.frequenceMargeGain;
+        r.margePhase = m.margePhase;
+        r.frequenceMargePhase = m.frequenceMargePhase;
     }
     return r;
 }

@@ -53,11 +53,14 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
 // empty when within 2 % (exactly 2 % is within).
 QString EcartFrequence(double mesuree, double attendue);
 
-// Appends the graph's current values as the next point (no uncertainty).
+// Appends the graph's current values as the next point (no uncertainty);
+// a channel past DerniereVoie (the phase not measured) gets NaN there, a
+// missing value.
 void EnregistrePointBode(Tgraphe& graphe);
 
 // What the recorded points of a Bode graph tell (cut-offs, resonance,
-// slopes, margins); without a measured phase, no margin.
+// slopes, margins); the margins only from the points that have a phase,
+// none while the phase is not measured.
 bode::TResultats ResultatsBode(const Tgraphe& graphe);
 // Those results on one line for a file's page comment (decimal point).
 QString CommentaireResultats(const Tgraphe& graphe);

@@ -158,3 +158,23 @@ TQuestionFichier QuestionSauvegarde() {
 void RetientRepertoire(const QString& fichier) {
     dernierRepertoire() = QFileInfo(fichier).absolutePath();
 }
+
+TLabelElide::TLabelElide(QWidget* parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(0);
+}
+
+void TLabelElide::FixeTexte(const QString& texte) {
+    complet_ = texte;
+    setStatusTip(texte);
+    Coupe();
+}
+
+void TLabelElide::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Coupe();
+}
+
+void TLabelElide::Coupe() {
+    setText(fontMetrics().elidedText(complet_, Qt::ElideRight, contentsRect().width()));
+}

@@ -5,6 +5,7 @@
 #include "data/dialogues.h"
 #include "display/exportimage.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -51,6 +52,23 @@ private:
 // drawn, as "Nom (unité) : signification".
 QList<TEntreeLegende> LegendeGraphe(const Tgraphe& g);
 QList<TEntreeLegende> LegendeGrapheOsc(const TgrapheOsc& g);
+
+// A one-line text that never widens its window: laid out without a width
+// of its own, it shows what fits, cut with "…", and keeps the whole text
+// as its status tip (shown in the status line under the mouse).
+class TLabelElide : public QLabel {
+public:
+    explicit TLabelElide(QWidget* parent);
+    void FixeTexte(const QString& texte);
+    QString TexteComplet() const { return complet_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Coupe();
+    QString complet_;
+};
 
 // A flat button of a mode window's bar; the long part of `hint` is its
 // status tip.

@@ -541,14 +541,38 @@ private slots:
     }
 
     // A flat non-reference curve without the phase: a zero gain, which has
-    // no decade: the axis stays.
+    // no decade: the axis stays. On a decibel axis it has no value either:
+    // refused with the reason, the graph's current gain untouched.
+    void autrePlateSansPhase_data() {
+        QTest::addColumn<bool>("dB");
+        QTest::addColumn<int>("voieRef");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("linéaire") << false << 1 << QString();
+        QTest::newRow("décibels, CH1 ref")
+            << true << 1
+            << "Gain nul, sans valeur en décibels : la voie CH2 ne varie pas sur une période. Le "
+               "point n'est pas enregistré.";
+        QTest::newRow("décibels, CH2 ref")
+            << true << 2
+            << "Gain nul, sans valeur en décibels : la voie CH1 ne varie pas sur une période. Le "
+               "point n'est pas enregistré.";
+    }
     void autrePlateSansPhase() {
+        QFETCH(bool, dB);
+        QFETCH(int, voieRef);
+        QFETCH(QString, erreur);
         InitGraphe(false);
-        Remplit(voie1_.Valeur, N2500, Forme::Sinus, 500, 1, 0.3);
-        Remplit(voie2_.Valeur, N2500, Forme::Sinus, 500, 0, 0, -0.3);
+        voie(1).AxedB = dB;
+        voie(1).valeurCourante = 0.5;
+        bode::TvoieOsc& sinus = voieRef == 1 ? voie1_ : voie2_;
+        bode::TvoieOsc& plat = voieRef == 1 ? voie2_ : voie1_;
+        Remplit(sinus.Valeur, N2500, Forme::Sinus, 500, 1, 0.3);
+        Remplit(plat.Valeur, N2500, Forme::Sinus, 500, 0, 0, -0.3);
         bool modifie = false;
-        QVERIFY(bode::calculGainPhase(500, voie1_, voie2_, 1, *graphe_, modifie));
-        QCOMPARE(voie(1).valeurCourante, 0.0);
+        QCOMPARE(bode::calculGainPhase(500, voie1_, voie2_, voieRef, *graphe_, modifie),
+                 erreur.isEmpty());
+        QCOMPARE(voie(1).valeurCourante, erreur.isEmpty() ? 0.0 : 0.5);
+        QCOMPARE(dialogues_.erreurs, erreur.isEmpty() ? QStringList() : QStringList{erreur});
         QVERIFY(!modifie);
         QCOMPARE(voie(1).mini, 0.1);
         QCOMPARE(voie(1).maxi, 10.0);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -186,6 +188,31 @@ private slots:
         SaveDataOsc(Chemin("o.txt"), c.voies(), 1, "TDS");
         QVERIFY(Lit(Chemin("o.kv3")).endsWith("&1 VALEUR VAR\r\n100 0.5 \r\n"));
         QVERIFY(Lit(Chemin("o.txt")).endsWith("\r\n100\t0.5\t\r\n"));
+    }
+
+    // A missing value (NaN, a phase not measured at that point): an empty
+    // cell in a table, the general format's "NAN" in the .KV3 file.
+    void valeurManquante_data() {
+        QTest::addColumn<QChar>("separateur");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("lignes");
+        QTest::newRow("kv3 virgule") << QChar(',') << "m.kv3" << QByteArray("100 NAN 0,5 \r\n");
+        QTest::newRow("kv3 point") << QChar('.') << "m.kv3" << QByteArray("100 NAN 0.5 \r\n");
+        QTest::newRow("texte") << QChar(',') << "m.txt" << QByteArray("\r\n100\t\t0.5\t\r\n");
+    }
+    void valeurManquante() {
+        QFETCH(QChar, separateur);
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, lignes);
+        FixeSeparateurDecimal(separateur);
+        Points p;
+        p.v[0].valeur[0] = 100;
+        p.v[1].valeur[0] = std::numeric_limits<double>::quiet_NaN();
+        p.v[2].valeur[0] = 0.5;
+        SaveDataPoints(Chemin(nom), p.voies(), 2, 1);
+        QVERIFY2(Lit(Chemin(nom)).endsWith(lignes), Lit(Chemin(nom)).constData());
+        if (!nom.endsWith(QLatin1String(".txt"))) return;
+        QCOMPARE(LignesDonneesPoints(p.voies(), 2, 0, 1), lignes.mid(2));
     }
 
     // Point series: comments in the .KV3 file, meanings in the tab text,

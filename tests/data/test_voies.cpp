@@ -168,6 +168,14 @@ private slots:
             ligne("unite vide", "", -3.01, "-3.01 ");
             ligne("NaN", "V", NaN, "erreur");
             ligne("NaN degre", degre, NaN, "erreur");
+            // Below 0.999 a prefix is taken, never by radians nor decibels.
+            ligne("V au seuil", "V", 0.999, "0.999 V");
+            ligne("V sous le seuil", "V", 0.9989, "998.9 mV");
+            ligne("radian au seuil", "rad", 0.999, "0.999 rad");
+            ligne("radian sous le seuil", "rad", -0.9989, "-0.9989 rad");
+            ligne("radian jamais prefixe", "rad", -0.0785398, "-0.07854 rad");
+            ligne("radian grand", "rad", 1234.5, "1235 rad");
+            ligne("dB sous le seuil", "dB", -0.2717, "-0.2717 dB");
         }
     }
     void strValeur() {
@@ -201,6 +209,19 @@ private slots:
                 << "" << true << std::pow(10.0, -3.01 / 20) << avecSeparateur("G=-3.01 dB", sep);
             QTest::newRow(l + "gain 0 dB") << sep << "G"
                                            << "" << true << 1.0 << "G=0 dB";
+            // Decibels never take a prefix, on either side of its threshold.
+            QTest::newRow(l + "dB au seuil")
+                << sep << "G"
+                << "" << true << std::pow(10.0, -0.999 / 20) << avecSeparateur("G=-0.999 dB", sep);
+            QTest::newRow(l + "dB sous le seuil") << sep << "G"
+                                                  << "" << true << std::pow(10.0, -0.9989 / 20)
+                                                  << avecSeparateur("G=-0.9989 dB", sep);
+            QTest::newRow(l + "dB petit") << sep << "G"
+                                          << "" << true << std::pow(10.0, -0.2717 / 20)
+                                          << avecSeparateur("G=-0.2717 dB", sep);
+            QTest::newRow(l + "phase en radians")
+                << sep << "…"
+                << "rad" << false << -0.0785398 << avecSeparateur("…=-0.07854 rad", sep);
         }
     }
     void affVoltmetre() {

@@ -193,6 +193,16 @@ private slots:
             << QStringList{"-80 ", "-75 ", "-70 ", "-65 ", "-60 ", "-55 ", "-50 ", "-45 ",
                            "-40 ", "-35 ", "-30 ", "-25 ", "-20 ", "-15 ", "-10 ", "-5 "}
             << "VedB";
+        // Decibels and radians are read as they stand, never with a prefix.
+        QTest::newRow("dB étroit")
+            << true << 0.9 << 1.1 << ""
+            << QList<double>{-0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4, 0.6, 0.8}
+            << QStringList{"-0.8 ", "-0.6 ", "-0.4 ", "-0.2 ", "0 ", "0.2 ", "0.4 ", "0.6 ", "0.8 "}
+            << "VedB";
+        QTest::newRow("radians 0..pi/2")
+            << false << 0.0 << M_PI / 2 << "rad"
+            << QList<double>{0, 0.2, 0.4, 0.6, 0.8, 1, 1.2, 1.4}
+            << QStringList{"0 ", "0.2 ", "0.4 ", "0.6 ", "0.8 ", "1 ", "1.2 ", "1.4 "} << "Ve(rad)";
     }
     void graduationsY() {
         QFETCH(bool, dB);
@@ -604,6 +614,122 @@ private slots:
         Rendu(g);
         QVERIFY(g.AxeY(1).graduations.size() <= 10000);
         QVERIFY(g.GraduationsX().size() <= 10000);
+    }
+
+    // The titles of the ordinates stand above the plot, inside the drawing
+    // area, clear of every graduation's label and of the plot's top edge.
+    void titresAxesY_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        const QString phi(QChar(0x03C6));
+        QTest::newRow("radians") << phi << "rad" << -M_PI << M_PI;
+        QTest::newRow("degrés") << phi << "°" << -180.0 << 180.0;
+        QTest::newRow("radians 0..pi") << phi << "rad" << 0.0 << M_PI;
+        // A title wider than the right margin ends at the area's edge.
+        QTest::newRow("titre long") << "Ueff" << "V" << 0.0 << 0.5;
+    }
+    void titresAxesY() {
+        QFETCH(QString, nom);
+        QFETCH(QString, unite);
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        Tgraphe g;
+        g.avecAxeY = true;
+        g.DerniereVoie = 2;
+        g.voie[1]->Nom = "G";
+        g.voie[1]->Unite.clear();
+        g.voie[1]->AxedB = true;
+        g.voie[1]->mini = 0.1;
+        g.voie[1]->maxi = 10;
+        g.voie[2]->Nom = nom;
+        g.voie[2]->Unite = unite;
+        g.voie[2]->Positive = false;
+        g.voie[2]->mini = mini;
+        g.voie[2]->maxi = maxi;
+        QImage image(Zone.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        g.Canvas.painter = &p;
+        g.DrawG(Zone);
+        const QFontMetrics fm = p.fontMetrics();
+        for (int k = 1; k <= 2; ++k) {
+            const Tgraphe::TAxeY axe = g.AxeY(k, fm);
+            const QRect titre(axe.xTitre, axe.yTitre, fm.horizontalAdvance(axe.titre), fm.height());
+            QVERIFY2(Zone.contains(titre), qPrintable(axe.titre));
+            QVERIFY(titre.bottom() < g.LimiteCourbe.top());
+            for (const auto& gr : axe.graduations) {
+                const QRect label(axe.xLabels, gr.position - 6, fm.horizontalAdvance(gr.texte),
+                                  fm.height());
+                QVERIFY2(!titre.intersects(label), qPrintable(axe.titre + " / " + gr.texte));
+            }
+        }
+        p.end();
+        g.Canvas.painter = nullptr;
+        QVERIFY(g.AxeY(2).titre.startsWith(nom + "("));
+    }
+
+    // On a wide logarithmic range the decades' labels do not run into each
+    // other: one that would come closer than EcartEtiquettes to the one
+    // before is left out, the first decade always kept.
+    void etiquettesXSansChevauchement_data() {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<double>("mini");
+        QTest::addColumn<double>("maxi");
+        QTest::addColumn<int>("laissees"); // labels left out at least
+        QTest::newRow("1 Hz..1 GHz sur 1000") << 1000 << 1.0 << 1e9 << 0;
+        QTest::newRow("1 Hz..100 MHz sur 500") << 500 << 1.0 << 1e8 << 1;
+        QTest::newRow("1 Hz..1 EHz sur 1000") << 1000 << 1.0 << 1e18 << 1;
+    }
+    void etiquettesXSansChevauchement() {
+        QFETCH(int, largeur);
+        QFETCH(double, mini);
+        QFETCH(double, maxi);
+        QFETCH(int, laissees);
+        Tgraphe g;
+        g.avecAxeY = true;
+        g.voie[0]->mini = mini;
+        g.voie[0]->maxi = maxi;
+        g.CalculeEchelles(QRect(0, 0, largeur, 480));
+        const QFontMetrics fm(g.Police());
+        const QList<Tgraphe::TGraduation> e = g.EtiquettesX(fm);
+        QVERIFY(!e.isEmpty());
+        QCOMPARE(e.first().valeur, mini);
+        for (qsizetype i = 1; i < e.size(); ++i)
+            QVERIFY2(e[i].position >= e[i - 1].position + fm.horizontalAdvance(e[i - 1].texte) +
+                                          Tgraphe::EcartEtiquettes,
+                     qPrintable(e[i - 1].texte + e[i].texte));
+        int decades = 0;
+        for (const auto& gr : g.GraduationsX())
+            if (!gr.texte.isEmpty() && gr.position <= g.LimiteCourbe.right()) ++decades;
+        QVERIFY2(decades - e.size() >= laissees, qPrintable(QString::number(e.size())));
+    }
+
+    // A point beyond the gain axis's range is cut at the plot's edge: none
+    // of it over the abscissa's labels; one on the edge shows its half.
+    void pointHorsAxe_data() {
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("au minimum") << 0.1 << true;
+        QTest::newRow("sous le minimum") << 0.09 << false;
+        QTest::newRow("bien sous le minimum") << 0.08 << false;
+    }
+    void pointHorsAxe() {
+        QFETCH(double, gain);
+        QFETCH(bool, visible);
+        Tgraphe g;
+        g.avecAxeY = true;
+        g.voie[1]->AxedB = true;
+        g.voie[1]->mini = 0.1;
+        g.voie[1]->maxi = 10;
+        Point(g, 1000, gain, NaN);
+        const QImage image = Rendu(g);
+        const QRect c = g.LimiteCourbe;
+        const QRect dessous(c.left() + 1, c.bottom() + 1, c.width() - 2,
+                            Zone.bottom() - c.bottom());
+        QCOMPARE(Compte(image, Rouge, dessous), 0);
+        QCOMPARE(Compte(image, Rouge, c.adjusted(7, 0, 0, 0)) > 0, visible);
     }
 
     // A multimeter graph and a Bode graph, saved for a look.

@@ -9,6 +9,7 @@
 #include "data/fichierini.h"
 #include "data/nombres.h"
 #include "data/texte.h"
+#include "dialogs/balayagedlg.h"
 #include "dialogs/boitecouleur.h"
 #include "dialogs/constantedlg.h"
 #include "dialogs/grouperadio.h"
@@ -21,7 +22,9 @@
 #include "link/formdde.h"
 #include "modes/balayage.h"
 #include "modes/bodeform.h"
+#include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
+#include "sim/serveursimule.h"
 #include "station/postemesure.h"
 #include "support/bancmode.h"
 
@@ -29,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,6 +93,11 @@ class TestBodeForm : public QObject {
 
     TBancMode banc_;
     TDialoguesSablier dialogues_;
+    // A scope reached by a socket, as tds-sim serves it, and its generator
+    // on a second port.
+    std::unique_ptr<TOscilloSimule> oscilloSocket_;
+    std::unique_ptr<TGenerateurSimule> generateurSocket_;
+    std::unique_ptr<TServeurSimule> serveurScope_, serveurGenerateur_;
 
     void entre() { banc_.entre<TBodeForm>(mBode); }
     // A new window on the settings file as it is now.
@@ -183,6 +192,35 @@ class TestBodeForm : public QObject {
     }
     // Paints the graph once, as the screen would.
     void peint() { controle<QWidget>("Oscillo")->grab(); }
+    // The phase measured or not, through its panel's dialog.
+    void mesurePhase(bool avec) {
+        QTimer::singleShot(0, this, [avec] {
+            if (!VoiePhaseDlg) return;
+            VoiePhaseDlg->AvecPhaseCB->setChecked(avec);
+            VoiePhaseDlg->ActiveBtn->click();
+        });
+        banc_.clic(controle<QWidget>("PhaseGB"));
+        QCOMPARE(graphe().DerniereVoie, avec ? 2 : 1);
+    }
+    // The series saved as `nom` in the test's folder; its lines.
+    QStringList sauve(const QString& nom) {
+        const QString chemin = banc_.dossier.filePath(nom);
+        dialogues_.reponsesFichier << TReponseFichier{true, chemin, 0};
+        if (fenetre()->SaveItemClick() != TFormMode::TSauvegarde::Faite) return {};
+        return lignesFichier(chemin);
+    }
+    // Pixels of the phase's colour inside the plot (its axis and ticks
+    // left out).
+    int pixelsPhase() {
+        const QImage image = controle<QWidget>("Oscillo")->grab().toImage();
+        const QRect c = graphe().LimiteCourbe.adjusted(1, 1, -8, -1);
+        const QColor vert = CouleurVersQColor(voie(2).couleur);
+        int n = 0;
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                if (image.pixelColor(x, y) == vert) ++n;
+        return n;
+    }
 
 private slots:
     void init() {
@@ -197,6 +235,10 @@ private slots:
     }
     void cleanup() {
         banc_.termine(BodeForm);
+        serveurGenerateur_.reset();
+        serveurScope_.reset();
+        generateurSocket_.reset();
+        oscilloSocket_.reset();
         QVERIFY(!BodeForm);
         QVERIFY(!VoieGainDlg);
         QVERIFY(!VoiePhaseDlg);
@@ -385,9 +427,11 @@ private slots:
         QVERIFY2(erreurPhase < 1, qPrintable(QString::number(erreurPhase)));
 
         // The labels show the point, the phase named φ; the channel keeps "…".
+        // Decibels take no prefix (at 100 Hz: "G=-0.04601 dB").
         QVERIFY(controle<QLabel>("LabelFreq")->text().startsWith(QStringLiteral("f=")));
         QCOMPARE(controle<QLabel>("LabelGain")->text(),
-                 QStringLiteral("G=") + FormatPrefixeChiffres(QString(), 20 * std::log10(gain), 4) +
+                 QStringLiteral("G=") +
+                     FormatPrefixeChiffres(QString(), 20 * std::log10(gain), 4, false) +
                      QStringLiteral("dB"));
         QCOMPARE(controle<QLabel>("LabelPhase")->text(),
                  QStringLiteral("φ=") +
@@ -438,7 +482,8 @@ private slots:
             QCOMPARE(graphe().NbrePoints, 1);
             QVERIFY(std::abs(voie(0).valeur[0] / 1000 - 1) < 0.01);
             QVERIFY(std::abs(voie(1).valeur[0] * std::sqrt(2) - 1) < 0.01);
-            QCOMPARE(voie(2).valeur[0], 1234.0);
+            // No phase at that point, whatever the slot held.
+            QVERIFY(std::isnan(voie(2).valeur[0]));
             QVERIFY(controle<QLabel>("LabelPhase")->text().isEmpty());
         }
         // Without the phase its range is not snapped.
@@ -550,7 +595,10 @@ private slots:
             << true
             << "Phase indéterminée : la voie CH2 ne varie pas sur une période. Le point n'est pas "
                "enregistré.";
-        QTest::newRow("sans la phase") << false << "Opération en virgule flottante incorrecte";
+        QTest::newRow("sans la phase")
+            << false
+            << "Gain nul, sans valeur en décibels : la voie CH2 ne varie pas sur une période. Le "
+               "point n'est pas enregistré.";
     }
     void voiePlate() {
         QFETCH(bool, phase);
@@ -1174,7 +1222,7 @@ private slots:
         enregistre();
         QCOMPARE(graphe().NbrePoints, 2);
         if (!avecPhase)
-            QCOMPARE(voie(2).valeur[1], 1234.0);
+            QVERIFY(std::isnan(voie(2).valeur[1]));
         else
             QVERIFY(std::abs(voie(2).valeur[1] + Pi / 4) < Pi / 180);
         // The dialogs go with the window.
@@ -1196,7 +1244,7 @@ private slots:
             ecritReglages({{"Degre", "0"}});
             rentre();
         }
-        for (double f : {500.0, 1000.0, 2000.0}) {
+        for (double f : {2000.0, 1000.0, 500.0}) {
             generateur(f);
             enregistre();
         }
@@ -1216,6 +1264,14 @@ private slots:
             QVERIFY2(std::fabs(voie(2).valeur[i] - avant[i] * facteur) <=
                          1e-12 * std::fabs(avant[i] * facteur),
                      qPrintable(QString::number(voie(2).valeur[i])));
+        // The panel shows the last point in the new unit at once, radians
+        // without a prefix (-0.4636 rad at 500 Hz).
+        const QString unite = versRadian ? QStringLiteral("rad") : QStringLiteral("°");
+        QCOMPARE(controle<QLabel>("LabelPhase")->text(),
+                 QStringLiteral("φ=") +
+                     FormatPrefixeChiffres(unite, voie(2).valeurCourante, 4, false));
+        QVERIFY(std::fabs(voie(2).valeurCourante - voie(2).valeur[2]) <=
+                1e-12 * std::fabs(voie(2).valeur[2]));
         // At 1 kHz, the cut-off: -45°.
         const double attendu = versRadian ? -Pi / 4 : -45;
         QVERIFY(std::fabs(voie(2).valeur[1] - attendu) < std::fabs(attendu) / 50);
@@ -1286,6 +1342,90 @@ private slots:
         banc_.clic(controle<QToolButton>("ExitBtn"));
         QCOMPARE(dialogues_.confirmations, QStringList{QStringLiteral("Sauvegarde")});
         QVERIFY(!QFile::exists(recup));
+    }
+
+    // A point recorded while the phase is not measured has none, whatever
+    // erased points left in its slot: once the phase is on again it is not
+    // drawn, its cell is empty in a table ("NAN" in a .KV3 file) and it
+    // gives no margin. Three RC cells pass -180° near 2.45 kHz, so phases
+    // left over would give a gain margin.
+    void pointsSansPhase_data() {
+        QTest::addColumn<QString>("effacement");
+        QTest::newRow("R à Z") << "ResetDataBtn";
+        QTest::newRow("Défaire") << "UndoBtn";
+    }
+    void pointsSansPhase() {
+        QFETCH(QString, effacement);
+        sim().SetCircuit(crEchelleRC);
+        const QList<double> frequences{1500, 2000, 3000};
+        for (double f : frequences) {
+            generateur(f);
+            enregistre();
+        }
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(
+            controle<QLabel>("ResultatsLabel")->text().contains(QStringLiteral("Marge de gain")));
+        dialogues_.reponsesConfirme = {true};
+        auto* bouton = controle<QToolButton>(effacement.toLatin1().constData());
+        while (graphe().NbrePoints > 0 && bouton->isVisible())
+            banc_.clic(bouton);
+        QCOMPARE(graphe().NbrePoints, 0);
+
+        mesurePhase(false);
+        for (double f : frequences) {
+            generateur(f);
+            enregistre();
+        }
+        QCOMPARE(graphe().NbrePoints, 3);
+        mesurePhase(true);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(std::isnan(voie(2).valeur[i]));
+        QCOMPARE(pixelsPhase(), 0);
+        const QString resultats = controle<QLabel>("ResultatsLabel")->text();
+        QVERIFY2(!resultats.contains(QStringLiteral("Marge")), qPrintable(resultats));
+        QVERIFY2(resultats.contains(QStringLiteral("Pente aux hautes fréquences")),
+                 qPrintable(resultats));
+
+        const QStringList texte = sauve(QStringLiteral("sans-phase.txt"));
+        QCOMPARE(texte.size(), 4 + 3);
+        for (int i = 0; i < 3; ++i) {
+            const QStringList cellules = texte[4 + i].split(QChar('\t'));
+            QCOMPARE(cellules.size(), 4);
+            QVERIFY(!cellules[1].isEmpty());
+            QCOMPARE(cellules[2], QString());
+        }
+        const QStringList kv3 = sauve(QStringLiteral("sans-phase.kv3"));
+        QCOMPARE(kv3.size(), 18 + 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(kv3[18 + i].endsWith(QStringLiteral(" NAN ")), qPrintable(kv3[18 + i]));
+    }
+
+    // A series recovered after a crash while the phase was off gains no
+    // phase when it is switched on: the recovery file holds the channels
+    // measured only.
+    void recuperationSansPhase() {
+        ecritReglages({{"PhaseActive", "0"}});
+        rentre();
+        enregistrePoints(2);
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QFile fichier(recup);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray disque = fichier.readAll();
+        fichier.close();
+        delete BodeForm;
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(disque);
+        fichier.close();
+        dialogues_.reponsesConfirme = {true};
+        rentre();
+        QCOMPARE(graphe().NbrePoints, 2);
+        QCOMPARE(graphe().DerniereVoie, 1);
+        mesurePhase(true);
+        QCOMPARE(pixelsPhase(), 0);
+        const QStringList texte = sauve(QStringLiteral("recuperee.txt"));
+        QCOMPARE(texte.size(), 4 + 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(texte[4 + i].section(QChar('\t'), 2), QStringLiteral("\t"));
     }
 
     // --- Drawing ------------------------------------------------------------------------
@@ -1555,7 +1695,10 @@ private slots:
             << true
             << "Phase indéterminée : la voie CH2 ne varie pas sur une période. Le point n'est "
                "pas enregistré.";
-        QTest::newRow("phase désactivée") << false << "Opération en virgule flottante incorrecte";
+        QTest::newRow("phase désactivée")
+            << false
+            << "Gain nul, sans valeur en décibels : la voie CH2 ne varie pas sur une période. Le "
+               "point n'est pas enregistré.";
     }
     void balayageRefus() {
         QFETCH(bool, phase);
@@ -1576,11 +1719,112 @@ private slots:
         QCOMPARE(journal().filter(QStringLiteral("Balayage : point refusé")),
                  (QStringList{QStringLiteral("Balayage : point refusé à 10000 Hz : ") + motif,
                               QStringLiteral("Balayage : point refusé à 20000 Hz : ") + motif}));
-        QVERIFY(controle<QLabel>("BalayageLabel")->text().contains(motif));
+        // The progress line cut to its width keeps the whole text under the
+        // mouse.
+        QVERIFY(controle<QLabel>("BalayageLabel")->statusTip().contains(motif));
         // By hand the box stays.
         enregistre();
         QCOMPARE(dialogues_.erreurs.size() + dialogues_.informations.size(), 1);
         QCOMPARE(graphe().NbrePoints, 0);
+    }
+
+    // The progress line of a sweep is cut to its width: the window keeps
+    // its size however long the refusals' reasons grow, the whole text
+    // shown under the mouse.
+    void balayageLargeurFixe() {
+        fenetre()->showNormal();
+        fenetre()->resize(900, 600);
+        QCoreApplication::processEvents();
+        const int largeur = fenetre()->width();
+        sim().SetCoupure(0.001);
+        const TResultatBalayage r = fenetre()->Balaye(Parametres(10000, 20000, 2, 1, 0),
+                                                      QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.refuses, 2);
+        QCOMPARE(fenetre()->width(), largeur);
+        auto* label = controle<QLabel>("BalayageLabel");
+        QCOMPARE(
+            label->statusTip(),
+            QStringLiteral("Point 2 sur 2 : 20 kHz (2 refusé(s), dernier : Phase indéterminée : "
+                           "la voie CH2 ne varie pas sur une période. Le point n'est pas "
+                           "enregistré.)"));
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(label->statusTip().startsWith(label->text().chopped(1)));
+    }
+
+    // The sweep's dialog proposes a generator that can drive the signal of
+    // the scope in use: beside the simulated scope its own generator only;
+    // beside a socket scope (tds-sim) the generator served on the same
+    // host, never the simulated one, which drives the simulated scope only,
+    // even when the last sweep used it; none when there is none.
+    void generateurPropose_data() {
+        QTest::addColumn<bool>("socket");
+        QTest::addColumn<bool>("avecGenerateur"); // tds-sim serves its generator too
+        QTest::addColumn<QString>("retenu");      // the last sweep's
+        QTest::addColumn<QString>("propose");     // "GEN": the socket generator
+        QTest::addColumn<QStringList>("liste");
+        QTest::newRow("simulateur") << false << false << ""
+                                    << "SIM0::GEN::INSTR" << QStringList{"SIM0::GEN::INSTR"};
+        QTest::newRow("tds-sim et son générateur") << true << true << ""
+                                                   << "GEN" << QStringList{"GEN"};
+        QTest::newRow("tds-sim, le simulé retenu") << true << true << "SIM0::GEN::INSTR"
+                                                   << "GEN" << QStringList{"GEN"};
+        QTest::newRow("tds-sim seul") << true << false << ""
+                                      << "" << QStringList{};
+    }
+    void generateurPropose() {
+        QFETCH(bool, socket);
+        QFETCH(bool, avecGenerateur);
+        QFETCH(QString, retenu);
+        QFETCH(QString, propose);
+        QFETCH(QStringList, liste);
+        delete BodeForm;
+        QString generateur;
+        if (socket) {
+            oscilloSocket_ = std::make_unique<TOscilloSimule>();
+            generateurSocket_ = std::make_unique<TGenerateurSimule>(*oscilloSocket_);
+            serveurScope_ = std::make_unique<TServeurSimule>(*oscilloSocket_);
+            serveurGenerateur_ = std::make_unique<TServeurSimule>(*generateurSocket_);
+            QVERIFY(serveurScope_->Ecoute(QHostAddress::LocalHost, 0));
+            QVERIFY(serveurGenerateur_->Ecoute(QHostAddress::LocalHost, 0));
+            const QString scope =
+                QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(serveurScope_->Port());
+            generateur =
+                QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(serveurGenerateur_->Port());
+            TConfigControle config = banc_.poste->Tvc1()->config();
+            QVERIFY(config.simulateur);
+            config.racineDev = banc_.dossier.filePath(QStringLiteral("dev-vide"));
+            config.ressourcesSocket = QStringList{scope};
+            if (avecGenerateur) config.ressourcesSocket << generateur;
+            banc_.poste->Tvc1()->FixeConfig(config);
+            banc_.poste->Tvc1()->Descriptor(scope);
+            banc_.poste->FixeIdentite(banc_.poste->Session().Identifie(), true);
+            QVERIFY(banc_.poste->oscilloPresent());
+        }
+        if (!retenu.isEmpty()) {
+            TFichierIni ini(NomFichierIni);
+            ini.WriteString(QStringLiteral("Balayage"), QStringLiteral("Ressource"), retenu);
+            QVERIFY(ini.UpdateFile());
+        }
+        entre();
+        QString lu;
+        QStringList offerts;
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<TBalayageDlg*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            lu = dlg->RessourceCB->currentText();
+            for (int i = 0; i < dlg->RessourceCB->count(); ++i)
+                offerts << dlg->RessourceCB->itemText(i);
+            dlg->CancelBtn->click();
+        });
+        banc_.clic(controle<QToolButton>("BalayageBtn"));
+        const auto nomme = [&](const QString& r) {
+            return r == QLatin1String("GEN") ? generateur : r;
+        };
+        QCOMPARE(lu, nomme(propose));
+        QStringList attendus;
+        for (const QString& r : liste)
+            attendus << nomme(r);
+        QCOMPARE(offerts, attendus);
     }
 
     // The series' limit ends a sweep with its own words; CH2 off ends it
