@@ -461,7 +461,7 @@ void TBodeForm::ResetDataBtnClick() {
     if (Occupee()) return;
     if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
     Graphe->NbrePoints = 0;
-    NoteSerie();
+    AbandonneSerie(); // given up on purpose: it goes aside
     Redessine();
     AfficheBoutons();
 }

@@ -27,6 +27,7 @@
 #include "sim/serveursimule.h"
 #include "station/postemesure.h"
 #include "support/bancmode.h"
+#include "support/boitesreelles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1324,6 +1325,61 @@ private slots:
         QFile a(apres), b(sansPanne);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    // A diagram no key throws away: Ctrl+S saves it; Escape in the window
+    // asks "Sauvegarde", and Escape on that question keeps the window and
+    // its points; after a crash, closing the recovery question keeps the
+    // series for the next entry, which takes it back whole.
+    void sansPerteAuClavier() {
+        enregistrePoints(2);
+        const QString sauve = banc_.dossier.filePath(QStringLiteral("clavier.kv3"));
+        dialogues_.reponsesFichier << TReponseFichier{true, sauve, 0};
+        banc_.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogues_.questionsFichier.size(), 1);
+        QVERIFY(QFile::exists(sauve));
+        QVERIFY(!fenetre()->NonSauve);
+        generateur(3000);
+        enregistre();
+        QCOMPARE(graphe().NbrePoints, 3);
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        QFile f(recup);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray serie = f.readAll();
+        f.close();
+        {
+            TBoitesReelles boites;
+            boites.gestes = {TGeste::Echap};
+            FixeDialogues(&boites);
+            banc_.touche(Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            FixeDialogues(&dialogues_);
+            QCOMPARE(boites.fautes, QStringList{});
+            QCOMPARE(boites.demandes, QStringList{"Sauvegarde"});
+        }
+        QVERIFY(BodeForm);
+        QCOMPARE(graphe().NbrePoints, 3);
+        // The crash: the window goes without closing.
+        delete BodeForm;
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), serie);
+        f.close();
+        {
+            TBoitesReelles boites;
+            boites.gestes = {TGeste::Fermer};
+            FixeDialogues(&boites);
+            rentre();
+            FixeDialogues(&dialogues_);
+            QCOMPARE(boites.fautes, QStringList{});
+            QCOMPARE(boites.demandes.size(), 1);
+        }
+        QCOMPARE(graphe().NbrePoints, 0);
+        QVERIFY(QFile::exists(recup));
+        delete BodeForm;
+        dialogues_.reponsesChoix = {TChoix::Oui};
+        rentre();
+        QCOMPARE(graphe().NbrePoints, 3);
+        QVERIFY(!QFile::exists(recup));
     }
 
     // The recovery file follows the series: gone when it is emptied or
