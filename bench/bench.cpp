@@ -1130,11 +1130,10 @@ int main(int argc, char* argv[]) {
         TVoiesBode voies = NouvellesVoiesBode();
         int nbre = 0;
         double incX = 0;
-        bool ecretee = false;
         QElapsedTimer chrono;
         chrono.start();
         for (int v = 1; v <= 2; ++v)
-            CreteBalayage(session, voies, v, nbre, incX, ecretee);
+            TraceBalayage(session, voies, v, nbre, incX);
         const double transferts = chrono.elapsed() / 1000.0;
         double limite = 0;
         for (const double f : frequences)

@@ -273,13 +273,15 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
                          .arg(g.NbrePoints)
                          .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString())
                          .arg(r.erreur));
+    const int signal = TArretSignaux::Recu();
+    // A run that recorded nothing failed, whatever the file holds.
+    if (const QString sans = MessageSansPoint(r); !sans.isEmpty() && signal == 0)
+        throw Erreur(sans);
     if (r.refuses > 0)
-        Ecrit(erreurs,
-              QStringLiteral("ondaxis : %1 point(s) refusé(s) par l'analyse.").arg(r.refuses));
+        Ecrit(erreurs, QStringLiteral("ondaxis : %1 point(s) refusé(s).").arg(r.refuses));
     // What the diagram tells, one result a line.
     for (const QString& ligne : bode::LignesResultats(ResultatsBode(g), QChar('.')))
         Ecrit(erreurs, ligne);
-    const int signal = TArretSignaux::Recu();
     if (signal != 0)
         Ecrit(erreurs,
               QStringLiteral("ondaxis : Balayage interrompu après %1 point(s), écrits dans %2")

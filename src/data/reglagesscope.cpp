@@ -49,3 +49,10 @@ double VoltsParDivisionProche(double x) {
 double SecondesParDivisionProche(double x) {
     return Proche(SerieSecondesParDivision(), x);
 }
+
+double DecalageMaxiTDS(double voltsDiv) {
+    // A setting read back may differ from the series in its last digits.
+    if (voltsDiv <= 0.2 * 1.001) return 2;
+    if (voltsDiv <= 5 * 1.001) return 50;
+    return 500;
+}

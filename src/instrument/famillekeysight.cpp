@@ -284,6 +284,19 @@ public:
                                        {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")}};
         return t;
     }
+    // :CHANnel<n>:COUPling AC|DC; :TRIGger[:EDGE]:LEVel <volts>;
+    // :TRIGger:LEVel:ASETup puts the level at 50 % of the signal.
+    const TTextesNiveaux& TextesNiveaux() const override {
+        static const TTextesNiveaux t{QStringLiteral(":CHAN%1:COUP?"),
+                                      QStringLiteral(":CHAN%1:COUP %2"),
+                                      QStringLiteral("AC"),
+                                      QStringLiteral(":TRIG:EDGE:LEV?"),
+                                      QStringLiteral(":TRIG:EDGE:LEV %2"),
+                                      {QStringLiteral(":TRIG:LEV:ASET")}};
+        return t;
+    }
+    // The offset is the value at the screen's centre.
+    double ValeurPosition(double volts, double) const override { return volts; }
     bool AcquisitionAchevee(const QString& reponse) const override {
         try {
             return (LitRegistreKeysight(reponse) & BitMarcheKeysight) == 0;

@@ -288,6 +288,20 @@ public:
                                        {QStringLiteral(":TRIG:SWE AUTO"), QStringLiteral(":RUN")}};
         return t;
     }
+    // :CHANnel<n>:COUPling AC|DC|GND; :TRIGger:EDGe:LEVel <volts>. The
+    // guide gives no "level to 50 %" command: the sweep sets the level it
+    // measured.
+    const TTextesNiveaux& TextesNiveaux() const override {
+        static const TTextesNiveaux t{QStringLiteral(":CHAN%1:COUP?"),
+                                      QStringLiteral(":CHAN%1:COUP %2"),
+                                      QStringLiteral("AC"),
+                                      QStringLiteral(":TRIG:EDG:LEV?"),
+                                      QStringLiteral(":TRIG:EDG:LEV %2"),
+                                      {}};
+        return t;
+    }
+    // The offset adds to the signal: -volts brings `volts` to the middle.
+    double ValeurPosition(double volts, double) const override { return -volts; }
 };
 
 void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,

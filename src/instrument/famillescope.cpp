@@ -1,5 +1,7 @@
 #include "instrument/famillescope.h"
 
+#include "data/reglagesscope.h"
+
 #include "data/journal.h"
 #include "data/mesurestds.h"
 #include "data/nombres.h"
@@ -97,6 +99,48 @@ QString TFamilleScope::RequetePosition(int voie) const {
 
 QString TFamilleScope::CommandePosition(int voie, double valeur) const {
     return Texte(Textes().position, voie, NombreToStrPoint(valeur));
+}
+
+double TFamilleScope::DecalageMaxi(double voltsDiv) const {
+    return DecalageMaxiTDS(voltsDiv);
+}
+
+double TFamilleScope::ValeurPosition(double volts, double voltsDiv) const {
+    return voltsDiv > 0 ? -volts / voltsDiv : 0.0;
+}
+
+QString TFamilleScope::RequeteCouplage(int voie) const {
+    return Texte(TextesNiveaux().requeteCouplage, voie);
+}
+
+QString TFamilleScope::CommandeCouplage(int voie, const QString& reponse) const {
+    return Texte(TextesNiveaux().couplage, voie, ValeurReponse(reponse));
+}
+
+QString TFamilleScope::CommandeCouplageAlternatif(int voie) const {
+    const TTextesNiveaux& t = TextesNiveaux();
+    return t.couplage.isEmpty() ? QString() : Texte(t.couplage, voie, t.alternatif);
+}
+
+QString TFamilleScope::RequeteNiveauDeclenchement(int voie) const {
+    return Texte(TextesNiveaux().requeteNiveau, voie);
+}
+
+QString TFamilleScope::CommandeNiveauDeclenchement(int voie, double volts) const {
+    const QString& t = TextesNiveaux().niveau;
+    return t.isEmpty() ? QString() : Texte(t, voie, NombreToStrPoint(volts));
+}
+
+QString TFamilleScope::CommandeNiveauDeclenchementRemis(int voie, const QString& reponse) const {
+    const QString& t = TextesNiveaux().niveau;
+    return t.isEmpty() ? QString() : Texte(t, voie, ValeurReponse(reponse));
+}
+
+QStringList TFamilleScope::CommandesNiveauMoitie(int voie) const {
+    QStringList r;
+    for (const QString& c : TextesNiveaux().niveauMoitie)
+        r << Texte(c, voie);
+    return r;
 }
 
 QString TFamilleScope::RequeteDeclenchement() const {

@@ -121,6 +121,25 @@ public:
     virtual QString RequetePosition(int voie) const;
     virtual std::optional<double> LitPosition(const QString& reponse) const;
     virtual QString CommandePosition(int voie, double valeur) const;
+    // How far from 0 V the middle of the screen can be brought at
+    // `voltsDiv` (volts), and the value of CommandePosition that brings it
+    // to `volts`: divisions on the Tektronix scopes (a trace moved up shows
+    // lower volts at the middle), the offset in volts elsewhere.
+    virtual double DecalageMaxi(double voltsDiv) const;
+    virtual double ValeurPosition(double volts, double voltsDiv) const;
+    // Input coupling: its query, the setting back from its reply, and AC
+    // coupling (empty where the dialect has none).
+    QString RequeteCouplage(int voie) const;
+    QString CommandeCouplage(int voie, const QString& reponse) const;
+    QString CommandeCouplageAlternatif(int voie) const;
+    // Trigger level of the source `voie`: its query, the setting in volts,
+    // the setting back from the query's reply, and the commands that put it
+    // at the middle of the signal (none where the dialect has no such
+    // command).
+    QString RequeteNiveauDeclenchement(int voie) const;
+    QString CommandeNiveauDeclenchement(int voie, double volts) const;
+    QString CommandeNiveauDeclenchementRemis(int voie, const QString& reponse) const;
+    QStringList CommandesNiveauMoitie(int voie) const;
     // Trigger source: its query, the text that sets it back from the reply,
     // and the setting that triggers on a channel.
     virtual QString RequeteDeclenchement() const;
@@ -153,6 +172,17 @@ protected:
         QStringList marcheLibre;      // {"ACQ:STOPA RUNST", "ACQ:STATE RUN"}
     };
     virtual const TTextesBalayage& Textes() const = 0;
+    // The settings the sweep changes for a DC level: "%1" the channel,
+    // "%2" the value.
+    struct TTextesNiveaux {
+        QString requeteCouplage;       // "CH%1:COUP?"
+        QString couplage;              // "CH%1:COUP %2"
+        QString alternatif;            // "AC": the value of AC coupling
+        QString requeteNiveau;         // "TRIG:MAI:LEV?"
+        QString niveau;                // "TRIG:MAI:LEV %2"
+        QStringList niveauMoitie;      // {"TRIG:MAI SETL"}
+    };
+    virtual const TTextesNiveaux& TextesNiveaux() const = 0;
 };
 
 // What the families' reads of a channel share: the log's first and last

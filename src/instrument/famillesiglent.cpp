@@ -341,6 +341,23 @@ public:
                                        {QStringLiteral("TRMD AUTO")}};
         return t;
     }
+    // Guide, COUPLING: "C1:CPL A1M" (AC, 1 MOhm); TRIG_LEVEL: "C1:TRLV
+    // <volts>", the level of that source; SET50 puts it at the middle of
+    // the signal.
+    const TTextesNiveaux& TextesNiveaux() const override {
+        static const TTextesNiveaux t{QStringLiteral("C%1:CPL?"),  QStringLiteral("C%1:CPL %2"),
+                                      QStringLiteral("A1M"),       QStringLiteral("C%1:TRLV?"),
+                                      QStringLiteral("C%1:TRLV %2"), {QStringLiteral("SET50")}};
+        return t;
+    }
+    // Guide, OFFSET ranges of the SDS1000X-E: +-2 V up to 100 mV/div,
+    // +-20 V up to 1 V/div, +-200 V above; the offset adds to the signal.
+    double DecalageMaxi(double voltsDiv) const override {
+        if (voltsDiv <= 0.1 * 1.001) return 2;
+        if (voltsDiv <= 1 * 1.001) return 20;
+        return 200;
+    }
+    double ValeurPosition(double volts, double) const override { return -volts; }
     std::optional<double> LitPosition(const QString& reponse) const override {
         const std::optional<double> x = NombreSiglent(reponse);
         if (x && std::fabs(*x) > 1e37) return std::nullopt;

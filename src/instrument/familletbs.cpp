@@ -257,7 +257,15 @@ public:
                   QStringLiteral("ACQ:STATE RUN"),
                   QStringLiteral("ACQ:STATE?"),
                   QStringLiteral("0"),
-                  {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")}} {}
+                  {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")}},
+          // CH<x>:COUPling; TRIGger:{MAIn|A}:LEVel, and SETLevel for 50 %.
+          niveaux_{QStringLiteral("CH%1:COUP?"),
+                   QStringLiteral("CH%1:COUP %2"),
+                   QStringLiteral("AC"),
+                   QStringLiteral("TRIG:%1:LEV?").arg(QLatin1String(declenchement)),
+                   QStringLiteral("TRIG:") + QLatin1String(declenchement) +
+                       QStringLiteral(":LEV %2"),
+                   {QStringLiteral("TRIG:%1 SETL").arg(QLatin1String(declenchement))}} {}
     const TFamilleScope& PourIdentite(const QString& identite) const override;
     QString Code() const override { return QStringLiteral("TBS"); }
     QString Nom() const override { return QStringLiteral("Tektronix TBS1000B/1000C/2000"); }
@@ -303,10 +311,12 @@ public:
     }
 
     const TTextesBalayage& Textes() const override { return textes_; }
+    const TTextesNiveaux& TextesNiveaux() const override { return niveaux_; }
 
 private:
     int divisions_;
     TTextesBalayage textes_;
+    TTextesNiveaux niveaux_;
 };
 
 void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,

@@ -71,6 +71,14 @@ public:
             {QStringLiteral("ACQ:STOPA RUNST"), QStringLiteral("ACQ:STATE RUN")}};
         return t;
     }
+    // CH<x>:COUPling AC|DC|GND; TRIGger:MAIn:LEVel <volts>; TRIGger:MAIn
+    // SETLevel puts the level at 50 % of the signal.
+    const TTextesNiveaux& TextesNiveaux() const override {
+        static const TTextesNiveaux t{QStringLiteral("CH%1:COUP?"),     QStringLiteral("CH%1:COUP %2"),
+                                      QStringLiteral("AC"),             QStringLiteral("TRIG:MAI:LEV?"),
+                                      QStringLiteral("TRIG:MAI:LEV %2"), {QStringLiteral("TRIG:MAI SETL")}};
+        return t;
+    }
 };
 
 double TFamilleTDS::MesureVerifiee(TSessionInstrument& s, int voie,

@@ -70,11 +70,25 @@ double Crete(const VecteurOsc& v, int n) {
     return c;
 }
 
-bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv) {
+TTrace TraceDe(const VecteurOsc& v, int n, double voltsDiv) {
+    TTrace t;
+    t.voltsDiv = voltsDiv;
+    const int fin = std::clamp(n, 0, TailleVecteur);
+    if (fin == 0) return t;
+    t.mini = t.maxi = v[0];
+    for (int i = 1; i < fin; ++i) {
+        t.mini = std::min(t.mini, v[i]);
+        t.maxi = std::max(t.maxi, v[i]);
+    }
+    return t;
+}
+
+bool TraceEcretee(const TTrace& t, double centre) {
     // The top and bottom levels are 5 divisions and a fraction of a level
     // from the middle: a sample within a hundredth of a division of five
     // divisions is at the edge.
-    return Crete(v, n) >= (5 - 0.01) * voltsDiv;
+    const double bord = (5 - 0.01) * t.voltsDiv;
+    return t.maxi >= centre + bord || t.mini <= centre - bord;
 }
 
 QString CommandeBaseDeTemps(double secondesDiv) {
@@ -102,11 +116,24 @@ double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double
     return std::isfinite(c) ? std::clamp(c, c1 / 10, c1 * 10) : c1;
 }
 
+QString MessageSansPoint(const TResultatBalayage& r) {
+    if (r.enregistres > 0 || !r.erreur.isEmpty() || r.arrete) return {};
+    if (r.refusesFrequence > 0)
+        return QStringLiteral("Aucun point enregistré : le générateur n'a pas suivi (fréquence "
+                              "commandée %1 Hz, mesurée %2 Hz).")
+            .arg(NombreToStrPoint(r.frequenceCommandee), NombreToStrPoint(r.frequenceMesuree));
+    if (!r.dernierRefus.isEmpty())
+        return QStringLiteral("Aucun point enregistré. %1").arg(r.dernierRefus);
+    return QStringLiteral("Aucun point enregistré : l'analyse a refusé chaque point.");
+}
+
 namespace {
 
-// A curve uses the screen well from one division of peak up to the edge:
-// outside that, the next acquisition takes a better sensitivity.
+// A curve uses the screen well from one division of half swing up to the
+// edge: outside that, the next acquisition takes a better sensitivity.
 constexpr double DivisionsMini = 1.0;
+// A centre off by less than this many divisions is not moved.
+constexpr double EcartCentreMini = 0.2;
 
 } // namespace
 
@@ -118,9 +145,16 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     const TFamilleScope& famille = a.famille ? *a.famille : FamilleTDS();
     // The scope's number of the modes' channel 1 or 2.
     const auto voie = [&a](int v) { return v == 2 ? a.paire.seconde : a.paire.premiere; };
+    const auto note = [&a](const QString& ligne) {
+        if (a.note) a.note(QStringLiteral("Balayage : ") + ligne);
+    };
     // Both channels start from what the generator's amplitude needs.
     std::array<double, 3> volts{0, VoltsParDivisionPour(p.amplitude),
                                 VoltsParDivisionPour(p.amplitude)};
+    // The volts at the middle of each channel's screen (its position), and
+    // whether the channel was switched to AC coupling for the run.
+    std::array<double, 3> centre{0, 0, 0};
+    std::array<bool, 3> alternatif{false, false, false};
     std::array<std::vector<std::pair<double, double>>, 3> cretes;
     // A stop asked during a wait or an exchange ends the run there.
     const auto arrete = [&] {
@@ -129,7 +163,8 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     };
     // What the run changes on the scope, to put back.
     std::array<std::optional<double>, 3> positions;
-    QString declenchement;
+    std::array<QString, 3> couplages;
+    QString declenchement, niveau;
     bool prepare = false;
     // One single acquisition, awaited until complete.
     const auto acquiert = [&](double secondesDiv) {
@@ -152,11 +187,49 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             a.attend(pas);
         }
     };
-    // The sensitivity that shows a peak `c` (V) well; `ecretee` asks more.
-    const auto sensibilite = [&](int v, double c, bool ecretee) {
-        if (ecretee)
-            return std::max(VoltsParDivisionSuivant(volts[size_t(v)]), VoltsParDivisionPour(10 * c));
-        return VoltsParDivisionPour(c);
+    // The trigger level at the reference's DC level, where it crosses.
+    double niveauFixe = std::numeric_limits<double>::quiet_NaN();
+    const auto niveauSur = [&](double volts, double pasDivision) {
+        if (std::isfinite(niveauFixe) && std::fabs(volts - niveauFixe) < 0.1 * pasDivision) return;
+        const QString c = famille.CommandeNiveauDeclenchement(voie(ref), volts);
+        if (c.isEmpty()) return;
+        a.reglage(c);
+        niveauFixe = volts;
+    };
+    // Puts the middle of channel v's screen at `volts`, by its position
+    // where the scope's range allows at the sensitivity `vd`, otherwise by
+    // AC coupling, which leaves only the swing; says which in the log.
+    const auto centre_sur = [&](int v, double volts, double vd) {
+        if (alternatif[size_t(v)]) return false;
+        if (std::fabs(volts - centre[size_t(v)]) < EcartCentreMini * vd) return false;
+        if (std::fabs(volts) <= famille.DecalageMaxi(vd)) {
+            a.reglage(famille.CommandePosition(voie(v), famille.ValeurPosition(volts, vd)));
+            centre[size_t(v)] = volts;
+            note(QStringLiteral("CH%1 centrée sur son niveau continu de %2 V par sa position")
+                     .arg(voie(v))
+                     .arg(NombreToStrPoint(volts)));
+            return true;
+        }
+        const QString ac = famille.CommandeCouplageAlternatif(voie(v));
+        if (ac.isEmpty()) return false;
+        // The coupling as it was, to put back at the end.
+        if (a.requete) couplages[size_t(v)] = a.requete(famille.RequeteCouplage(voie(v)));
+        if (centre[size_t(v)] != 0) a.reglage(famille.CommandePosition(voie(v), 0));
+        a.reglage(ac);
+        alternatif[size_t(v)] = true;
+        centre[size_t(v)] = 0;
+        note(QStringLiteral("CH%1 en couplage alternatif : son niveau continu de %2 V est hors de "
+                            "portée de la position à %3 V/div")
+                 .arg(voie(v))
+                 .arg(NombreToStrPoint(volts))
+                 .arg(NombreToStrPoint(vd)));
+        return true;
+    };
+    const auto sensibiliteSur = [&](int v, double vd) {
+        if (std::fabs(vd / volts[size_t(v)] - 1) < 1e-6) return false;
+        volts[size_t(v)] = vd;
+        a.reglage(famille.CommandeSensibilite(voie(v), vd));
+        return true;
     };
     try {
         // Without both curves nothing could be measured: nothing is set.
@@ -169,6 +242,8 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                 positions[size_t(v)] =
                     famille.LitPosition(a.requete(famille.RequetePosition(voie(v)))).value_or(0.0);
             declenchement = a.requete(famille.RequeteDeclenchement());
+            if (const QString q = famille.RequeteNiveauDeclenchement(voie(ref)); !q.isEmpty())
+                niveau = a.requete(q);
         }
         prepare = true;
         for (int v = 1; v <= 2; ++v) {
@@ -176,6 +251,10 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             a.reglage(famille.CommandeSensibilite(voie(v), volts[size_t(v)]));
         }
         a.reglage(famille.CommandeDeclenchementVoie(voie(ref)));
+        // The level at the middle of the reference's swing, as the scope
+        // finds it, so that a DC level or a small signal still triggers.
+        for (const QString& c : famille.CommandesNiveauMoitie(voie(ref)))
+            a.reglage(c);
         for (const QString& c : famille.CommandesSequenceUnique())
             a.reglage(c);
         for (int i = 0; i < n && !r.arrete; ++i) {
@@ -191,36 +270,61 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             // The sensitivities the trend of the last points predicts.
             for (int v = 1; v <= 2; ++v) {
                 const double c = CretePrevue(cretes[size_t(v)], f);
-                if (!(c > 0)) continue;
-                const double nouveau = VoltsParDivisionPour(c);
-                if (std::fabs(nouveau / volts[size_t(v)] - 1) < 1e-6) continue;
-                volts[size_t(v)] = nouveau;
-                a.reglage(famille.CommandeSensibilite(voie(v), nouveau));
+                if (c > 0) sensibiliteSur(v, VoltsParDivisionPour(c));
             }
             a.attend(p.attenteMs);
             if (arrete()) break;
             acquiert(s);
             if (arrete()) break;
-            // Both curves of that acquisition; a clipped or thin one takes a
-            // better sensitivity and a new acquisition, a few times at most.
-            std::array<double, 3> c{};
+            // Both curves of that acquisition, judged on their swing around
+            // their DC level: a clipped or thin one, or one off the middle
+            // of its screen, takes a better setting and a new acquisition,
+            // a few times at most.
+            std::array<TTrace, 3> t{};
+            QString mince;
             for (int essai = 0; essai < 8 && !r.arrete; ++essai) {
                 bool change = false;
+                mince.clear();
                 for (int v = 1; v <= 2; ++v) {
-                    bool ecretee = false;
-                    c[size_t(v)] = a.crete(v, ecretee);
-                    const double vd = volts[size_t(v)];
-                    if (!ecretee && c[size_t(v)] >= DivisionsMini * vd) continue;
-                    const double nouveau = sensibilite(v, c[size_t(v)], ecretee);
-                    if (std::fabs(nouveau / vd - 1) < 1e-6) continue;
-                    volts[size_t(v)] = nouveau;
-                    a.reglage(famille.CommandeSensibilite(voie(v), nouveau));
-                    change = true;
+                    t[size_t(v)] = a.trace(v);
+                    const TTrace& tv = t[size_t(v)];
+                    // What the scope took, which a probe or a model may set
+                    // above what was asked.
+                    const double vd = tv.voltsDiv > 0 ? tv.voltsDiv : volts[size_t(v)];
+                    volts[size_t(v)] = vd;
+                    const double demi = tv.DemiExcursion();
+                    if (TraceEcretee(tv, centre[size_t(v)])) {
+                        // Off the screen: a wider one, around what shows.
+                        // What shows is at most the screen: ten times it
+                        // climbs fast without passing a signal that fits.
+                        const double large =
+                            std::max(VoltsParDivisionSuivant(vd), VoltsParDivisionPour(10 * demi));
+                        change |= sensibiliteSur(v, large);
+                        change |= centre_sur(v, tv.Centre(), large);
+                        continue;
+                    }
+                    const double juste = VoltsParDivisionPour(demi);
+                    change |= centre_sur(v, tv.Centre(), std::min(juste, vd));
+                    if (demi >= DivisionsMini * vd) continue;
+                    if (juste < vd * (1 - 1e-6) && sensibiliteSur(v, juste)) {
+                        change = true;
+                        continue;
+                    }
+                    mince = QStringLiteral("L'excursion de CH%1 (%2 V crête) tient sur moins "
+                                           "d'une division à %3 V/div, le plus petit calibre "
+                                           "que l'oscilloscope a pris : le point n'est pas "
+                                           "enregistré.")
+                                .arg(voie(v))
+                                .arg(NombreToStrPoint(demi))
+                                .arg(NombreToStrPoint(vd));
                 }
                 if (!change) break;
                 acquiert(s);
                 arrete();
             }
+            if (r.arrete) break;
+            // The trigger follows the reference's DC level.
+            niveauSur(t[size_t(ref)].Centre(), volts[size_t(ref)]);
             // The average of further acquisitions at the same settings.
             for (int k = 2; k <= p.moyenne && a.cumule && !r.arrete; ++k) {
                 acquiert(s);
@@ -228,11 +332,23 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             }
             if (r.arrete) break;
             for (int v = 1; v <= 2; ++v)
-                cretes[size_t(v)].emplace_back(f, c[size_t(v)]);
-            if (a.enregistre(f))
-                ++r.enregistres;
-            else
+                cretes[size_t(v)].emplace_back(f, t[size_t(v)].DemiExcursion());
+            if (!mince.isEmpty()) {
+                // Too few levels of the digitizer to measure: never recorded.
                 ++r.refuses;
+                r.dernierRefus = mince;
+                note(QStringLiteral("point refusé à %1 Hz : %2").arg(NombreToStrPoint(f), mince));
+                if (a.refus) a.refus(f, mince);
+            } else if (const TIssuePoint issue = a.enregistre(f); issue.enregistre) {
+                ++r.enregistres;
+            } else {
+                ++r.refuses;
+                if (issue.frequenceEcartee) {
+                    ++r.refusesFrequence;
+                    r.frequenceCommandee = f;
+                    r.frequenceMesuree = issue.frequenceMesuree;
+                }
+            }
             // A stop asked during the last point's exchanges ends nothing.
             if (a.arret && a.arret()) {
                 r.arrete = i + 1 < n;
@@ -244,16 +360,23 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     } catch (const std::exception& e) {
         r.erreur = QString::fromUtf8(e.what());
     }
-    // The scope as it was: free running, its trigger source and positions.
+    // The scope as it was: free running, its trigger, couplings and positions.
     if (prepare) {
         try {
             for (const QString& c : famille.CommandesMarcheLibre())
                 a.reglage(c);
             if (!ValeurReponse(declenchement).isEmpty())
                 a.reglage(famille.CommandeDeclenchement(declenchement));
-            for (int v = 1; v <= 2; ++v)
+            if (!ValeurReponse(niveau).isEmpty())
+                if (const QString c = famille.CommandeNiveauDeclenchementRemis(voie(ref), niveau);
+                    !c.isEmpty())
+                    a.reglage(c);
+            for (int v = 1; v <= 2; ++v) {
+                if (alternatif[size_t(v)] && !ValeurReponse(couplages[size_t(v)]).isEmpty())
+                    a.reglage(famille.CommandeCouplage(voie(v), couplages[size_t(v)]));
                 if (positions[size_t(v)])
                     a.reglage(famille.CommandePosition(voie(v), *positions[size_t(v)]));
+            }
         } catch (const std::exception&) {
             // The scope that failed the run was told why already.
         }

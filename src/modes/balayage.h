@@ -61,11 +61,37 @@ double VoltsParDivisionPour(double crete);
 // The next larger setting (a clipped curve), at most 50 V.
 double VoltsParDivisionSuivant(double voltsDiv);
 
-// Whether a curve of `n` samples read at `voltsDiv` reaches the top or
-// the bottom of the screen (five divisions from the middle).
-bool CourbeEcretee(const VecteurOsc& v, int n, double voltsDiv);
 // Largest magnitude of the first `n` samples.
 double Crete(const VecteurOsc& v, int n);
+
+// A channel's curve as the sweep judges it: the extremes of its samples
+// (volts) and the sensitivity the scope took, as its curve reports it
+// (a x10 probe, a model's limit: not always the one asked).
+struct TTrace {
+    double mini = 0;
+    double maxi = 0;
+    double voltsDiv = 0;
+    // Half the swing, the peak of the signal's alternating part.
+    double DemiExcursion() const { return (maxi - mini) / 2; }
+    // The middle of the swing: the signal's DC level.
+    double Centre() const { return (maxi + mini) / 2; }
+};
+// The extremes of the first `n` samples; `voltsDiv` as given.
+TTrace TraceDe(const VecteurOsc& v, int n, double voltsDiv);
+// Whether a trace reaches the top or the bottom of the screen, the screen
+// being five divisions each side of `centre` volts.
+bool TraceEcretee(const TTrace& t, double centre);
+
+// How one point of the run ended, from the recording.
+struct TIssuePoint {
+    bool enregistre = false;
+    // The point was refused because the frequency measured on the curves
+    // was too far from the one commanded: the generator did not follow.
+    bool frequenceEcartee = false;
+    double frequenceMesuree = 0; // Hz, when frequenceEcartee
+    TIssuePoint() = default;
+    TIssuePoint(bool fait) : enregistre(fait) {} // NOLINT: a plain yes or no
+};
 
 // What a run drives: the generator, the scope's settings and queries, a
 // fresh curve's peak, the Bode mode's recording of a point, the waits, the
@@ -88,14 +114,16 @@ struct TActionsBalayage {
     // Without it the scope's settings are not read back nor restored and
     // an acquisition is taken as done at once.
     std::function<QString(const QString& requete)> requete;
-    // Reads channel `voie` (1 or 2) of the last acquisition: the peak in
-    // volts; `ecretee` when the curve reaches the top or the bottom of
-    // the screen.
-    std::function<double(int voie, bool& ecretee)> crete;
+    // Reads channel `voie` (1 or 2) of the last acquisition.
+    std::function<TTrace(int voie)> trace;
     // Records the point from the curves just read as the "Enregistre"
-    // button does; `f` is the frequency asked of the generator. False when
-    // the point was refused (its message already given).
-    std::function<bool(double f)> enregistre;
+    // button does; `f` is the frequency asked of the generator. Not
+    // recorded when the point was refused (its message already given).
+    std::function<TIssuePoint(double f)> enregistre;
+    // A line for the debug log (what the run did to a channel).
+    std::function<void(const QString& ligne)> note;
+    // A point the run's own checks refused (logged already), with why.
+    std::function<void(double f, const QString& motif)> refus;
     // Reads both curves of a further acquisition into the average of the
     // `k` taken for the point (the curves read so far hold k - 1).
     std::function<void(int k)> cumule;
@@ -118,7 +146,15 @@ struct TActionsBalayage {
 
 struct TResultatBalayage {
     int enregistres = 0;   // points recorded
-    int refuses = 0;       // points the analysis refused
+    int refuses = 0;       // points refused (the analysis, the checks)
+    // Of those, the points whose measured frequency was off the one
+    // commanded, with the last such pair (Hz).
+    int refusesFrequence = 0;
+    double frequenceCommandee = 0;
+    double frequenceMesuree = 0;
+    // The reason of the last point refused by the run's own checks (a
+    // swing too small for the scope's sensitivity), empty otherwise.
+    QString dernierRefus;
     bool arrete = false;   // stopped by the user
     bool plein = false;    // ended by the series' limit
     QString erreur;        // the instrument error that ended the run
@@ -136,6 +172,10 @@ QString CommandeSensibilite(int voie, double voltsDiv);
 
 // The message of a run that cannot start for lack of a channel.
 QString MessageDeuxVoies();
+
+// Why a run that recorded nothing did so, for the user; empty when it
+// recorded a point or ended on an error or a stop of its own.
+QString MessageSansPoint(const TResultatBalayage& r);
 
 // Runs the sweep; an instrument error ends it with its message, the points
 // already recorded are kept.

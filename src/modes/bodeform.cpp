@@ -412,6 +412,7 @@ bool TBodeForm::EnregistrePoint(const TOptionsPointBode& options) {
     voieRef = NumVoieRG->ItemIndex() + 1;
     bool gammeModifiee = false;
     const TPointBode point = LectureCourbes(gammeModifiee, options);
+    dernierPoint_ = point;
     lectureEnCours_ = false;
     if (point != TPointBode::Mesure) return false;
 
@@ -808,6 +809,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     a.enregistre = [&](double f) {
         QString motif;
         bool fait = false;
+        dernierPoint_ = TPointBode::Refuse;
         {
             const TMessagesRetenus retenus([&motif](const QString& m) {
                 if (motif.isEmpty()) motif = m;
@@ -828,7 +830,17 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
                                           .arg(dernierRefus));
             progression(indice, total, frequence);
         }
-        return fait;
+        TIssuePoint issue(fait);
+        if (dernierPoint_ == TPointBode::FrequenceEcartee) {
+            issue.frequenceEcartee = true;
+            issue.frequenceMesuree = Graphe->voie[0]->valeurCourante;
+        }
+        return issue;
+    };
+    a.refus = [&](double, const QString& motif) {
+        ++refus;
+        dernierRefus = motif;
+        progression(indice, total, frequence);
     };
     a.attend = [&](int ms) { AttendInterruptible(ms, [&] { return arretDemande_; }); };
     a.arret = [&] {
@@ -845,8 +857,8 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     {
         const TSaisieBalayage saisie(ArreterBtn);
         TParametresBalayage q = p;
-    q.voieRef = voieRef = NumVoieRG->ItemIndex() + 1;
-    r = ::Balaye(q, a);
+        q.voieRef = voieRef = NumVoieRG->ItemIndex() + 1;
+        r = ::Balaye(q, a);
     }
     BalayageProgress->setValue(BalayageProgress->maximum());
     const QString refuses =
@@ -855,6 +867,10 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         Dialogues().Erreur(QStringLiteral("Balayage interrompu après %1 point(s) : %2")
                                .arg(r.enregistres)
                                .arg(r.erreur));
+    } else if (const QString sans = MessageSansPoint(r); !sans.isEmpty()) {
+        // Nothing recorded: said as a failure, with its reason.
+        Statut(sans);
+        Dialogues().Erreur(sans);
     } else if (r.plein) {
         Statut(QStringLiteral("Balayage arrêté : limite de %1 points atteinte, %2 point(s) "
                               "enregistré(s)")

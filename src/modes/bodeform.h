@@ -117,6 +117,8 @@ private:
     void OscilloPaint(QPainter& painter, const QRect& zone);
     // Reads both curves and analyses them (the status line tells the
     // reading of each channel); a failed transfer is passed on.
+    // How the last reading of a point ended.
+    TPointBode dernierPoint_ = TPointBode::Mesure;
     TPointBode LectureCourbes(bool& gammeModifiee, const TOptionsPointBode& options);
     // The label text of a channel's current value, as shown.
     static QString TexteValeur(const Tvoie& v);

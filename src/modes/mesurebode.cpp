@@ -55,7 +55,7 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
         if (!ecart.isEmpty()) {
             journal.Ecrit(QStringLiteral("Bode : ") + ecart);
             Informe(ecart);
-            return TPointBode::Refuse;
+            return TPointBode::FrequenceEcartee;
         }
     }
     journal.Ecrit(QStringLiteral("Bode : calculGainPhase"));
@@ -178,14 +178,14 @@ QString RequeteBalayage(TSessionInstrument& session, const QString& requete) {
     return reponse;
 }
 
-double CreteBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie, int& nbrePointsOsc,
-                     double& incX, bool& ecretee) {
+TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
+                     int& nbrePointsOsc, double& incX) {
     double mini = 0, maxi = 0;
     session.LitVoie(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
                     incX);
-    // The screen is five divisions each side of the trace's zero.
-    ecretee = CourbeEcretee(voies[size_t(voie)]->Valeur, nbrePointsOsc, maxi / 5);
-    return Crete(voies[size_t(voie)]->Valeur, nbrePointsOsc);
+    // The screen the read gives is five divisions each side of the trace's
+    // zero, at the sensitivity the scope reported.
+    return TraceDe(voies[size_t(voie)]->Valeur, nbrePointsOsc, (maxi - mini) / 10);
 }
 
 void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc) {
@@ -215,9 +215,10 @@ TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJou
         tvc.WriteString(c);
     };
     a.requete = [&session](const QString& q) { return RequeteBalayage(session, q); };
-    a.crete = [&session, &voies, &nbrePointsOsc, &incX](int v, bool& ecretee) {
-        return CreteBalayage(session, voies, v, nbrePointsOsc, incX, ecretee);
+    a.trace = [&session, &voies, &nbrePointsOsc, &incX](int v) {
+        return TraceBalayage(session, voies, v, nbrePointsOsc, incX);
     };
+    a.note = [&journal](const QString& ligne) { journal.Ecrit(ligne); };
     a.cumule = [&session, &voies, &nbrePointsOsc](int k) {
         CumuleCourbes(session, voies, k, nbrePointsOsc);
     };
@@ -239,12 +240,18 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
         ActionsInstruments(tvc, session, journal, generateur, voies, nbrePointsOsc, incX, graphe);
     a.enregistre = [&](double f) {
         bool gamme = false;
-        if (MesurePointBode(session, journal, voies, nbrePointsOsc, incX, nbrePointsPeriode, graphe,
-                            1, gamme, {}, {true, f}) != TPointBode::Mesure)
-            return false;
+        const TPointBode point = MesurePointBode(session, journal, voies, nbrePointsOsc, incX,
+                                                 nbrePointsPeriode, graphe, 1, gamme, {}, {true, f});
+        TIssuePoint issue;
+        if (point == TPointBode::FrequenceEcartee) {
+            issue.frequenceEcartee = true;
+            issue.frequenceMesuree = graphe.voie[0]->valeurCourante;
+        }
+        if (point != TPointBode::Mesure) return issue;
         EnregistrePointBode(graphe);
         if (apresPoint) apresPoint();
-        return true;
+        issue.enregistre = true;
+        return issue;
     };
     a.attend = [&arret](int ms) {
         if (arret)

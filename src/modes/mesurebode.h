@@ -27,7 +27,8 @@ TVoiesBode NouvellesVoiesBode();
 enum class TPointBode {
     Mesure,        // gain and phase in the graph's current values
     VoiesEteintes, // "Deux voies actives nécessaires…" was shown
-    Refuse         // the analysis refused the curves (its message was shown)
+    Refuse,        // the analysis refused the curves (its message was shown)
+    FrequenceEcartee // the frequency measured is off the one commanded (shown)
 };
 
 // Reads both curves (CH2 is not asked when CH1 is off) and analyses them
@@ -77,10 +78,10 @@ void InitGrapheBode(Tgraphe& graphe);
 // A query of the sweep to the scope through the session (logged); a
 // failure is thrown.
 QString RequeteBalayage(TSessionInstrument& session, const QString& requete);
-// Reads channel `voie` of the last acquisition into `voies`: its peak (V)
-// and whether it reaches the edge of the screen.
-double CreteBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie, int& nbrePointsOsc,
-                     double& incX, bool& ecretee);
+// Reads channel `voie` of the last acquisition into `voies`: the extremes
+// of its samples and the sensitivity the scope reports with the curve.
+TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
+                     int& nbrePointsOsc, double& incX);
 
 // Both curves of a further acquisition read and averaged into `voies`,
 // which holds the average of `k` - 1 (k >= 2). A curve of another length

@@ -9,6 +9,8 @@
 //   :CHANnel<n>:OFFSet <V> (and ?)             the value at the screen's centre
 //   :TIMebase:SCALe <s/div> (and ?)            +2.50000000E-04
 //   :TRIGger[:EDGE]:SOURce CHANnel<n> (and ?)  CHAN1
+//   :TRIGger[:EDGE]:LEVel <V> (and ?)  :TRIGger:LEVel:ASETup (the level at 50 %)
+//   :CHANnel<n>:COUPling AC|DC (and ?)
 //   :TRIGger:SWEep {AUTO|NORMal} (and ?)       AUTO
 //   :WAVeform:SOURce CHANnel<n> (and ?)        CHAN1
 //   :WAVeform:FORMat {BYTE|WORD} (and ?)       BYTE
@@ -187,6 +189,12 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
         s.DemarreAcquisition();
     };
 
+    const auto niveau = [](S& s, C&) { return Nr3Keysight(s.niveauDeclenchement_); };
+    const auto fixeNiveau = [](S& s, C& c) {
+        // ":TRIG:EDGE:LEV 0.5" or ":TRIG:EDGE:LEV 0.5,CHAN1"
+        if (const auto x = LitReel(c.arguments.section(QLatin1Char(','), 0, 0)))
+            s.niveauDeclenchement_ = *x;
+    };
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
         const std::vector<Commande> propres = {
@@ -203,7 +211,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
              [](S& s, C& c) { return Nr3Keysight(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments); x && *x > 0)
-                     s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+                     s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
              }},
             // The offset is the value at the screen's centre: a trace moved
             // up by p divisions shows -p x V/div there.
@@ -216,9 +224,22 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments)) {
                      Voie& v = s.VoieNo(c.voie);
-                     v.position = std::clamp(-*x / v.voltsDiv, -10.0, 10.0);
+                     s.FixePosition(c.voie, -*x / v.voltsDiv);
                  }
              }},
+            {{"CHANnel<n>", "COUPling"},
+             {},
+             [](S& s, C& c) {
+                 return s.VoieNo(c.voie).alternatif ? QStringLiteral("AC") : QStringLiteral("DC");
+             },
+             [](S& s, C& c) {
+                 const QString a = c.arguments.trimmed().toUpper();
+                 if (a == QLatin1String("AC") || a == QLatin1String("DC"))
+                     s.VoieNo(c.voie).alternatif = a == QLatin1String("AC");
+             }},
+            {{"TRIGger", "EDGE", "LEVel"}, {}, niveau, fixeNiveau},
+            {{"TRIGger", "LEVel"}, {}, niveau, fixeNiveau},
+            {{"TRIGger", "LEVel", "ASETup"}, {}, {}, [](S& s, C&) { s.NiveauMoitie(); }},
             {{"TIMebase", "SCALe"}, {}, echelleH, fixeEchelleH},
             {{"TRIGger", "EDGE", "SOURce"}, {}, sourceDecl, fixeSourceDecl},
             {{"TRIGger", "SOURce"}, {}, sourceDecl, fixeSourceDecl},

@@ -20,6 +20,7 @@
 //   :TIMebase[:MAIN]:SCALe <s/div> (and ?)  2.500000e-04
 //   :TIMebase:MODE MAIN|XY|ROLL (and ?)
 //   :TRIGger:EDGe:SOURce CHANnel<n> (and ?) CHAN1
+//   :TRIGger:EDGe:LEVel <volts> (and ?)     :CHANnel<n>:COUPling AC|DC|GND (and ?)
 //   :TRIGger:SWEep AUTO|NORMal|SINGle (and ?)
 //   :TRIGger:STATus?      TD free running, WAIT while a single acquisition
 //                         waits, STOP once taken or stopped
@@ -194,7 +195,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
              [](S& s, C& c) { return Scientifique(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments); x && *x > 0)
-                     s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+                     s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
              }},
             // The offset in volts is the trace's position times its scale.
             {{"CHANnel<n>", "OFFSet"},
@@ -206,7 +207,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments)) {
                      Voie& v = s.VoieNo(c.voie);
-                     v.position = std::clamp(*x / v.voltsDiv, -10.0, 10.0);
+                     s.FixePosition(c.voie, *x / v.voltsDiv);
                  }
              }},
             {{"TIMebase", "SCALe"}, {}, echelleH, regleEchelleH},
@@ -217,6 +218,22 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
              [](S& s, C& c) {
                  const QString mode = Choix(c.arguments, {"MAIN", "XY", "ROLL"});
                  if (!mode.isEmpty()) s.xy_ = mode == QLatin1String("XY");
+             }},
+            {{"CHANnel<n>", "COUPling"},
+             {},
+             [](S& s, C& c) {
+                 return s.VoieNo(c.voie).alternatif ? QStringLiteral("AC") : QStringLiteral("DC");
+             },
+             [](S& s, C& c) {
+                 const QString a = Choix(c.arguments, {"AC", "DC", "GND"});
+                 if (a == QLatin1String("AC") || a == QLatin1String("DC"))
+                     s.VoieNo(c.voie).alternatif = a == QLatin1String("AC");
+             }},
+            {{"TRIGger", "EDGe", "LEVel"},
+             {},
+             [](S& s, C&) { return Scientifique(s.niveauDeclenchement_); },
+             [](S& s, C& c) {
+                 if (const auto x = LitReel(c.arguments)) s.niveauDeclenchement_ = *x;
              }},
             {{"TRIGger", "EDGe", "SOURce"},
              {},

@@ -10,6 +10,8 @@
 //   WFSU | WAVEFORM_SETUP SP,<n>,NP,<n>,FP,<n> (and ?)
 //   C<n>:WF? | WAVEFORM? DAT2               C<n>:PAVA? | PARAMETER_VALUE? <item>
 //   TRSE | TRIG_SELECT EDGE,SR,C<n>[,HT,OFF] (and ?)
+//   C<n>:CPL | COUPLING A1M|D1M (and ?)     C<n>:TRLV | TRIG_LEVEL <V> (and ?)
+//   SET50 | SETTO%50 (the trigger level at the middle of the signal)
 //   TRMD | TRIG_MODE AUTO|NORM|SINGLE|STOP (and ?)
 //   ARM | ARM_ACQUISITION    STOP    SAST? | SAMPLE_STATUS?
 // Numbers, numbers may carry a unit and an SI prefix ("500mV", "1E-3").
@@ -156,7 +158,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
                                },
                                [](S& s, C& c) {
                                    if (const auto x = Nombre(c.arguments); x && *x > 0)
-                                       s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+                                       s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
                                }};
     // The offset in volts is the trace's position in divisions times its
     // volts per division: volts = code x vdiv / 25 - offset.
@@ -170,7 +172,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
                                [](S& s, C& c) {
                                    if (const auto x = Nombre(c.arguments)) {
                                        Voie& v = s.VoieNo(c.voie);
-                                       v.position = std::clamp(*x / v.voltsDiv, -10.0, 10.0);
+                                       s.FixePosition(c.voie, *x / v.voltsDiv);
                                    }
                                }};
     const auto tdiv =
@@ -296,6 +298,33 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
                     s.sourceDeclenchement_ = n;
             }
         }};
+    // COUPLING: "C1:CPL D1M" (A1M, D1M, A50, D50, GND): A for AC.
+    const auto cpl = Commande{{},
+                              {},
+                              [repond, voie](S& s, C& c) {
+                                  const QString x = s.VoieNo(c.voie).alternatif
+                                                        ? QStringLiteral("A1M")
+                                                        : QStringLiteral("D1M");
+                                  return repond(s, c, voie(c, "CPL"), x, x);
+                              },
+                              [](S& s, C& c) {
+                                  const QString x = c.arguments.trimmed().toUpper();
+                                  if (x == QLatin1String("A1M") || x == QLatin1String("D1M"))
+                                      s.VoieNo(c.voie).alternatif = x.startsWith(QLatin1Char('A'));
+                              }};
+    // TRIG_LEVEL: "C1:TRLV 5.00E-01V", the level of the source's trigger;
+    // SET50 puts it at the middle of the signal.
+    const auto trlv = Commande{{},
+                               {},
+                               [repond, voie](S& s, C& c) {
+                                   const QString x = Scientifique(s.niveauDeclenchement_, 2);
+                                   return repond(s, c, voie(c, "TRLV"), x + QLatin1Char('V'), x);
+                               },
+                               [](S& s, C& c) {
+                                   if (const auto x = Nombre(c.arguments))
+                                       s.niveauDeclenchement_ = *x;
+                               }};
+    const auto set50 = Commande{{}, {}, {}, [](S& s, C&) { s.NiveauMoitie(); }};
     const auto trmd =
         Commande{{},
                  {},
@@ -367,6 +396,12 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
             t.push_back(sous(pava, {QStringLiteral("C<n>"), QLatin1String(nom)}));
         for (const char* nom : {"TRSE", "TRIG_SELECT"})
             t.push_back(sous(trse, {QLatin1String(nom)}));
+        for (const char* nom : {"CPL", "COUPLING"})
+            t.push_back(sous(cpl, {QStringLiteral("C<n>"), QLatin1String(nom)}));
+        for (const char* nom : {"TRLV", "TRIG_LEVEL"})
+            t.push_back(sous(trlv, {QStringLiteral("C<n>"), QLatin1String(nom)}));
+        for (const char* nom : {"SET50", "SETTO%50"})
+            t.push_back(sous(set50, {QLatin1String(nom)}));
         for (const char* nom : {"TRMD", "TRIG_MODE"})
             t.push_back(sous(trmd, {QLatin1String(nom)}));
         for (const char* nom : {"ARM", "ARM_ACQUISITION"})

@@ -12,6 +12,8 @@
 //   CH<n>:POSition <div> (and ?)         -1.5000E+0
 //   HORizontal:SCAle <s/div> (and ?)     250.0000E-6
 //   TRIGger:A:EDGE:SOUrce CH<n> (and ?)  CH1
+//   TRIGger:A:LEVel <V> (and ?)          TRIGger:A SETLevel (the level at 50 %)
+//   CH<n>:COUPling AC|DC (and ?)
 //   ACQuire:STOPAfter RUNSTop|SEQuence (and ?)   RUNSTOP or SEQUENCE
 //   ACQuire:STATE RUN|ON|1|STOP|OFF|0 (and ?)    1 while running, 0 once a
 //                                        single sequence is acquired
@@ -88,6 +90,11 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
         };
     };
 
+    // A TDS command under the TBS's own nodes.
+    const auto Renomme = [](Commande c, std::vector<QString> noeuds) {
+        c.noeuds = std::move(noeuds);
+        return c;
+    };
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
         const std::vector<Commande> propres = {
@@ -99,14 +106,14 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
              [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).voltsDiv); },
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments); x && *x > 0)
-                     s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+                     s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
              }},
             {{"CH<n>", "POSition"},
              {},
              [](S& s, C& c) { return NombreTBS(s.VoieNo(c.voie).position); },
              [](S& s, C& c) {
                  if (const auto x = LitReel(c.arguments))
-                     s.VoieNo(c.voie).position = std::clamp(*x, -10.0, 10.0);
+                     s.FixePosition(c.voie, *x);
              }},
             {{"HORizontal", "SCAle"},
              {},
@@ -115,6 +122,9 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
                  if (const auto x = LitReel(c.arguments); x && *x > 0)
                      s.secondesDiv_ = SecondesParDivisionProche(*x);
              }},
+            CommandeTDS({"CH<n>", "COUPling"}),
+            Renomme(CommandeTDS({"TRIGger", "MAIn", "LEVel"}), {"TRIGger", "A", "LEVel"}),
+            Renomme(CommandeTDS({"TRIGger", "MAIn"}), {"TRIGger", "A"}),
             {{"TRIGger", "A", "EDGE", "SOUrce"},
              {},
              [](S& s, C&) { return QStringLiteral("CH%1").arg(s.sourceDeclenchement_); },

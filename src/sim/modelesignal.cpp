@@ -323,8 +323,19 @@ double TModeleSignal::PasseBas(double t) const {
     return e.depart[0];
 }
 
+double TModeleSignal::Continu(int voie) const {
+    if (voie != 2) return generateur.decalage;
+    const double passe = circuit == crDirect ? 1.0 : Transmittance(0.0).real();
+    return generateur.decalage * passe + decalageSortie;
+}
+
 double TModeleSignal::Valeur(int voie, double t) const {
-    if (voie != 2 || circuit == crDirect) return Generateur(t);
+    if (voie != 2) return Generateur(t);
+    return Sortie(t) + decalageSortie;
+}
+
+double TModeleSignal::Sortie(double t) const {
+    if (circuit == crDirect) return Generateur(t);
     if (circuit == crPasseBas) return PasseBas(t);
     if (circuit == crPasseBande || circuit == crEchelleRC) return Etages(t);
     // High-pass: the voltage across R is the input less the voltage across C.

@@ -39,6 +39,12 @@ public:
     // Quality factor of the band-pass, > 0: sqrt(L / C) / R. Its -3 dB
     // bandwidth is coupure / qualite.
     double qualite = 1.0;
+    // A DC level on the circuit's output alone, volts (a biased stage).
+    double decalageSortie = 0.0;
+
+    // The DC level of channel `voie` (1: the generator's offset, 2: what the
+    // circuit passes of it, plus decalageSortie).
+    double Continu(int voie) const;
 
     // Value in volts of channel `voie` (1: generator, 2: circuit output)
     // at time t in seconds.
@@ -51,6 +57,7 @@ public:
 
 private:
     double Generateur(double t) const;
+    double Sortie(double t) const;   // the circuit's output, without decalageSortie
     double PasseBas(double t) const; // the low-pass output, any shape
     double Etages(double t) const;   // the band-pass or ladder output, any shape
 

@@ -48,6 +48,7 @@ void TOscilloSimule::ReglagesParDefaut() {
     sequenceUnique_ = false;
     enMarche_ = true;
     sourceDeclenchement_ = 1;
+    niveauDeclenchement_ = 0.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -74,7 +75,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
     };
     auto echelleV = [](S& s, C& c) {
         if (const auto x = LitReel(c.arguments); x && *x > 0)
-            s.VoieNo(c.voie).voltsDiv = VoltsParDivisionProche(*x);
+            s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
     };
     auto lisEchelleV = [](S& s, C& c) { return Nr3(s.VoieNo(c.voie).voltsDiv); };
 
@@ -127,8 +128,30 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::Commandes() {
          {},
          [](S& s, C& c) { return Nr3(s.VoieNo(c.voie).position); },
          [](S& s, C& c) {
-             if (const auto x = LitReel(c.arguments))
-                 s.VoieNo(c.voie).position = std::clamp(*x, -10.0, 10.0);
+             if (const auto x = LitReel(c.arguments)) s.FixePosition(c.voie, *x);
+         }},
+        {{"CH<n>", "COUPling"},
+         {},
+         [](S& s, C& c) {
+             return s.VoieNo(c.voie).alternatif ? QStringLiteral("AC") : QStringLiteral("DC");
+         },
+         [](S& s, C& c) {
+             const QString a = c.arguments.trimmed().toUpper();
+             if (a == QLatin1String("AC") || a == QLatin1String("DC"))
+                 s.VoieNo(c.voie).alternatif = a == QLatin1String("AC");
+         }},
+        {{"TRIGger", "MAIn", "LEVel"},
+         {},
+         [](S& s, C&) { return Nr3(s.niveauDeclenchement_); },
+         [](S& s, C& c) {
+             if (const auto x = LitReel(c.arguments)) s.niveauDeclenchement_ = *x;
+         }},
+        // TRIGger:MAIn SETLevel: the level at 50 % of the source's signal.
+        {{"TRIGger", "MAIn"},
+         {},
+         {},
+         [](S& s, C& c) {
+             if (NoeudCorrespond(c.arguments.trimmed(), QStringLiteral("SETLevel"))) s.NiveauMoitie();
          }},
         {{"HORizontal", "SCAle"},
          {"HORizontal", "MAIn", "SCAle"},
@@ -443,10 +466,76 @@ void TOscilloSimule::DemarreAcquisition() {
 }
 
 bool TOscilloSimule::AcquisitionFinie() {
-    // A single sequence stops by itself once acquired.
-    if (sequenceUnique_ && enMarche_ && std::chrono::steady_clock::now() >= finAcquisition_)
+    // A single sequence stops by itself once acquired: once its source
+    // crosses the trigger level.
+    if (sequenceUnique_ && enMarche_ && std::chrono::steady_clock::now() >= finAcquisition_ &&
+        Declenchable())
         enMarche_ = false;
     return !enMarche_;
+}
+
+double TOscilloSimule::EchelleAdmise(double voltsDiv) const {
+    return std::max(VoltsParDivisionProche(voltsDiv), 0.002 * sonde_ * 0.999);
+}
+
+void TOscilloSimule::FixePosition(int voie, double divisions) {
+    Voie& v = VoieNo(voie);
+    const double maxi = DecalageMaxiTDS(v.voltsDiv / sonde_) * sonde_ / v.voltsDiv;
+    v.position = std::clamp(divisions, -maxi, maxi);
+}
+
+double TOscilloSimule::Affichee(int voie, double t) const {
+    const double v = signal_.Valeur(voie, t);
+    return VoieNo(voie).alternatif ? v - signal_.Continu(voie) : v;
+}
+
+std::pair<double, double> TOscilloSimule::Extremes(int voie) const {
+    const double periode = 1.0 / signal_.generateur.frequence;
+    double mini = std::numeric_limits<double>::infinity(), maxi = -mini;
+    for (int k = 0; k < 400; ++k) {
+        const double x = Affichee(voie, k * periode / 400);
+        mini = std::min(mini, x);
+        maxi = std::max(maxi, x);
+    }
+    return {mini, maxi};
+}
+
+bool TOscilloSimule::Declenchable() const {
+    const auto [mini, maxi] = Extremes(sourceDeclenchement_);
+    return niveauDeclenchement_ > mini && niveauDeclenchement_ < maxi;
+}
+
+void TOscilloSimule::NiveauMoitie() {
+    const auto [mini, maxi] = Extremes(sourceDeclenchement_);
+    if (std::isfinite(mini) && std::isfinite(maxi)) niveauDeclenchement_ = (mini + maxi) / 2;
+}
+
+void TOscilloSimule::SetDecalageSortie(double volts) {
+    if (!std::isfinite(volts)) throw Erreur(QStringLiteral("Niveau continu incorrect"));
+    signal_.decalageSortie = volts;
+}
+
+void TOscilloSimule::SetSonde(int facteur) {
+    if (facteur != 1 && facteur != 10)
+        throw Erreur(QStringLiteral("Sonde incorrecte : %1 (1 ou 10)").arg(facteur));
+    sonde_ = facteur;
+    for (int v = 1; v <= 2; ++v) {
+        VoieNo(v).voltsDiv = EchelleAdmise(VoieNo(v).voltsDiv);
+        FixePosition(v, VoieNo(v).position);
+    }
+}
+
+void TOscilloSimule::SetCouplageAlternatif(int voie, bool ac) {
+    VoieNo(voie).alternatif = ac;
+}
+
+bool TOscilloSimule::CouplageAlternatif(int voie) const {
+    return VoieNo(voie).alternatif;
+}
+
+void TOscilloSimule::SetNiveauDeclenchement(double volts) {
+    if (!std::isfinite(volts)) throw Erreur(QStringLiteral("Niveau de déclenchement incorrect"));
+    niveauDeclenchement_ = volts;
 }
 
 TOscilloSimule::Commande TOscilloSimule::CommandeTDS(const std::vector<QString>& noeuds) {
@@ -585,7 +674,7 @@ std::vector<int> TOscilloSimule::Acquisition(int voie) {
     std::vector<int> niveaux(NbrePoints);
     const double decalage = DecalageBalayage();
     for (int i = 0; i < NbrePoints; ++i) {
-        double v = signal_.Valeur(voie, TempsEchantillon(i) + decalage);
+        double v = Affichee(voie, TempsEchantillon(i) + decalage);
         if (bruit_ > 0) v += bruit(alea_);
         double n = std::round(v / ymult + yoff);
         // Extreme generator or circuit settings (a cut-off of 1E-320 Hz) can
@@ -703,7 +792,7 @@ double TOscilloSimule::Mesure(int voie, const QString& type) const {
     const double yoff = YOff(voie);
     const double bas = (-128.0 - yoff) * ymult;
     const double haut = (127.0 - yoff) * ymult;
-    auto signal = [&](double t) { return std::clamp(signal_.Valeur(voie, t), bas, haut); };
+    auto signal = [&](double t) { return std::clamp(Affichee(voie, t), bas, haut); };
 
     // Over the record.
     double somme = 0.0;
@@ -902,7 +991,7 @@ bool TOscilloSimule::VoieAffichee(int voie) const {
 void TOscilloSimule::SetVoltsParDivision(int voie, double volts) {
     Verifie(std::isfinite(volts) && volts > 0,
             QStringLiteral("Sensibilité invalide : nombre de volts par division positif attendu"));
-    VoieNo(voie).voltsDiv = VoltsParDivisionProche(volts);
+    VoieNo(voie).voltsDiv = EchelleAdmise(volts);
 }
 double TOscilloSimule::VoltsParDivision(int voie) const {
     return VoieNo(voie).voltsDiv;
@@ -910,7 +999,7 @@ double TOscilloSimule::VoltsParDivision(int voie) const {
 
 void TOscilloSimule::SetPositionVerticale(int voie, double divisions) {
     Verifie(std::isfinite(divisions), QStringLiteral("Position verticale invalide"));
-    VoieNo(voie).position = std::clamp(divisions, -10.0, 10.0);
+    FixePosition(voie, divisions);
 }
 double TOscilloSimule::PositionVerticale(int voie) const {
     return VoieNo(voie).position;

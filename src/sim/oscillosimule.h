@@ -157,6 +157,9 @@ public:
     double Amplitude() const;
     void SetDecalage(double volts);
     double Decalage() const;
+    // A DC level on the circuit's output alone (a biased stage), volts.
+    void SetDecalageSortie(double volts);
+    double DecalageSortie() const { return signal_.decalageSortie; }
 
     // Circuit between CH1 and CH2 (RC low-pass by default) and its cut-off
     // frequency (> 0; the resonance frequency of the band-pass), with the
@@ -187,6 +190,23 @@ public:
     double VoltsParDivision(int voie) const;
     void SetPositionVerticale(int voie, double divisions);
     double PositionVerticale(int voie) const;
+    // The probe's factor (1 or 10, as the channel menu sets it): with x10
+    // the scope takes 20 mV/div at the least and its position range is ten
+    // times wider. Positions keep the middle of the screen within the
+    // datasheet's range of the sensitivity (DecalageMaxiTDS), whatever the
+    // dialect.
+    void SetSonde(int facteur);
+    int Sonde() const { return sonde_; }
+    // A channel in AC coupling shows its signal without its DC level.
+    void SetCouplageAlternatif(int voie, bool ac);
+    bool CouplageAlternatif(int voie) const;
+    // The trigger level in volts (0 at power-on). A single acquisition
+    // completes only when the source's displayed signal crosses it; the
+    // scope's "set level to 50 %" puts it at the middle of the source's
+    // swing.
+    void SetNiveauDeclenchement(double volts);
+    double NiveauDeclenchement() const { return niveauDeclenchement_; }
+    void NiveauMoitie();
     void SetSecondesParDivision(double secondes);
     double SecondesParDivision() const;
     // Sample index (0..2499) of the trigger in the record; 1250, the screen
@@ -273,7 +293,19 @@ private:
         bool affichee = true;
         double voltsDiv = 1.0;
         double position = 0.0;
+        bool alternatif = false; // AC coupling
     };
+    // The settings as the scope takes them: a sensitivity of its series
+    // (20 mV/div at the least with a x10 probe), a position kept within the
+    // range of the channel's sensitivity.
+    double EchelleAdmise(double voltsDiv) const;
+    void FixePosition(int voie, double divisions);
+    // What a channel displays at time t: the model's value, less its DC
+    // level in AC coupling.
+    double Affichee(int voie, double t) const;
+    // The lowest and highest value a channel displays over a period.
+    std::pair<double, double> Extremes(int voie) const;
+    bool Declenchable() const;
     struct Reponse {
         QString texte;
         int delaiMs = 0;
@@ -355,6 +387,8 @@ private:
     bool sequenceUnique_ = false;
     bool enMarche_ = true;
     int sourceDeclenchement_ = 1;
+    double niveauDeclenchement_ = 0.0;
+    int sonde_ = 1;
     TTempsReel tempsReel_;
     // The clock of the real-time simulation: when the running acquisition
     // ends, and when the generator's output is settled.

@@ -210,6 +210,16 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption bruit(
         QStringLiteral("bruit"),
         QStringLiteral("Écart type du bruit ajouté aux deux voies en V (0)."), QStringLiteral("V"));
+    const QCommandLineOption continuSortie(
+        QStringLiteral("continu-sortie"),
+        QStringLiteral("Niveau continu ajouté à la seule sortie du circuit (CH2), en V : un étage "
+                       "polarisé (0)."),
+        QStringLiteral("V"));
+    const QCommandLineOption sonde(
+        QStringLiteral("sonde"),
+        QStringLiteral("Facteur des sondes, 1 ou 10 : avec 10, l'oscilloscope ne prend pas moins "
+                       "de 20 mV/div (1)."),
+        QStringLiteral("N"));
     const QCommandLineOption graine(QStringLiteral("graine"),
                                     QStringLiteral("Graine du bruit (1)."), QStringLiteral("N"));
     const QCommandLineOption voltsDiv1(QStringLiteral("volts-div1"),
@@ -262,7 +272,7 @@ int main(int argc, char* argv[]) {
                       graine,        voltsDiv1,      voltsDiv2, secondesDiv, sansCh1, sansCh2,
                       declenchement, autoreglage,    identite,  sansEntetes, panne});
     ligne.addOptions({generateurSerie, panneGenerateur});
-    ligne.addOptions({tempsReel, latence, debit, modele});
+    ligne.addOptions({tempsReel, latence, debit, modele, continuSortie, sonde});
     ligne.process(app);
 
     QTextStream erreurs(stderr);
@@ -333,6 +343,10 @@ int main(int argc, char* argv[]) {
             oscillo.SetCoupure(Nombre(QStringLiteral("coupure"), ligne.value(coupure)));
         if (ligne.isSet(qualite))
             oscillo.SetQualite(Nombre(QStringLiteral("qualite"), ligne.value(qualite)));
+        if (ligne.isSet(continuSortie))
+            oscillo.SetDecalageSortie(
+                Nombre(QStringLiteral("continu-sortie"), ligne.value(continuSortie)));
+        if (ligne.isSet(sonde)) oscillo.SetSonde(Entier(QStringLiteral("sonde"), ligne.value(sonde)));
         if (ligne.isSet(bruit) || ligne.isSet(graine)) {
             const double b =
                 ligne.isSet(bruit) ? Nombre(QStringLiteral("bruit"), ligne.value(bruit)) : 0.0;

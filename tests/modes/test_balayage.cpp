@@ -31,12 +31,15 @@ TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commande
         sim.Ecrit(q);
         return sim.Lit().value_or(QString());
     };
-    a.crete = [&sim](int voie, bool& ecretee) {
-        int maxi = 0;
-        for (int n : sim.Acquisition(voie))
-            maxi = std::max(maxi, std::abs(n));
-        ecretee = maxi >= 127;
-        return maxi * sim.VoltsParDivision(voie) / TOscilloSimule::NiveauxParDivision;
+    a.trace = [&sim](int voie) {
+        // The levels in volts as a TDS preamble converts them.
+        const double vd = sim.VoltsParDivision(voie);
+        const double decalage = sim.PositionVerticale(voie) * TOscilloSimule::NiveauxParDivision;
+        VecteurOsc v;
+        const std::vector<int> niveaux = sim.Acquisition(voie);
+        for (size_t i = 0; i < niveaux.size(); ++i)
+            v[int(i)] = (niveaux[i] - decalage) * vd / TOscilloSimule::NiveauxParDivision;
+        return TraceDe(v, int(niveaux.size()), vd);
     };
     a.enregistre = [](double) { return true; };
     a.attend = [](int) {};
@@ -173,20 +176,29 @@ private slots:
         QCOMPARE(VoltsParDivisionSuivant(avant), apres);
     }
 
-    // Clipping: a sample at the edge of the screen, not one just inside.
+    // Clipping: a sample at the edge of the screen, not one just inside,
+    // the screen being five divisions each side of its middle.
     void ecretage_data() {
-        QTest::addColumn<double>("crete");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<double>("centre");
         QTest::addColumn<bool>("ecretee");
-        QTest::newRow("au bord") << 4.99 << true;
-        QTest::newRow("juste dedans") << 4.98 << false;
-        QTest::newRow("bas de l'écran") << -5.08 << true;
+        QTest::newRow("au bord") << 4.99 << 0.0 << true;
+        QTest::newRow("juste dedans") << 4.98 << 0.0 << false;
+        QTest::newRow("bas de l'écran") << -5.08 << 0.0 << true;
+        QTest::newRow("centré à 2 V, au bord haut") << 6.99 << 2.0 << true;
+        QTest::newRow("centré à 2 V, juste dedans") << 6.98 << 2.0 << false;
+        QTest::newRow("centré à 2 V, au bord bas") << -2.99 << 2.0 << true;
+        QTest::newRow("centré à 2 V, juste au-dessus du bas") << -2.98 << 2.0 << false;
     }
     void ecretage() {
-        QFETCH(double, crete);
+        QFETCH(double, valeur);
+        QFETCH(double, centre);
         QFETCH(bool, ecretee);
         VecteurOsc v;
-        v[100] = crete;
-        QCOMPARE(CourbeEcretee(v, 2500, 1.0), ecretee);
+        v.fill(centre);
+        v[100] = valeur;
+        const TTrace t = TraceDe(v, 2500, 1.0);
+        QCOMPARE(TraceEcretee(t, centre), ecretee);
     }
 
     // A run on the simulated scope's own model: from a sensitivity far too
@@ -216,9 +228,9 @@ private slots:
             // The screen as the Bode reading sees it: both curves inside,
             // neither clipped, at least two divisions high.
             for (int voie = 1; voie <= 2; ++voie) {
-                bool ecretee = false;
-                const double c = a.crete(voie, ecretee);
-                if (ecretee || c < 1.4 * sim.VoltsParDivision(voie)) return false;
+                const TTrace t = a.trace(voie);
+                const double centre = -sim.PositionVerticale(voie) * t.voltsDiv;
+                if (TraceEcretee(t, centre) || t.DemiExcursion() < 1.4 * t.voltsDiv) return false;
             }
             enregistrees << sim.Frequence();
             return true;
@@ -336,14 +348,14 @@ private slots:
             return sim.Lit().value_or(QString());
         };
         QStringList pendant;
-        a.crete = [&](int voie, bool& ecretee) {
-            ecretee = false;
+        a.trace = [&](int voie) {
             pendant << QStringLiteral("%1 %2 %3 %4")
                            .arg(sim.PositionVerticale(voie))
                            .arg(sim.SourceDeclenchement())
                            .arg(sim.SequenceUnique())
                            .arg(voie);
-            return 2 * sim.VoltsParDivision(voie);
+            const double vd = sim.VoltsParDivision(voie);
+            return TTrace{-2 * vd, 2 * vd, vd};
         };
         a.enregistre = [&](double) {
             ++points;
@@ -380,11 +392,8 @@ private slots:
         TActionsBalayage a = ActionsSurSimulateur(sim);
         int ecretees = 0;
         a.enregistre = [&](double) {
-            for (int voie = 1; voie <= 2; ++voie) {
-                bool ecretee = false;
-                a.crete(voie, ecretee);
-                ecretees += ecretee;
-            }
+            for (int voie = 1; voie <= 2; ++voie)
+                ecretees += TraceEcretee(a.trace(voie), 0);
             return true;
         };
         const TResultatBalayage r = Balaye(p, a);
@@ -399,7 +408,7 @@ private slots:
     void monteeSurEcretage() {
         TOscilloSimule sim;
         sim.SetBruit(0.0);
-        sim.SetAmplitude(10.0);
+        sim.SetAmplitude(9.0);
         TParametresBalayage p;
         p.de = 1000;
         p.a = 1001;
@@ -418,8 +427,8 @@ private slots:
                 premier << c;
         }
         // 5 mV/div clips at 25 mV: ten times that asks 0.1 V/div, which
-        // clips at 0.5 V: ten times that asks 2 V/div, where the 10 V peak
-        // fits (five divisions, two levels short of the edge).
+        // clips at 0.5 V: ten times that asks 2 V/div, where the 9 V peak
+        // fits (four and a half divisions).
         QCOMPARE(premier, (QStringList{"CH1:SCA 0.005", "ACQ:STATE RUN", "CH1:SCA 0.1",
                                        "ACQ:STATE RUN", "CH1:SCA 2", "ACQ:STATE RUN"}));
     }
@@ -459,10 +468,7 @@ private slots:
             if (point == erreurAu) throw Erreur(QStringLiteral("L'instrument ne répond pas."));
         };
         a.reglage = [](const QString&) {};
-        a.crete = [](int, bool& ecretee) {
-            ecretee = false;
-            return 2.5;
-        };
+        a.trace = [](int) { return TTrace{-2.5, 2.5, 1.0}; };
         a.enregistre = [&](double) {
             ++recus;
             return true;

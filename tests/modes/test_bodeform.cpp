@@ -1740,10 +1740,12 @@ private slots:
         }
     }
 
-    // Points the analysis refuses during a sweep open no box: they are
-    // logged, counted and shown, and the run goes on; by hand the box stays.
-    // CH2 flat (an RC low-pass far below the sweep) leaves the phase
-    // undefined, and with the phase off a gain of zero on the decibel axis.
+    // Points refused during a sweep open no box while it runs: they are
+    // logged, counted and shown, and the run goes on; a run that recorded
+    // nothing ends on a box that says why. CH2 flat (an RC low-pass far
+    // below the sweep) spans less than a division at the smallest
+    // sensitivity: the sweep refuses it before the analysis. By hand the
+    // analysis says why, phase measured or not.
     void balayageRefus_data() {
         QTest::addColumn<bool>("phase");
         QTest::addColumn<QString>("motif");
@@ -1766,21 +1768,26 @@ private slots:
         sim().SetCoupure(0.001);
         TParametresBalayage p = Parametres(10000, 20000, 2, 1, 0);
         const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
+        const QString plat = QStringLiteral(
+            "L'excursion de CH2 (0 V crête) tient sur moins d'une division à 0.002 V/div, le plus "
+            "petit calibre que l'oscilloscope a pris : le point n'est pas enregistré.");
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.enregistres, 0);
         QCOMPARE(r.refuses, 2);
-        QCOMPARE(dialogues_.erreurs, QStringList{});
+        const QString sans = QStringLiteral("Aucun point enregistré. ") + plat;
+        QCOMPARE(dialogues_.erreurs, QStringList{sans});
         QCOMPARE(dialogues_.informations, QStringList{});
-        QCOMPARE(statut(), QStringLiteral("Balayage terminé : 0 point(s) enregistré(s), 2 refusé(s)"));
+        QCOMPARE(statut(), sans);
         QCOMPARE(journal().filter(QStringLiteral("Balayage : point refusé")),
-                 (QStringList{QStringLiteral("Balayage : point refusé à 10000 Hz : ") + motif,
-                              QStringLiteral("Balayage : point refusé à 20000 Hz : ") + motif}));
+                 (QStringList{QStringLiteral("Balayage : point refusé à 10000 Hz : ") + plat,
+                              QStringLiteral("Balayage : point refusé à 20000 Hz : ") + plat}));
         // The progress line cut to its width keeps the whole text under the
         // mouse.
-        QVERIFY(controle<QLabel>("BalayageLabel")->statusTip().contains(motif));
+        QVERIFY(controle<QLabel>("BalayageLabel")->statusTip().contains(plat));
         // By hand the box stays.
+        dialogues_.erreurs.clear();
         enregistre();
-        QCOMPARE(dialogues_.erreurs.size() + dialogues_.informations.size(), 1);
+        QCOMPARE(dialogues_.erreurs + dialogues_.informations, QStringList{motif});
         QCOMPARE(graphe().NbrePoints, 0);
     }
 
@@ -1800,9 +1807,9 @@ private slots:
         auto* label = controle<QLabel>("BalayageLabel");
         QCOMPARE(
             label->statusTip(),
-            QStringLiteral("Point 2 sur 2 : 20 kHz (2 refusé(s), dernier : Phase indéterminée : "
-                           "la voie CH2 ne varie pas sur une période. Le point n'est pas "
-                           "enregistré.)"));
+            QStringLiteral("Point 2 sur 2 : 20 kHz (2 refusé(s), dernier : L'excursion de CH2 (0 V "
+                           "crête) tient sur moins d'une division à 0.002 V/div, le plus petit "
+                           "calibre que l'oscilloscope a pris : le point n'est pas enregistré.)"));
         QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
         QVERIFY(label->statusTip().startsWith(label->text().chopped(1)));
     }
