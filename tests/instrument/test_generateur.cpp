@@ -1042,7 +1042,7 @@ private slots:
         QFETCH(QString, reponse);
         QFETCH(QString, message);
         QVariantMap script = jds ? Plus(AcquittementsJds(), {{":r00=0.\r", ":r00=60."}})
-                                 : Plus(AcquittementsFeelTech(), {{"UMO", "FY6900-60M"}});
+                                 : Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}});
         const QString frequence =
             jds ? QStringLiteral(":w23=123450,0.\r") : QStringLiteral("WMF00001234500000");
         if (reponse == QLatin1String("<muet>"))

@@ -1,6 +1,6 @@
 // The simulated function generators: the SCPI one's commands (load,
 // amplitude unit, offset, error queue) and faults, the DDS ones' serial
-// protocols (FeelTech, JDS6600), the simulated oscilloscope's signal that
+// protocols (FeelTech, JDS6600, FY3200S), the simulated oscilloscope's signal that
 // follows them (and nothing else of the scope), the SCPI one's resource
 // listed beside the scope's, and the generator link driving each of them
 // in the program: its exact commands, the scope's signal at the amplitude
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(oscillo.Frequence(), 1584.893192);
         // Into 62.5 ohms: (62.5 + 50) / 62.5 = 1.8 times the 0.25 V peak.
         QCOMPARE(oscillo.Amplitude(), 0.45);
-        TGenerateurDdsSimule fy(oscillo, TGenerateurDdsSimule::FeelTech);
+        TGenerateurDdsSimule fy(oscillo, TGenerateurDdsSimule::FeelTechMicro);
         fy.Ecrit(QStringLiteral("WMA1.2500"));
         fy.Ecrit(QStringLiteral("WMF00000012500000"));
         QCOMPARE(oscillo.Amplitude(), 0.625);
@@ -646,7 +646,7 @@ private slots:
         QTest::addColumn<QString>("identite");
         QTest::addColumn<QString>("famille");
         QTest::addColumn<QString>("message");
-        const QString familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600");
+        const QString familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600, FY3200");
         QTest::newRow("l'oscilloscope simulé")
             << "SIM0::TDS2012::INSTR" << QString() << QString()
             << "La ressource SIM0::TDS2012::INSTR est un oscilloscope (« TEKTRONIX,TDS 2012,"
