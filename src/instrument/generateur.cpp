@@ -70,7 +70,7 @@ QString SansGuillemets(const QString& valeur) {
 bool ContientFrequence(const QString& modele) {
     static const QRegularExpression frequence(
         QStringLiteral("\\{\\s*(f|uhz|hz|chz)\\s*(:[^}]*)?\\}"),
-                                              QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     return frequence.match(modele).hasMatch();
 }
 
@@ -317,7 +317,7 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     // error queue. Register 00 holds the model number, the maximum
     // frequency in MHz of the JDS6600-15M to -60M (":r00=60."): a device
     // that echoes the query (":r00=0.") is not one.
-    TFamilleGenerateur jds;
+    TFamilleGenerateur& jds = familles.emplace_back();
     jds.nom = QStringLiteral("JDS6600");
     jds.motifIdentite = QStringLiteral(":r00=(15|30|40|50|60)\\.");
     jds.identification = QStringLiteral(":r00=0.");
@@ -330,7 +330,6 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     jds.sortie = QStringLiteral(":w20=1,0.");
     jds.frequence = QStringLiteral(":w23={chz},0.");
     jds.confirmation.clear();
-    familles.push_back(jds);
 
     // FeelTech FY3200S series protocol, as the maker's FY2200S/FY3200S
     // host protocol and its published description with OEM-software
@@ -343,7 +342,7 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     // no acknowledgement and no error: a command it cannot read is
     // ignored, so the first frequency is read back. No output switch, no
     // load setting.
-    TFamilleGenerateur fy3200;
+    TFamilleGenerateur& fy3200 = familles.emplace_back();
     fy3200.nom = QStringLiteral("FY3200");
     fy3200.identites = {QStringLiteral("FY32")};
     fy3200.identification = QStringLiteral("a");
@@ -356,7 +355,6 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     fy3200.relecture = QStringLiteral("cf");
     fy3200.echelleRelecture = 100;
     fy3200.confirmation.clear();
-    familles.push_back(fy3200);
     return familles;
 }
 

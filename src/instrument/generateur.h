@@ -148,8 +148,8 @@ struct TReglagesGenerateur {
 //                       Amplitude, Decalage, Sortie, Frequence,
 //                       ModelesAutreFrequence (words separated by ";"),
 //                       AutreFrequence, Relecture, EchelleRelecture,
-//                       Confirmation, ConfirmationAttendue, Erreurs. Acquittement and ConfirmationAttendue may
-//                       be written between double quotes ("" is an empty
+//                       Confirmation, ConfirmationAttendue, Erreurs. Acquittement and
+//                       ConfirmationAttendue may be written between double quotes ("" is an empty
 //                       line); an empty Acquittement means none.
 // A section named after a built-in family changes only the keys it has; a
 // new name starts from empty templates (Identification *IDN?,

@@ -324,4 +324,3 @@ void TGenerateurDdsSimule::Ecrit(const QString& message) {
         forme != oscillo_.Forme() || sortie != sortie_)
         emit reglageChange();
 }
-

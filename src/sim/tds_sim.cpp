@@ -153,7 +153,8 @@ int main(int argc, char* argv[]) {
         "« tds-sim: generateur port N » ; comme un vrai générateur à la mise sous tension, sa "
         "charge est de 50 ohms (OUTP1:LOAD INF pour l'oscilloscope à haute impédance). Avec "
         "--generateur-serie, un générateur DDS simulé (FeelTech FY6900, FY6800 ou FY3224S, ou "
-        "JDS6600) commande le même signal depuis un pseudo-terminal annoncé par « tds-sim: generateur serie CHEMIN », "
+        "JDS6600) commande le même signal depuis un pseudo-terminal annoncé par « tds-sim: "
+        "generateur serie CHEMIN », "
         "à ouvrir comme ressource ASRLCHEMIN::INSTR."));
     ligne.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"),
@@ -369,7 +370,8 @@ int main(int argc, char* argv[]) {
             }
             oscillo.SetTempsReel(t);
         } else if (ligne.isSet(latence) || ligne.isSet(debit)) {
-            throw Erreur(QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
+            throw Erreur(
+                QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
         }
         if (ligne.isSet(sansCh1)) oscillo.SetVoieAffichee(1, false);
         if (ligne.isSet(sansCh2)) oscillo.SetVoieAffichee(2, false);

@@ -101,8 +101,7 @@ public:
     QString Descriptor() const override { return descripteur_; }
     void WriteString(const QString&) override { ++ecrits; }
     QString ReadString() override {
-        if (suivante_ >= reponses_.size())
-            throw Erreur(QStringLiteral("délai de réponse dépassé"));
+        if (suivante_ >= reponses_.size()) throw Erreur(QStringLiteral("délai de réponse dépassé"));
         return reponses_[suivante_++];
     }
     void Set_Attribute(quint32, const QVariant&) override {}

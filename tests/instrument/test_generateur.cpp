@@ -22,8 +22,8 @@
 #include "instrument/generateur.h"
 #include "instrument/transport.h"
 #include "support/localefr.h"
-#include "support/tvcscript.h"
 #include "support/texteerreur.h"
+#include "support/tvcscript.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -119,8 +119,8 @@ QVariantMap AcquittementsJds() {
 }
 // The models documented with the µHz integer (FY6600, FY6800), and those
 // that read it in hertz (FY6300, FY6900, FY8300).
-const QStringList SequenceFeelTech{"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000",
-                                   "RMF"};
+const QStringList SequenceFeelTech{"WMW00", "WMA4.0000",         "WMO0",
+                                   "WMN1",  "WMF00001234500000", "RMF"};
 const QStringList SequenceFeelTechHz{"WMW00", "WMA4.0000",          "WMO0",
                                      "WMN1",  "WMF00001234.500000", "RMF"};
 // The FY3200S: no acknowledgement, cf read back in hundredths of a hertz.
@@ -232,8 +232,8 @@ private slots:
             << "FeelTech" << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
         QTest::newRow("FeelTech FY6600, relu en hertz entiers")
             << QByteArray() << Serie
-            << Plus(AcquittementsFeelTech(), {{"UMO", "FY6600-30M"}, {"RMF", "1234"}})
-            << "FeelTech" << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
+            << Plus(AcquittementsFeelTech(), {{"UMO", "FY6600-30M"}, {"RMF", "1234"}}) << "FeelTech"
+            << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
         QTest::newRow("FeelTech à 9600 bauds")
             << QByteArray("[Generateur.FeelTech]\nVitesse=9600\n") << Serie
             << Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}}) << "FeelTech"
@@ -309,8 +309,8 @@ private slots:
         noms.clear();
         for (const TFamilleGenerateur& f : m.familles)
             noms << f.nom;
-        QCOMPARE(noms, (QStringList{"Zeta", "BSWV", "SCPI", "DG1000Z", "FeelTech", "JDS6600",
-                                    "FY3200"}));
+        QCOMPARE(noms,
+                 (QStringList{"Zeta", "BSWV", "SCPI", "DG1000Z", "FeelTech", "JDS6600", "FY3200"}));
         QCOMPARE(m.familles[1].sortie, QString());
         QCOMPARE(m.familles[1].frequence, QStringLiteral("C1:BSWV FRQ,{f}"));
         QCOMPARE(m.familles[1].charge, QStringLiteral("C1:OUTP LOAD,HZ"));
@@ -368,14 +368,27 @@ private slots:
         }
         const TFichierIni ini = Ini(dossier_, sections);
         for (const TFamilleGenerateur& f : integrees)
-            QCOMPARE(
-                ini.ReadSection("Generateur." + f.nom),
-                (QStringList{"Identite", "MotifIdentite", "Identification", "Vitesse",
-                             "BitsArret", "FinLigne", "Acquittement", "Charge", "Forme", "Unite",
-                             "Amplitude", "Decalage", "Sortie", "Frequence",
-                             "ModelesAutreFrequence", "AutreFrequence", "Relecture",
-                             "EchelleRelecture", "Confirmation", "ConfirmationAttendue",
-                             "Erreurs"}));
+            QCOMPARE(ini.ReadSection("Generateur." + f.nom), (QStringList{"Identite",
+                                                                          "MotifIdentite",
+                                                                          "Identification",
+                                                                          "Vitesse",
+                                                                          "BitsArret",
+                                                                          "FinLigne",
+                                                                          "Acquittement",
+                                                                          "Charge",
+                                                                          "Forme",
+                                                                          "Unite",
+                                                                          "Amplitude",
+                                                                          "Decalage",
+                                                                          "Sortie",
+                                                                          "Frequence",
+                                                                          "ModelesAutreFrequence",
+                                                                          "AutreFrequence",
+                                                                          "Relecture",
+                                                                          "EchelleRelecture",
+                                                                          "Confirmation",
+                                                                          "ConfirmationAttendue",
+                                                                          "Erreurs"}));
         const TReglagesGenerateur r = LitReglagesGenerateur(ini);
         QCOMPARE(r.familles.size(), integrees.size());
         for (size_t i = 0; i < integrees.size(); ++i) {
@@ -754,8 +767,8 @@ private slots:
     // frequency in MHz) are taken.
     void modelesJds_data() {
         QTest::addColumn<QString>("reponse");
-        for (const char* r : {":r00=15.", ":r00=30.", ":r00=40.", ":r00=50.", ":r00=60.",
-                              " :r00=60. "})
+        for (const char* r :
+             {":r00=15.", ":r00=30.", ":r00=40.", ":r00=50.", ":r00=60.", " :r00=60. "})
             QTest::newRow(r) << QString::fromLatin1(r);
     }
     void modelesJds() {
@@ -779,16 +792,15 @@ private slots:
         const QString fy6900 = QStringLiteral("FY6900-60M");
         const QString fy3224 = QStringLiteral("FY3224S");
         const auto refus = [](const QString& modele, const QString& requete, const QString& hz,
-                              const QString& lu, const QString& reponse,
-                              const QString& famille) {
+                              const QString& lu, const QString& reponse, const QString& famille) {
             return "Le générateur " + Serie + " (« " + modele +
-                   " ») ne suit pas la fréquence commandée : " + hz +
-                   " Hz commandés, il indique " + lu + " Hz (réponse « " + reponse + " » à " +
-                   requete +
+                   " ») ne suit pas la fréquence commandée : " + hz + " Hz commandés, il indique " +
+                   lu + " Hz (réponse « " + reponse + " » à " + requete +
                    "). Son modèle lit peut-être la commande de fréquence dans une autre unité : "
                    "la famille " +
-                   famille + " ne peut pas l'employer ainsi (voir les clés Frequence et "
-                             "ModelesAutreFrequence de [Generateur." +
+                   famille +
+                   " ne peut pas l'employer ainsi (voir les clés Frequence et "
+                   "ModelesAutreFrequence de [Generateur." +
                    famille + "]).";
         };
         QTest::newRow("FeelTech : la fréquence envoyée")
@@ -851,8 +863,7 @@ private slots:
         } else {
             script.insert(QStringLiteral("UMO"), modele);
             for (const char* c : {"WMW00", "WMA2.0000", "WMO0", "WMN1", "WMF00002000.000000",
-                                  "WMF00000100.000000", "WMF00000000.500000",
-                                  "WMF00003000.000000"})
+                                  "WMF00000100.000000", "WMF00000000.500000", "WMF00003000.000000"})
                 script.insert(QLatin1String(c), QString());
         }
         Banc banc(script, {}, Serie);

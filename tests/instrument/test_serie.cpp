@@ -220,8 +220,8 @@ private slots:
         QTest::addColumn<QString>("message"); // %1: the port's path
         QTest::newRow("deux") << QVariant(VI_ASRL_STOP_TWO) << true << QString();
         QTest::newRow("un") << QVariant(VI_ASRL_STOP_ONE) << false << QString();
-        QTest::newRow("un et demi") << QVariant(15) << false
-                                    << "Bits d'arrêt refusés par le port série %1 : 15.";
+        QTest::newRow("un et demi")
+            << QVariant(15) << false << "Bits d'arrêt refusés par le port série %1 : 15.";
         QTest::newRow("pas un nombre") << QVariant(QStringLiteral("deux")) << false
                                        << "Bits d'arrêt refusés par le port série %1 : deux.";
     }

@@ -25,8 +25,8 @@
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/localefr.h"
-#include "support/tvcscript.h"
 #include "support/texteerreur.h"
+#include "support/tvcscript.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -346,11 +346,11 @@ private slots:
             << fy6800 << QStringList{"UMO"} << QStringList{"FY6800-60M"} << 1000.0 << 2.0 << 0.0
             << sin;
         QTest::newRow("FY6800 : fréquence en µHz")
-            << fy6800 << QStringList{"WMF00001234500000"} << QStringList{""} << 1234.5 << 2.0
-            << 0.0 << sin;
+            << fy6800 << QStringList{"WMF00001234500000"} << QStringList{""} << 1234.5 << 2.0 << 0.0
+            << sin;
         QTest::newRow("FY6800 : fréquence en Hz")
-            << fy6800 << QStringList{"WMF00000440.500000", "RMF"}
-            << QStringList{"", "440.500000"} << 440.5 << 2.0 << 0.0 << sin;
+            << fy6800 << QStringList{"WMF00000440.500000", "RMF"} << QStringList{"", "440.500000"}
+            << 440.5 << 2.0 << 0.0 << sin;
         QTest::newRow("FeelTech : fréquence en Hz")
             << fy << QStringList{"WMF00000440.500000"} << QStringList{""} << 440.5 << 2.0 << 0.0
             << sin;
@@ -360,29 +360,26 @@ private slots:
         // A µHz order read in hertz: 1.2345 GHz, beyond the 60 MHz maximum,
         // which the generator takes.
         QTest::newRow("FeelTech : des µHz au maximum")
-            << fy << QStringList{"WMF00001234500000", "RMF"}
-            << QStringList{"", "60000000.000000"} << 60e6 << 2.0 << 0.0 << sin;
+            << fy << QStringList{"WMF00001234500000", "RMF"} << QStringList{"", "60000000.000000"}
+            << 60e6 << 2.0 << 0.0 << sin;
         QTest::newRow("FeelTech : 60 MHz tout juste")
             << fy << QStringList{"WMF60000000.000000"} << QStringList{""} << 60e6 << 2.0 << 0.0
             << sin;
         QTest::newRow("FY3200 : modèle")
-            << fy3200 << QStringList{"a"} << QStringList{"FY3224S"} << 1000.0 << 2.0 << 0.0
-            << sin;
+            << fy3200 << QStringList{"a"} << QStringList{"FY3224S"} << 1000.0 << 2.0 << 0.0 << sin;
         QTest::newRow("FY3200 : fréquence en centièmes, sans réponse")
-            << fy3200 << QStringList{"bf10000", "cf"} << QStringList{"cf0000010000"} << 100.0
-            << 2.0 << 0.0 << sin;
+            << fy3200 << QStringList{"bf10000", "cf"} << QStringList{"cf0000010000"} << 100.0 << 2.0
+            << 0.0 << sin;
         QTest::newRow("FY3200 : chiffres jusqu'au premier autre caractère")
             << fy3200 << QStringList{"bf1a", "cf"} << QStringList{"cf0000000001"} << 0.01 << 2.0
             << 0.0 << sin;
         QTest::newRow("FY3200 : amplitude, décalage, forme")
-            << fy3200 << QStringList{"ba12.30", "bo-0.5", "bw1"} << QStringList() << 1000.0
-            << 6.15 << -0.5 << int(foCarre);
+            << fy3200 << QStringList{"ba12.30", "bo-0.5", "bw1"} << QStringList() << 1000.0 << 6.15
+            << -0.5 << int(foCarre);
         QTest::newRow("FY3200 : 24 MHz tout juste")
-            << fy3200 << QStringList{"bf2400000000"} << QStringList() << 24e6 << 2.0 << 0.0
-            << sin;
-        QTest::newRow("FY3200 : au-delà de 24 MHz")
-            << fy3200 << QStringList{"bf2400000001"} << QStringList() << 1000.0 << 2.0 << 0.0
-            << sin;
+            << fy3200 << QStringList{"bf2400000000"} << QStringList() << 24e6 << 2.0 << 0.0 << sin;
+        QTest::newRow("FY3200 : au-delà de 24 MHz") << fy3200 << QStringList{"bf2400000001"}
+                                                    << QStringList() << 1000.0 << 2.0 << 0.0 << sin;
         QTest::newRow("FY3200 : majuscules ou autre protocole")
             << fy3200 << QStringList{"BF100", "UMO", "WMF1000", "bfabc", ":r00=0.", "A"}
             << QStringList() << 1000.0 << 2.0 << 0.0 << sin;
@@ -494,8 +491,7 @@ private slots:
         QTest::newRow("FeelTech FY6900")
             << int(TGenerateurDdsSimule::FeelTech) << "ASRL/dev/ttyUSB0::INSTR"
             << "FeelTech"
-            << QStringList{"UMO",  "WMW00", "WMA1.0000", "WMO0", "WMN1", "WMF00001234.500000",
-                           "RMF"}
+            << QStringList{"UMO", "WMW00", "WMA1.0000", "WMO0", "WMN1", "WMF00001234.500000", "RMF"}
             << QVariantList{115200};
         QTest::newRow("FeelTech FY6800")
             << int(TGenerateurDdsSimule::FeelTechMicro) << "ASRL/dev/ttyUSB0::INSTR"

@@ -214,7 +214,8 @@ private slots:
                "DSOX1102G).\n";
         // A fault names a command of the model's own dialect.
         QTest::newRow("panne d'un autre dialecte")
-            << QStringList{"--port", "0", "--modele", "DS1054Z", "--panne", "retenue,commande=CURVe?"}
+            << QStringList{"--port",  "0",       "--modele",
+                           "DS1054Z", "--panne", "retenue,commande=CURVe?"}
             << "tds-sim: Commande inconnue pour la panne : CURVe?\n";
         QTest::newRow("qualité illisible")
             << QStringList{"--port", "0", "--qualite", "haute"}
