@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -67,16 +68,34 @@ QString SansGuillemets(const QString& valeur) {
 }
 
 bool ContientFrequence(const QString& modele) {
-    static const QRegularExpression frequence(QStringLiteral("\\{\\s*(f|uhz|chz)\\s*(:[^}]*)?\\}"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression frequence(
+        QStringLiteral("\\{\\s*(f|uhz|hz|chz)\\s*(:[^}]*)?\\}"),
+        QRegularExpression::CaseInsensitiveOption);
     return frequence.match(modele).hasMatch();
 }
 
 void VerifieFamille(const TFamilleGenerateur& f) {
     if (!ContientFrequence(f.frequence))
         throw Erreur(QStringLiteral("Famille de générateur « %1 » : la commande Frequence doit "
-                                    "contenir la fréquence ({f}, {uhz} ou {chz}).")
+                                    "contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
                          .arg(f.nom));
+    if (!f.autreFrequence.trimmed().isEmpty() && !ContientFrequence(f.autreFrequence))
+        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la commande AutreFrequence "
+                                    "doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
+                         .arg(f.nom));
+    if (f.bitsArret != 1 && f.bitsArret != 2)
+        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé BitsArret vaut 1 "
+                                    "ou 2.")
+                         .arg(f.nom));
+    if (!(std::isfinite(f.echelleRelecture) && f.echelleRelecture > 0))
+        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé EchelleRelecture "
+                                    "doit donner un nombre positif, par exemple 100 pour des "
+                                    "centièmes de hertz.")
+                         .arg(f.nom));
+    if (!f.motifIdentite.isEmpty() && !QRegularExpression(f.motifIdentite).isValid())
+        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé MotifIdentite "
+                                    "n'est pas une expression régulière valable : « %2 ».")
+                         .arg(f.nom, f.motifIdentite));
     if (f.vitesse < 0)
         throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé Vitesse doit donner "
                                     "un nombre entier de bauds, par exemple 115200.")
@@ -88,8 +107,8 @@ void VerifieFamille(const TFamilleGenerateur& f) {
                          .arg(f.nom, f.finLigne));
     // Every template is expanded once with values, so that an unknown
     // placeholder shows before anything is sent.
-    for (const QString* modele :
-         {&f.charge, &f.forme, &f.unite, &f.amplitude, &f.decalage, &f.sortie, &f.frequence})
+    for (const QString* modele : {&f.charge, &f.forme, &f.unite, &f.amplitude, &f.decalage,
+                                  &f.sortie, &f.frequence, &f.autreFrequence})
         CommandeGenerateur(*modele, 1.0, 1.0);
 }
 
@@ -100,18 +119,17 @@ QString ModeleIdentite(const QString& identite) {
     return (champs.size() >= 2 ? champs[1] : identite).trimmed().toUpper();
 }
 
-// The first family of `familles` whose words `identite` contains.
+// The first family of `familles` whose identity `identite` is.
 const TFamilleGenerateur* FamilleDesMots(const std::vector<const TFamilleGenerateur*>& familles,
                                          const QString& identite) {
     for (const TFamilleGenerateur* f : familles)
-        for (const QString& mot : f->identites)
-            if (!mot.isEmpty() && identite.contains(mot, Qt::CaseInsensitive)) return f;
+        if (IdentiteDeFamille(*f, identite)) return f;
     return nullptr;
 }
 
-// The number at the head of an error queue entry (+0,"No error",
-// -222,"Data out of range"); nullopt when there is none.
-std::optional<long> CodeErreur(const QString& reponse) {
+} // namespace
+
+std::optional<long> CodeErreurGenerateur(const QString& reponse) {
     QString tete = reponse.trimmed();
     const qsizetype virgule = tete.indexOf(QLatin1Char(','));
     if (virgule >= 0) tete = tete.left(virgule).trimmed();
@@ -123,6 +141,41 @@ std::optional<long> CodeErreur(const QString& reponse) {
         return std::nullopt;
     return code;
 }
+
+bool IdentiteDeFamille(const TFamilleGenerateur& f, const QString& reponse) {
+    if (!f.motifIdentite.isEmpty()) {
+        const QRegularExpression motif(QRegularExpression::anchoredPattern(f.motifIdentite),
+                                       QRegularExpression::CaseInsensitiveOption);
+        return motif.isValid() && motif.match(reponse.trimmed()).hasMatch();
+    }
+    for (const QString& mot : f.identites)
+        if (!mot.isEmpty() && reponse.contains(mot, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+std::optional<double> FrequenceRelue(const TFamilleGenerateur& f, const QString& reponse) {
+    QString texte = reponse.trimmed();
+    const QString requete = f.relecture.trimmed();
+    if (!requete.isEmpty() && texte.startsWith(requete, Qt::CaseInsensitive))
+        texte = texte.mid(requete.size()).trimmed();
+    // Digits, at most one point, nothing else: what the generators send.
+    static const QRegularExpression nombre(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+    if (texte.size() > 64 || !nombre.match(texte).hasMatch()) return std::nullopt;
+    const QByteArray octets = texte.toLatin1();
+    double x = 0;
+    const auto r = std::from_chars(octets.constData(), octets.constData() + octets.size(), x);
+    if (r.ec != std::errc() || r.ptr != octets.constData() + octets.size()) return std::nullopt;
+    const double hz = x / f.echelleRelecture;
+    if (!(std::isfinite(hz) && hz >= 0)) return std::nullopt;
+    return hz;
+}
+
+bool FrequenceConforme(double envoyee, double relue) {
+    const double tolerance = std::max(envoyee / 1000, 0.5);
+    return std::fabs(relue - envoyee) <= tolerance;
+}
+
+namespace {
 
 QString NomsDe(const std::vector<TFamilleGenerateur>& familles) {
     QStringList noms;
@@ -219,25 +272,38 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     rigol.erreurs = QStringLiteral(":SYST:ERR?");
     familles.push_back(rigol);
 
-    // FeelTech FY6800 / FY6900 serial communication protocol, the maker's
-    // document for host computers: "Overview" (115200 bauds, each
-    // command ends with 0x0a, the generator replies 0x0a once it has
-    // carried it out) and the "Communication Protocol Summary": WMW
-    // (main wave waveform, 00 sine), WMF (frequency, in µHz), WMA
-    // (amplitude, volts peak-to-peak), WMO (offset, volts), WMN (output
-    // on/off); UMO reads the model ("FY6900-60M"). No load setting (the
-    // amplitude shown is the open-circuit one), no error queue.
+    // FeelTech FY6600 / FY6800 / FY6900 / FY8300 serial communication
+    // protocols, the maker's documents for host computers: "Overview"
+    // (115200 bauds, each command ends with 0x0a, the generator replies
+    // 0x0a once it has carried it out) and the "Communication Protocol
+    // Summary": WMW (main wave waveform, 00 sine), WMF (frequency, in µHz),
+    // WMA (amplitude, volts peak-to-peak), WMO (offset, volts), WMN (output
+    // on/off), RMF (reads the frequency, in hertz); UMO reads the model
+    // ("FY6900-60M"). No load setting (the amplitude shown is the
+    // open-circuit one), no error queue.
+    // Users report that FY6300 (firmware V2.3.2) and FY6900 units read the
+    // integer after WMF in hertz, so that a µHz order sets the generator's
+    // maximum, and that a decimal point makes it hertz (WMF01234.000000 is
+    // 1234 Hz); the FY8300 shares their firmware. Those models get the
+    // hertz form; the others keep the documented µHz integer, and RMF
+    // checks the first frequency either way. Two stop bits: a receiver
+    // that expects one takes them, and an FY6900 library needs them.
     TFamilleGenerateur feeltech;
     feeltech.nom = QStringLiteral("FeelTech");
     feeltech.identites = {QStringLiteral("FY")};
     feeltech.identification = QStringLiteral("UMO");
     feeltech.vitesse = 115200;
+    feeltech.bitsArret = 2;
     feeltech.acquittement = QString();
     feeltech.forme = QStringLiteral("WMW00");
     feeltech.amplitude = QStringLiteral("WMA{vpp:4}");
     feeltech.decalage = QStringLiteral("WMO0");
     feeltech.sortie = QStringLiteral("WMN1");
     feeltech.frequence = QStringLiteral("WMF{uhz}");
+    feeltech.modelesAutreFrequence = {QStringLiteral("FY6300"), QStringLiteral("FY6900"),
+                                      QStringLiteral("FY8300")};
+    feeltech.autreFrequence = QStringLiteral("WMF{hz}");
+    feeltech.relecture = QStringLiteral("RMF");
     feeltech.confirmation.clear();
     familles.push_back(feeltech);
 
@@ -248,10 +314,12 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     // waveform (0 sine), 23 the CH1 frequency (hundredths of a hertz, unit
     // 0 = Hz), 25 the CH1 amplitude (mV peak-to-peak), 27 the CH1 offset
     // (hundredths of a volt plus 1000: 1000 is 0 V). No load setting, no
-    // error queue.
-    TFamilleGenerateur jds;
+    // error queue. Register 00 holds the model number, the maximum
+    // frequency in MHz of the JDS6600-15M to -60M (":r00=60."): a device
+    // that echoes the query (":r00=0.") is not one.
+    TFamilleGenerateur& jds = familles.emplace_back();
     jds.nom = QStringLiteral("JDS6600");
-    jds.identites = {QStringLiteral(":r00=")};
+    jds.motifIdentite = QStringLiteral(":r00=(15|30|40|50|60)\\.");
     jds.identification = QStringLiteral(":r00=0.");
     jds.vitesse = 115200;
     jds.finLigne = QStringLiteral("CRLF");
@@ -262,7 +330,31 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     jds.sortie = QStringLiteral(":w20=1,0.");
     jds.frequence = QStringLiteral(":w23={chz},0.");
     jds.confirmation.clear();
-    familles.push_back(jds);
+
+    // FeelTech FY3200S series protocol, as the maker's FY2200S/FY3200S
+    // host protocol and its published description with OEM-software
+    // traces give it: 9600 bauds, lower-case commands ending with 0x0a,
+    // a reads the model ("FY3224S"), bw0 a sine on the main channel, bf
+    // its frequency in hundredths of a hertz (any number of digits),
+    // ba its amplitude in volts peak-to-peak (ba12.30), bo its offset in
+    // volts; cf reads the frequency back as cf and ten digits of
+    // hundredths of a hertz (cf0000000050 is 0.5 Hz). The generator sends
+    // no acknowledgement and no error: a command it cannot read is
+    // ignored, so the first frequency is read back. No output switch, no
+    // load setting.
+    TFamilleGenerateur& fy3200 = familles.emplace_back();
+    fy3200.nom = QStringLiteral("FY3200");
+    fy3200.identites = {QStringLiteral("FY32")};
+    fy3200.identification = QStringLiteral("a");
+    fy3200.vitesse = 9600;
+    fy3200.bitsArret = 2;
+    fy3200.forme = QStringLiteral("bw0");
+    fy3200.amplitude = QStringLiteral("ba{vpp:2}");
+    fy3200.decalage = QStringLiteral("bo0.0");
+    fy3200.frequence = QStringLiteral("bf{chz}");
+    fy3200.relecture = QStringLiteral("cf");
+    fy3200.echelleRelecture = 100;
+    fy3200.confirmation.clear();
     return familles;
 }
 
@@ -298,7 +390,15 @@ TReglagesGenerateur LitReglagesGenerateur(const TFichierIni& ini) {
             for (const QString& mot : valeur("Identite").split(QChar(';')))
                 if (!mot.trimmed().isEmpty()) f.identites << mot.trimmed();
         }
+        lit("MotifIdentite", f.motifIdentite);
+        if (existe("MotifIdentite")) f.motifIdentite = f.motifIdentite.trimmed();
         lit("Identification", f.identification);
+        if (existe("BitsArret")) {
+            const QString texte = valeur("BitsArret").trimmed();
+            bool ok = false;
+            const int b = texte.toInt(&ok);
+            f.bitsArret = texte.isEmpty() ? 1 : (ok && (b == 1 || b == 2) ? b : 0);
+        }
         if (existe("Vitesse")) {
             const QString texte = valeur("Vitesse").trimmed();
             bool ok = false;
@@ -320,6 +420,22 @@ TReglagesGenerateur LitReglagesGenerateur(const TFichierIni& ini) {
         lit("Decalage", f.decalage);
         lit("Sortie", f.sortie);
         lit("Frequence", f.frequence);
+        if (existe("ModelesAutreFrequence")) {
+            f.modelesAutreFrequence.clear();
+            for (const QString& mot : valeur("ModelesAutreFrequence").split(QChar(';')))
+                if (!mot.trimmed().isEmpty()) f.modelesAutreFrequence << mot.trimmed();
+        }
+        lit("AutreFrequence", f.autreFrequence);
+        lit("Relecture", f.relecture);
+        if (existe("EchelleRelecture")) {
+            const QString texte = valeur("EchelleRelecture").trimmed();
+            try {
+                f.echelleRelecture =
+                    texte.isEmpty() ? 1.0 : ConvertitNombre(texte, QLatin1Char('.'));
+            } catch (const EConvertError&) {
+                f.echelleRelecture = 0;
+            }
+        }
         lit("Confirmation", f.confirmation);
         if (existe("ConfirmationAttendue"))
             f.confirmationAttendue = SansGuillemets(valeur("ConfirmationAttendue"));
@@ -405,6 +521,9 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             valeur = frequence;
             echelle = 1e6;
             largeur = 14;
+        } else if (nom == QLatin1String("hz")) {
+            valeur = frequence;
+            echelle = -1;
         } else if (nom == QLatin1String("chz")) {
             valeur = frequence;
             echelle = 100;
@@ -417,15 +536,32 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             valeur = amplitudeCrete;
         } else {
             throw Erreur(QStringLiteral("Commande de générateur incorrecte : « %1 » ({%2} "
-                                        "inconnu ; {f}, {uhz}, {chz}, {vpp}, {vc} et {mvpp} sont "
-                                        "reconnus, {f:N}, {vpp:N} et {vc:N} pour N décimales).")
+                                        "inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} "
+                                        "sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N "
+                                        "décimales).")
                              .arg(modele, brut));
         }
         if (!valeur)
             throw Erreur(QStringLiteral("Commande de générateur incorrecte : « %1 » ({%2} n'a pas "
                                         "encore de valeur quand elle est envoyée).")
                              .arg(modele, brut));
-        if (echelle > 0) {
+        if (echelle < 0) {
+            // Hertz with six decimals, the integer part on eight digits at
+            // least: the generator's µHz resolution, with a point.
+            const double micro = std::round(*valeur * 1e6);
+            if (!(micro >= 1))
+                throw Erreur(QStringLiteral("Valeur trop petite pour la commande de générateur "
+                                            "« %1 » : %2 donne {%3} = 0.")
+                                 .arg(modele, Nombre(*valeur), brut));
+            if (micro > 1e18)
+                throw Erreur(QStringLiteral("Valeur trop grande pour la commande de générateur "
+                                            "« %1 » : %2.")
+                                 .arg(modele, Nombre(*valeur)));
+            const qint64 n = static_cast<qint64>(micro);
+            texte += QString::number(n / 1000000).rightJustified(8, QLatin1Char('0')) +
+                     QLatin1Char('.') +
+                     QString::number(n % 1000000).rightJustified(6, QLatin1Char('0'));
+        } else if (echelle > 0) {
             // An integer count of the unit; the generator cannot take 0 for
             // a value that is not, nor more than a 64-bit count.
             const double compte = std::round(*valeur * echelle);
@@ -460,6 +596,7 @@ std::vector<TFamilleGenerateur> TLiaisonGenerateur::familles() const {
 void TLiaisonGenerateur::Ouvre(const QString& ressource) {
     ouvert_ = false;
     familleChoisie_ = false;
+    relue_ = false;
     identite_.clear();
     frequence_.reset();
     amplitude_.reset();
@@ -497,6 +634,21 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
                                     "%2 bauds : %3")
                          .arg(ressource_)
                          .arg(vitesse)
+                         .arg(ErreurDe(e)));
+    }
+    // Every family sets its stop bits, so that one tried after another
+    // does not keep them.
+    const int bits = f.bitsArret == 2 ? 2 : 1;
+    try {
+        tvc_->Set_Attribute(VI_ATTR_ASRL_STOP_BITS,
+                            bits == 2 ? VI_ASRL_STOP_TWO : VI_ASRL_STOP_ONE);
+    } catch (const EFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Erreur(QStringLiteral("Le port série du générateur %1 ne prend pas %2 bits "
+                                    "d'arrêt : %3")
+                         .arg(ressource_)
+                         .arg(bits)
                          .arg(ErreurDe(e)));
     }
 }
@@ -558,6 +710,7 @@ void TLiaisonGenerateur::adopte(const TFamilleGenerateur& f) {
 QString TLiaisonGenerateur::Identifie() {
     verifieOuvert();
     familleChoisie_ = false;
+    relue_ = false;
     identite_.clear();
     const std::vector<TFamilleGenerateur> toutes = familles();
     const QString noms = NomsDe(toutes);
@@ -660,7 +813,7 @@ void TLiaisonGenerateur::videErreurs() {
     if (requete.isEmpty()) return;
     for (int i = 0; i < ErreursAnciennesMaxi; ++i) {
         const QString reponse = demande(requete).trimmed();
-        const std::optional<long> code = CodeErreur(reponse);
+        const std::optional<long> code = CodeErreurGenerateur(reponse);
         if (!code)
             throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
                                         "entrée de sa file d'erreurs (0,\"No error\" attendu).")
@@ -674,7 +827,7 @@ void TLiaisonGenerateur::verifieErreurs(const QString& etape) {
     const QString requete = famille_.erreurs.trimmed();
     if (requete.isEmpty()) return;
     const QString reponse = demande(requete).trimmed();
-    const std::optional<long> code = CodeErreur(reponse);
+    const std::optional<long> code = CodeErreurGenerateur(reponse);
     if (!code)
         throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
                                     "entrée de sa file d'erreurs (0,\"No error\" attendu).")
@@ -706,7 +859,41 @@ void TLiaisonGenerateur::FixeFrequence(double hz) {
     verifieOuvert();
     if (!familleChoisie_) Identifie();
     frequence_ = hz;
-    commande(CommandeGenerateur(famille_.frequence, frequence_, amplitude_));
+    // The form of the model that answered, when it reads the frequency in
+    // another unit.
+    const QString* modele = &famille_.frequence;
+    if (!famille_.autreFrequence.trimmed().isEmpty())
+        for (const QString& mot : famille_.modelesAutreFrequence)
+            if (!mot.isEmpty() && identite_.contains(mot, Qt::CaseInsensitive))
+                modele = &famille_.autreFrequence;
+    commande(CommandeGenerateur(*modele, frequence_, amplitude_));
     confirme();
     verifieErreurs(QStringLiteral("la fréquence de %1 Hz").arg(Nombre(hz)));
+    if (!relue_) verifieRelecture(hz);
+}
+
+void TLiaisonGenerateur::verifieRelecture(double hz) {
+    const QString requete = famille_.relecture.trimmed();
+    if (requete.isEmpty()) return;
+    envoie(requete);
+    // A generator that sends a bare line end after its commands may have
+    // one still on its way: empty lines before the reply are passed over.
+    QString reponse;
+    for (int i = 0; i < 3 && reponse.isEmpty(); ++i)
+        reponse = lit(requete).trimmed();
+    const std::optional<double> relue = FrequenceRelue(famille_, reponse);
+    if (!relue)
+        throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas la "
+                                    "fréquence réglée (%4 Hz commandés).")
+                         .arg(ressource_, Cite(reponse), requete, Nombre(hz)));
+    if (!FrequenceConforme(hz, *relue))
+        throw Erreur(QStringLiteral("Le générateur %1 (« %2 ») ne suit pas la fréquence "
+                                    "commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à "
+                                    "%6). Son modèle lit peut-être la commande de fréquence dans "
+                                    "une autre unité : la famille %7 ne peut pas l'employer "
+                                    "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
+                                    "[Generateur.%7]).")
+                         .arg(ressource_, identite_, Nombre(hz), Nombre(*relue), Cite(reponse),
+                              requete, famille_.nom));
+    relue_ = true;
 }

@@ -20,8 +20,10 @@
 //   {f}     the frequency in hertz (ten significant digits)
 //   {uhz}   the frequency in microhertz, an integer on at least 14 digits
 //           (FeelTech's WMF)
+//   {hz}    the frequency in hertz with 6 decimals, its integer part on at
+//           least 8 digits (FeelTech's WMF on the firmware that reads hertz)
 //   {chz}   the frequency in hundredths of a hertz, an integer (JDS6600's
-//           register 23)
+//           register 23, FeelTech FY3200S's bf)
 //   {vpp}   the amplitude in volts peak-to-peak (what generators call their
 //           amplitude; into a high-impedance load, which the set-up selects)
 //   {vc}    the amplitude in volts peak (half of it)
@@ -46,6 +48,10 @@ struct TFamilleGenerateur {
     // Words that pick this family when the reply to `identification`
     // contains one of them (without regard to case).
     QStringList identites;
+    // A regular expression that the whole reply (trimmed) must match, for a
+    // family whose identity is a pattern rather than a name (the JDS6600's
+    // model number); when given, the words are not used.
+    QString motifIdentite;
     // The query whose reply tells the generator's identity; empty: none
     // (the family is then used only when the settings impose it).
     QString identification = QStringLiteral("*IDN?");
@@ -57,6 +63,9 @@ struct TFamilleGenerateur {
     int vitesse = 0;
     // "LF" or "CRLF": what ends each command (replies end at their LF).
     QString finLigne = QStringLiteral("LF");
+    // Stop bits of the serial line, 1 or 2 (0: the settings gave no usable
+    // number, refused when the family is chosen).
+    int bitsArret = 1;
     // The reply the generator gives to every command, such as ":ok";
     // nullopt: commands get no reply (SCPI). An empty text is an empty line.
     std::optional<QString> acquittement;
@@ -68,6 +77,18 @@ struct TFamilleGenerateur {
     QString decalage;  // zero offset
     QString sortie;    // output on
     QString frequence; // sent at each frequency; must hold a frequency
+    // Models that read the frequency in another form: when the identity
+    // contains one of these words, `autreFrequence` is sent instead of
+    // `frequence` (FeelTech firmware that reads WMF in hertz).
+    QStringList modelesAutreFrequence;
+    QString autreFrequence;
+    // A query that reads the frequency back, sent once after the first
+    // frequency: its reply (the query's own text before it, if echoed, is
+    // left out) is a number in hertz times `echelleRelecture` (100 for
+    // hundredths of a hertz); one that disagrees with the frequency sent
+    // by more than the tolerance refuses the generator. Empty: none.
+    QString relecture;
+    double echelleRelecture = 1.0;
     // A query sent after the commands of the set-up and of each frequency:
     // its reply must be `confirmationAttendue`, showing that the generator
     // has carried them out. Empty: none.
@@ -94,13 +115,19 @@ struct TFamilleGenerateur {
 //             :SOUR1:VOLT:UNIT VPP / :SOUR1:VOLT {vpp} / :SOUR1:VOLT:OFFS 0 /
 //             :OUTP1 ON / :SOUR1:FREQ {f} / *OPC? / :SYST:ERR?; picked by
 //             DG1022Z, DG1032Z or DG1062Z
-//   FeelTech  FY6800/FY6900 on a serial line at 115200 bauds: UMO (model) /
-//             WMW00 / WMA{vpp:4} / WMO0 / WMN1 / WMF{uhz}, each command
-//             acknowledged by an empty line; picked by FY in the model
+//   FeelTech  FY6600/FY6800/FY6300/FY6900/FY8300 on a serial line at
+//             115200 bauds, two stop bits: UMO (model) / WMW00 / WMA{vpp:4} /
+//             WMO0 / WMN1 / WMF{uhz}, or WMF{hz} for the FY6300, FY6900 and
+//             FY8300, each command acknowledged by an empty line; RMF reads
+//             the first frequency back; picked by FY in the model
 //   JDS6600   on a serial line at 115200 bauds, lines ending in CR LF:
 //             :r00=0. (model) / :w21=0. / :w25={mvpp}. / :w27=1000. /
 //             :w20=1,0. / :w23={chz},0., each command acknowledged by :ok;
-//             picked by a reply that starts with :r00=
+//             picked by a model number of the protocol (:r00=60.)
+//   FY3200    FeelTech FY3200S series on a serial line at 9600 bauds, two
+//             stop bits: a (model) / bw0 / ba{vpp:2} / bo0.0 / bf{chz};
+//             no acknowledgement, cf reads the first frequency back;
+//             picked by FY32 in the model
 // Each definition names the maker's document and section it comes from.
 std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees();
 
@@ -116,11 +143,13 @@ struct TReglagesGenerateur {
 //   [Generateur]        Famille=<name> imposes a family ("auto" or empty:
 //                       picked from the identity)
 //   [Generateur.<name>] one family: Identite (words separated by ";"),
-//                       Identification, Vitesse, FinLigne, Acquittement,
-//                       Charge, Forme, Unite, Amplitude, Decalage, Sortie,
-//                       Frequence, Confirmation, ConfirmationAttendue,
-//                       Erreurs. Acquittement and ConfirmationAttendue may
-//                       be written between double quotes ("" is an empty
+//                       MotifIdentite, Identification, Vitesse, BitsArret,
+//                       FinLigne, Acquittement, Charge, Forme, Unite,
+//                       Amplitude, Decalage, Sortie, Frequence,
+//                       ModelesAutreFrequence (words separated by ";"),
+//                       AutreFrequence, Relecture, EchelleRelecture,
+//                       Confirmation, ConfirmationAttendue, Erreurs. Acquittement and
+//                       ConfirmationAttendue may be written between double quotes ("" is an empty
 //                       line); an empty Acquittement means none.
 // A section named after a built-in family changes only the keys it has; a
 // new name starts from empty templates (Identification *IDN?,
@@ -144,6 +173,24 @@ bool IdentiteOscilloscope(const QString& identite);
 TFamilleGenerateur ChoisitFamilleGenerateur(const TReglagesGenerateur& reglages,
                                             const QString& identite,
                                             const QString& ressource = QString());
+
+// The number at the head of an error queue entry (+0,"No error",
+// -222,"Data out of range"); nullopt when there is none.
+std::optional<long> CodeErreurGenerateur(const QString& reponse);
+
+// Whether `reponse`, the reply to the family's identification query, is
+// the identity of family `f` (its pattern, else one of its words).
+bool IdentiteDeFamille(const TFamilleGenerateur& f, const QString& reponse);
+
+// The frequency in hertz that a reply to the family's read-back query
+// gives: the query's echo left out, a number with a point (or an integer)
+// divided by `echelleRelecture`; nullopt when the reply is not one, or is
+// negative or not finite.
+std::optional<double> FrequenceRelue(const TFamilleGenerateur& f, const QString& reponse);
+
+// Whether a frequency read back agrees with the one sent: within a
+// thousandth of it, or half a hertz, whichever is larger.
+bool FrequenceConforme(double envoyee, double relue);
 
 // A template with its placeholders replaced. A value not known yet
 // (nullopt) may not be used. Throws Erreur naming the template.
@@ -182,8 +229,11 @@ public:
     // the confirmation and the error query. Identifies the generator first
     // when that was not done.
     void PrepareSortie(double amplitudeCrete);
-    // Sends the frequency (hertz, > 0), then the confirmation and the error
-    // query; returns once the generator has confirmed.
+    // Sends the frequency (hertz, > 0) in the form of the model that
+    // answered, then the confirmation and the error query; returns once the
+    // generator has confirmed. The first frequency is read back where the
+    // family can: a generator that reports another one is refused with
+    // both values.
     void FixeFrequence(double hz);
 
     TTvc& Tvc() { return *tvc_; }
@@ -198,6 +248,7 @@ private:
     void videErreurs();
     void verifieErreurs(const QString& etape);
     void fixeLiaison(const TFamilleGenerateur& f);
+    void verifieRelecture(double hz);
     void adopte(const TFamilleGenerateur& f);
     std::vector<TFamilleGenerateur> familles() const;
 
@@ -211,6 +262,7 @@ private:
     QString identite_;
     TFamilleGenerateur famille_;
     bool familleChoisie_ = false;
+    bool relue_ = false; // the first frequency was read back
     std::optional<double> frequence_;
     std::optional<double> amplitude_;
 };

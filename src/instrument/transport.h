@@ -50,6 +50,11 @@ inline constexpr quint32 VI_ATTR_RSRC_SPEC_VERSION = 0x3FFF0170u;
 inline constexpr quint32 VI_ATTR_RSRC_IMPL_VERSION = 0x3FFF0003u;
 // The baud rate of a serial resource (ASRL), an integer.
 inline constexpr quint32 VI_ATTR_ASRL_BAUD = 0x3FFF0021u;
+// The stop bits of a serial resource, as VISA counts them: 10 for one, 20
+// for two.
+inline constexpr quint32 VI_ATTR_ASRL_STOP_BITS = 0x3FFF0024u;
+inline constexpr int VI_ASRL_STOP_ONE = 10;
+inline constexpr int VI_ASRL_STOP_TWO = 20;
 
 // Answers the three attribute ids with these texts and the program's version.
 QVariant AttributCouche(quint32 id, const QString& fabricant, const QString& norme);

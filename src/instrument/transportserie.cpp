@@ -124,11 +124,23 @@ QString TTransportSerie::Lit() {
 
 QVariant TTransportSerie::Attribut(quint32 id) const {
     if (id == VI_ATTR_ASRL_BAUD) return port_.baudRate();
+    if (id == VI_ATTR_ASRL_STOP_BITS)
+        return port_.stopBits() == QSerialPort::TwoStop ? VI_ASRL_STOP_TWO : VI_ASRL_STOP_ONE;
     return AttributCouche(id, QStringLiteral("Ondaxis port série (Qt Serial Port)"),
                           QStringLiteral("ASRL 8N1, lignes finies par LF"));
 }
 
 bool TTransportSerie::FixeAttribut(quint32 id, const QVariant& valeur) {
+    if (id == VI_ATTR_ASRL_STOP_BITS) {
+        bool ok = false;
+        const int bits = valeur.toInt(&ok);
+        if (!ok || (bits != VI_ASRL_STOP_ONE && bits != VI_ASRL_STOP_TWO) ||
+            !port_.setStopBits(bits == VI_ASRL_STOP_TWO ? QSerialPort::TwoStop
+                                                        : QSerialPort::OneStop))
+            throw Erreur(QStringLiteral("Bits d'arrêt refusés par le port série %1 : %2.")
+                             .arg(chemin_, valeur.toString()));
+        return true;
+    }
     if (id != VI_ATTR_ASRL_BAUD) return false;
     bool ok = false;
     const int vitesse = valeur.toInt(&ok);

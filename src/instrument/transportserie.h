@@ -3,7 +3,8 @@
 // generators sold to schools (FeelTech, JDS6600) are reached this way, over
 // the USB serial adapter they carry. 8 data bits, no parity, one stop bit,
 // no flow control, at the baud rate given (VI_ATTR_ASRL_BAUD changes it on
-// the open port). A command goes out followed by "\n" (a family whose
+// the open port; VI_ATTR_ASRL_STOP_BITS gives two stop bits to a device
+// that wants them). A command goes out followed by "\n" (a family whose
 // protocol ends its lines with CR LF puts the "\r" in the command); a reply
 // ends at its "\n", a "\r" before it dropped. Every wait is bounded by the
 // time-out and lets timers and painting run; a reply is at most

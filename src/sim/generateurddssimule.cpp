@@ -14,6 +14,8 @@
 namespace {
 
 const QString ModeleFeelTech = QStringLiteral("FY6900-60M");
+const QString ModeleFeelTechMicro = QStringLiteral("FY6800-60M");
+const QString ModeleFy3200 = QStringLiteral("FY3224S");
 const QString SerieFeelTech = QStringLiteral("18190542");
 const QString ModeleJds = QStringLiteral("60");
 const QString SerieJds = QStringLiteral("1633880925");
@@ -58,6 +60,24 @@ TGenerateurDdsSimule::TGenerateurDdsSimule(TOscilloSimule& oscillo, Protocole pr
         oscillo_.SetFrequence(frequenceAttente_);
         emit reglageChange();
     });
+}
+
+QString TGenerateurDdsSimule::Modele() const {
+    switch (protocole_) {
+    case FeelTech:
+        return ModeleFeelTech;
+    case FeelTechMicro:
+        return ModeleFeelTechMicro;
+    case Fy3200:
+        return ModeleFy3200;
+    case Jds6600:
+        break;
+    }
+    return ModeleJds;
+}
+
+double TGenerateurDdsSimule::FrequenceMaxi() const {
+    return protocole_ == Fy3200 ? 24e6 : 60e6;
 }
 
 QByteArray TGenerateurDdsSimule::FinLigne() const {
@@ -115,7 +135,7 @@ void TGenerateurDdsSimule::fixeSortie(bool sortie) {
 std::optional<QString> TGenerateurDdsSimule::feeltech(const QString& ligne) {
     const QString code = ligne.left(3).toUpper();
     const QString valeur = ligne.mid(3).trimmed();
-    if (code == QLatin1String("UMO")) return ModeleFeelTech;
+    if (code == QLatin1String("UMO")) return Modele();
     if (code == QLatin1String("UID")) return SerieFeelTech;
     if (code == QLatin1String("RMW")) {
         const TFormeOnde f = oscillo_.Forme();
@@ -138,11 +158,12 @@ std::optional<QString> TGenerateurDdsSimule::feeltech(const QString& ligne) {
         std::optional<double> hz;
         if (valeur.contains(QLatin1Char('.'))) {
             hz = Reel(valeur);
-        } else if (const auto micro = Entier(valeur)) {
-            hz = static_cast<double>(*micro) / 1e6;
+        } else if (const auto n = Entier(valeur)) {
+            hz = protocole_ == FeelTechMicro ? static_cast<double>(*n) / 1e6
+                                             : static_cast<double>(*n);
         }
         if (!hz) return std::nullopt;
-        fixeFrequence(*hz);
+        fixeFrequence(std::min(*hz, FrequenceMaxi()));
         return QString();
     }
     if (code == QLatin1String("WMA") || code == QLatin1String("WMO")) {
@@ -245,6 +266,40 @@ std::optional<QString> TGenerateurDdsSimule::jds(const QString& ligne) {
     }
 }
 
+std::optional<QString> TGenerateurDdsSimule::fy3200(const QString& ligne) {
+    // Lower case only: anything else is not a command of this protocol.
+    for (const QChar c : ligne)
+        if (c.isUpper()) return std::nullopt;
+    if (ligne == QLatin1String("a")) return ModeleFy3200;
+    if (ligne == QLatin1String("cf")) {
+        const qint64 chz = std::llround(Frequence() * 100);
+        return QStringLiteral("cf%1").arg(chz, 10, 10, QLatin1Char('0'));
+    }
+    const QString code = ligne.left(2);
+    const QString valeur = ligne.mid(2);
+    if (code == QLatin1String("bf")) {
+        // The digits up to the first other character.
+        qsizetype n = 0;
+        while (n < valeur.size() && n < 12 && valeur[n].isDigit())
+            ++n;
+        if (const auto chz = Entier(valeur.left(n))) {
+            const double hz = static_cast<double>(*chz) / 100;
+            if (hz <= FrequenceMaxi()) fixeFrequence(hz);
+        }
+    } else if (code == QLatin1String("bw")) {
+        if (const auto n = Entier(valeur)) {
+            if (*n == 0) oscillo_.SetForme(foSinus);
+            if (*n == 1) oscillo_.SetForme(foCarre);
+        }
+    } else if (code == QLatin1String("ba")) {
+        if (const auto v = Reel(valeur)) fixeAmplitude(*v / 2);
+    } else if (code == QLatin1String("bo")) {
+        if (const auto v = Reel(valeur)) fixeDecalage(*v);
+    }
+    // Commands get no reply.
+    return std::nullopt;
+}
+
 void TGenerateurDdsSimule::Ecrit(const QString& message) {
     const double frequence = Frequence();
     const double amplitude = AmplitudeCrete();
@@ -253,11 +308,14 @@ void TGenerateurDdsSimule::Ecrit(const QString& message) {
     const bool sortie = sortie_;
     const QString ligne = message.trimmed();
     if (ligne.isEmpty()) return;
-    std::optional<QString> reponse = protocole_ == Jds6600 ? jds(ligne) : feeltech(ligne);
+    std::optional<QString> reponse = protocole_ == Jds6600  ? jds(ligne)
+                                     : protocole_ == Fy3200 ? fy3200(ligne)
+                                                            : feeltech(ligne);
     if (reponse) {
-        const bool identite = protocole_ == Jds6600
-                                  ? ligne.startsWith(QLatin1String(":r00"), Qt::CaseInsensitive)
-                                  : ligne.startsWith(QLatin1String("UMO"), Qt::CaseInsensitive);
+        const bool identite =
+            protocole_ == Jds6600  ? ligne.startsWith(QLatin1String(":r00"), Qt::CaseInsensitive)
+            : protocole_ == Fy3200 ? ligne == QLatin1String("a")
+                                   : ligne.startsWith(QLatin1String("UMO"), Qt::CaseInsensitive);
         if (panne_ == pgCharabia && !identite) reponse = QLatin1String(CharabiaGenerateur);
         const QDeadlineTimer quand(minuterie_.isActive() ? minuterie_.remainingTime() : 0);
         Repond(*reponse, quand);
@@ -266,4 +324,3 @@ void TGenerateurDdsSimule::Ecrit(const QString& message) {
         forme != oscillo_.Forme() || sortie != sortie_)
         emit reglageChange();
 }
-

@@ -10,14 +10,29 @@
 // Protocol Summary"; lines end in LF, 115200 bauds). Main channel:
 //   WMW<n>   waveform: 0 sine, 1 square, 7 triangle (other codes leave the
 //            shape as it is)
-//   WMF<n>   frequency: an integer in µHz ("WMF00001000000000" is 1 kHz),
-//            or Hz with a decimal point as the FY6900's later firmware
+//   WMF<n>   frequency. The FY6800 (protocol FeelTechMicro, model
+//            "FY6800-60M") reads an integer in µHz, as its document says
+//            ("WMF00001000000000" is 1 kHz). The FY6900 (protocol FeelTech,
+//            "FY6900-60M") reads it in hertz, as users of FY6300 V2.3.2 and
+//            FY6900 units report, so that a µHz order sets its maximum
+//            (60 MHz); a decimal point makes the value hertz on both
+//            ("WMF00001234.000000" is 1234 Hz). A frequency above the
+//            maximum sets the maximum.
 //   WMA<V>   amplitude in volts peak-to-peak     WMO<V>  offset in volts
 //   WMN<0|1> output off/on
 //   each answered by an empty line (the protocol's 0x0a);
 //   RMW RMF RMA RMO RMN read them back (frequency in Hz with 6 decimals,
 //   amplitude in 1/10000 V, offset in mV, output 0 or 255), UMO the model
 //   ("FY6900-60M"), UID the serial number.
+// FeelTech FY3200S series (protocol Fy3200: the maker's FY2200S/FY3200S
+// host protocol and its published description with OEM-software traces;
+// lines end in LF, 9600 bauds, lower-case commands only): a reads the
+// model ("FY3224S"); bw<n> the main waveform (0 sine, 1 square); bf<n> its
+// frequency in hundredths of a hertz, the digits read up to the first
+// other character; ba<V> its amplitude in volts peak-to-peak; bo<V> its
+// offset in volts; cf reads the frequency back as "cf" and ten digits of
+// hundredths of a hertz. Commands get no reply at all, and one it cannot
+// read is ignored.
 // JDS6600 (Joy-IT JT-JDS6600 Communication protocol; lines end in CR LF,
 // 115200 bauds): ":w<NN>=<data>." writes a register and is answered ":ok";
 // ":r<NN>=0." reads it back as ":r<NN>=<data>.". Registers: 00 model
@@ -49,7 +64,7 @@ class TOscilloSimule;
 class TGenerateurDdsSimule : public QObject, public TFileReponsesSimulee {
     Q_OBJECT
 public:
-    enum Protocole { FeelTech, Jds6600 };
+    enum Protocole { FeelTech, Jds6600, FeelTechMicro, Fy3200 };
 
     // `oscillo` must outlive the generator.
     TGenerateurDdsSimule(TOscilloSimule& oscillo, Protocole protocole, QObject* parent = nullptr);
@@ -60,6 +75,11 @@ public:
     Protocole protocole() const { return protocole_; }
     // What ends each line of the protocol.
     QByteArray FinLigne() const;
+
+    // The model the generator gives (UMO, :r00=0. or a).
+    QString Modele() const;
+    // The highest frequency the model sets, in Hz.
+    double FrequenceMaxi() const;
 
     // Frequency in Hz, amplitude in volts peak, offset in volts, output.
     double Frequence() const;
@@ -76,6 +96,7 @@ signals:
 private:
     std::optional<QString> feeltech(const QString& ligne);
     std::optional<QString> jds(const QString& ligne);
+    std::optional<QString> fy3200(const QString& ligne);
     void fixeFrequence(double hz);
     void fixeAmplitude(double voltsCrete);
     void fixeDecalage(double volts);

@@ -152,8 +152,9 @@ int main(int argc, char* argv[]) {
         "SOUR1:FUNC SIN, OUTP1 ON…), sur un second port annoncé par "
         "« tds-sim: generateur port N » ; comme un vrai générateur à la mise sous tension, sa "
         "charge est de 50 ohms (OUTP1:LOAD INF pour l'oscilloscope à haute impédance). Avec "
-        "--generateur-serie, un générateur DDS simulé (FeelTech FY6900 ou JDS6600) commande le "
-        "même signal depuis un pseudo-terminal annoncé par « tds-sim: generateur serie CHEMIN », "
+        "--generateur-serie, un générateur DDS simulé (FeelTech FY6900, FY6800 ou FY3224S, ou "
+        "JDS6600) commande le même signal depuis un pseudo-terminal annoncé par « tds-sim: "
+        "generateur serie CHEMIN », "
         "à ouvrir comme ressource ASRLCHEMIN::INSTR."));
     ligne.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"),
@@ -167,8 +168,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption generateurSerie(
         QStringLiteral("generateur-serie"),
         QStringLiteral("Sert aussi un générateur DDS simulé sur un pseudo-terminal, avec le "
-                       "protocole série de sa marque : feeltech (FY6900 : WMF, WMA, WMN…, lignes "
-                       "finies par LF) ou jds6600 (:w23=…, :ok, lignes finies par CR LF)."),
+                       "protocole série de son modèle : fy6900 ou feeltech (WMF, WMA, WMN…, "
+                       "lignes finies par LF, l'entier de WMF lu en hertz), fy6800 (le même "
+                       "protocole, l'entier de WMF lu en µHz), fy3200 (FY3224S à 9600 bauds : "
+                       "a, bf, ba, cf…) ou jds6600 (:w23=…, :ok, lignes finies par CR LF)."),
         QStringLiteral("protocole"));
     const QCommandLineOption panneGenerateur(QStringLiteral("panne-generateur"),
                                              QString::fromUtf8(AidePanneGenerateur),
@@ -297,13 +300,17 @@ int main(int argc, char* argv[]) {
         }
         if (ligne.isSet(generateurSerie)) {
             const QString p = ligne.value(generateurSerie).trimmed().toLower();
-            if (p == QLatin1String("feeltech"))
+            if (p == QLatin1String("feeltech") || p == QLatin1String("fy6900"))
                 protocoleSerie = TGenerateurDdsSimule::FeelTech;
+            else if (p == QLatin1String("fy6800"))
+                protocoleSerie = TGenerateurDdsSimule::FeelTechMicro;
+            else if (p == QLatin1String("fy3200"))
+                protocoleSerie = TGenerateurDdsSimule::Fy3200;
             else if (p == QLatin1String("jds6600"))
                 protocoleSerie = TGenerateurDdsSimule::Jds6600;
             else
                 throw Erreur(QStringLiteral("Protocole de générateur série inconnu : « %1 » "
-                                            "(feeltech ou jds6600)")
+                                            "(feeltech, fy6900, fy6800, fy3200 ou jds6600)")
                                  .arg(ligne.value(generateurSerie)));
         }
         if (ligne.isSet(panneGenerateur))
@@ -377,7 +384,8 @@ int main(int argc, char* argv[]) {
             }
             oscillo.SetTempsReel(t);
         } else if (ligne.isSet(latence) || ligne.isSet(debit)) {
-            throw Erreur(QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
+            throw Erreur(
+                QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
         }
         if (ligne.isSet(sansCh1)) oscillo.SetVoieAffichee(1, false);
         if (ligne.isSet(sansCh2)) oscillo.SetVoieAffichee(2, false);

@@ -793,7 +793,7 @@ private slots:
             << "oscilloscope"
             << "La ressource %1 est un oscilloscope (« TEKTRONIX,TDS 2012,C012345,CF:91.1CT "
                "FV:v22.11 »), pas un générateur : choisissez la ressource du générateur. Familles "
-               "de générateurs servies : SCPI, BSWV, DG1000Z, FeelTech, JDS6600.";
+               "de générateurs servies : SCPI, BSWV, DG1000Z, FeelTech, JDS6600, FY3200.";
         QTest::newRow("réponses illisibles")
             << "charabia"
             << "Le générateur %1 a répondu « #%!?& » à SYST:ERR?, qui n'est pas une entrée de sa "

@@ -8,8 +8,13 @@
 //
 // Replies in the form the makers' documents give them: the Keysight 33500B
 // guide's empty error queue +0,"No error" and its -222,"Data out of range";
-// the FeelTech protocol's bare 0x0a after a command (an empty line); the
-// JDS6600 protocol's ":ok" after a write.
+// the FeelTech protocol's bare 0x0a after a command (an empty line), its
+// models from UMO ("FY6900-60M") and RMF read back in hertz ("1234.500000",
+// or "12345" as owners' logs show it); the JDS6600 protocol's ":ok" after a
+// write and its model number ":r00=60."; the FeelTech FY3200S protocol's
+// model from a ("FY3224S") and its cf read-back in hundredths of a hertz
+// ("cf0000000050" is 0.5 Hz). The hertz form of WMF is what users of
+// FY6300 V2.3.2 and FY6900 units report ("WMF01234.000000" is 1234 Hz).
 
 #include "data/erreurs.h"
 #include "data/fichierini.h"
@@ -17,8 +22,8 @@
 #include "instrument/generateur.h"
 #include "instrument/transport.h"
 #include "support/localefr.h"
-#include "support/tvcscript.h"
 #include "support/texteerreur.h"
+#include "support/tvcscript.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -34,7 +39,7 @@ const QString Serie = QStringLiteral("ASRL/dev/ttyUSB0::INSTR");
 const QString Keysight = QStringLiteral("Keysight Technologies,33511B,MY52301234,4.03-1.19-2.00");
 const QString PasDErreur = QStringLiteral("+0,\"No error\"");
 const QString HorsLimites = QStringLiteral("-222,\"Data out of range\"");
-const QString Familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600");
+const QString Familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600, FY3200");
 
 // A scripted generator: *OPC? answers 1 and the error queries are empty,
 // unless `script` (command -> reply) says otherwise.
@@ -94,12 +99,15 @@ const QStringList SequenceBswv{
     "C1:OUTP LOAD,HZ", "C1:BSWV WVTP,SINE",  "C1:BSWV AMP,4", "C1:BSWV OFST,0", "C1:OUTP ON",
     "*OPC?",           "C1:BSWV FRQ,1234.5", "*OPC?"};
 
-// The FeelTech acknowledges each command with an empty line; the JDS6600
-// with :ok, its commands ending in CR LF.
+// The FeelTech acknowledges each command with an empty line, and reads
+// the frequency back in hertz; the JDS6600 acknowledges with :ok, its
+// commands ending in CR LF.
 QVariantMap AcquittementsFeelTech() {
     QVariantMap m;
-    for (const char* c : {"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000"})
+    for (const char* c :
+         {"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000", "WMF00001234.500000"})
         m.insert(QLatin1String(c), QString());
+    m.insert(QStringLiteral("RMF"), QStringLiteral("1234.500000"));
     return m;
 }
 QVariantMap AcquittementsJds() {
@@ -109,7 +117,15 @@ QVariantMap AcquittementsJds() {
         m.insert(QLatin1String(c), QStringLiteral(":ok"));
     return m;
 }
-const QStringList SequenceFeelTech{"WMW00", "WMA4.0000", "WMO0", "WMN1", "WMF00001234500000"};
+// The models documented with the µHz integer (FY6600, FY6800), and those
+// that read it in hertz (FY6300, FY6900, FY8300).
+const QStringList SequenceFeelTech{"WMW00", "WMA4.0000",         "WMO0",
+                                   "WMN1",  "WMF00001234500000", "RMF"};
+const QStringList SequenceFeelTechHz{"WMW00", "WMA4.0000",          "WMO0",
+                                     "WMN1",  "WMF00001234.500000", "RMF"};
+// The FY3200S: no acknowledgement, cf read back in hundredths of a hertz.
+const QStringList SequenceFy3200{"bw0", "ba4.00", "bo0.0", "bf123450", "cf"};
+const QStringList QuestionsSerie{"UMO", ":r00=0.\r", "a"};
 const QStringList SequenceJds{":w21=0.\r", ":w25=4000.\r", ":w27=1000.\r", ":w20=1,0.\r",
                               ":w23=123450,0.\r"};
 
@@ -202,13 +218,39 @@ private slots:
             << QByteArray("[Generateur.Maison]\nIdentite=SDG1032X\nFrequence=F {f}\n") << Ressource
             << idn("Siglent,SDG1032X,1,1") << "Maison" << QStringList{"*IDN?", "F 1234.5"}
             << QVariantList();
-        QTest::newRow("FeelTech sur port série")
+        QTest::newRow("FeelTech FY6900 sur port série")
             << QByteArray() << Serie << Plus(AcquittementsFeelTech(), {{"UMO", "FY6900-60M"}})
+            << "FeelTech" << QStringList{"UMO"} + SequenceFeelTechHz << QVariantList{115200};
+        QTest::newRow("FeelTech FY6300")
+            << QByteArray() << Serie << Plus(AcquittementsFeelTech(), {{"UMO", "FY6300-50M"}})
+            << "FeelTech" << QStringList{"UMO"} + SequenceFeelTechHz << QVariantList{115200};
+        QTest::newRow("FeelTech FY8300")
+            << QByteArray() << Serie << Plus(AcquittementsFeelTech(), {{"UMO", "FY8300-60M"}})
+            << "FeelTech" << QStringList{"UMO"} + SequenceFeelTechHz << QVariantList{115200};
+        QTest::newRow("FeelTech FY6800")
+            << QByteArray() << Serie << Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}})
             << "FeelTech" << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
+        QTest::newRow("FeelTech FY6600, relu en hertz entiers")
+            << QByteArray() << Serie
+            << Plus(AcquittementsFeelTech(), {{"UMO", "FY6600-30M"}, {"RMF", "1234"}}) << "FeelTech"
+            << QStringList{"UMO"} + SequenceFeelTech << QVariantList{115200};
         QTest::newRow("FeelTech à 9600 bauds")
             << QByteArray("[Generateur.FeelTech]\nVitesse=9600\n") << Serie
             << Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}}) << "FeelTech"
             << QStringList{"UMO"} + SequenceFeelTech << QVariantList{9600};
+        // The settings may give a model's form of the frequency.
+        QTest::newRow("FeelTech : forme des réglages")
+            << QByteArray("[Generateur.FeelTech]\nModelesAutreFrequence=FY6800\n") << Serie
+            << Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}}) << "FeelTech"
+            << QStringList{"UMO"} + SequenceFeelTechHz << QVariantList{115200};
+        // The serial families' queries unanswered, the FY3200S's a at 9600
+        // bauds gets its model.
+        QTest::newRow("FeelTech FY3224S")
+            << QByteArray() << Serie << QVariantMap{{"a", "FY3224S"}, {"cf", "cf0000123450"}}
+            << "FY3200" << QuestionsSerie + SequenceFy3200 << QVariantList{115200, 115200, 9600};
+        QTest::newRow("FeelTech FY3206S")
+            << QByteArray() << Serie << QVariantMap{{"a", "FY3206S"}, {"cf", "cf0000123450"}}
+            << "FY3200" << QuestionsSerie + SequenceFy3200 << QVariantList{115200, 115200, 9600};
         // The FeelTech query gets no reply: the JDS6600's is tried next.
         QTest::newRow("JDS6600 sur port série")
             << QByteArray() << Serie << Plus(AcquittementsJds(), {{":r00=0.\r", ":r00=60."}})
@@ -218,8 +260,8 @@ private slots:
         // serial families' queries went unanswered.
         QTest::newRow("SCPI sur port série")
             << QByteArray() << Serie << idn("Agilent Technologies,33220A,MY44012345,2.02-2.02-22-2")
-            << "SCPI" << QStringList{"UMO", ":r00=0.\r", "*IDN?"} + SequenceScpi()
-            << QVariantList{115200, 115200, 9600};
+            << "SCPI" << QuestionsSerie + QStringList{"*IDN?"} + SequenceScpi()
+            << QVariantList{115200, 115200, 9600, 9600};
         // A family of the settings for another serial generator: its own
         // query, line end, acknowledgement and confirmation.
         QTest::newRow("famille série libre")
@@ -261,13 +303,14 @@ private slots:
         QStringList noms;
         for (const TFamilleGenerateur& f : r.familles)
             noms << f.nom;
-        QCOMPARE(noms, (QStringList{"SCPI", "BSWV", "DG1000Z", "FeelTech", "JDS6600"}));
+        QCOMPARE(noms, (QStringList{"SCPI", "BSWV", "DG1000Z", "FeelTech", "JDS6600", "FY3200"}));
         const TReglagesGenerateur m = LitReglagesGenerateur(
             Ini(dossier_, "[Generateur.Zeta]\nFrequence=F {f}\n[Generateur.BSWV]\nSortie=\n"));
         noms.clear();
         for (const TFamilleGenerateur& f : m.familles)
             noms << f.nom;
-        QCOMPARE(noms, (QStringList{"Zeta", "BSWV", "SCPI", "DG1000Z", "FeelTech", "JDS6600"}));
+        QCOMPARE(noms,
+                 (QStringList{"Zeta", "BSWV", "SCPI", "DG1000Z", "FeelTech", "JDS6600", "FY3200"}));
         QCOMPARE(m.familles[1].sortie, QString());
         QCOMPARE(m.familles[1].frequence, QStringLiteral("C1:BSWV FRQ,{f}"));
         QCOMPARE(m.familles[1].charge, QStringLiteral("C1:OUTP LOAD,HZ"));
@@ -325,11 +368,27 @@ private slots:
         }
         const TFichierIni ini = Ini(dossier_, sections);
         for (const TFamilleGenerateur& f : integrees)
-            QCOMPARE(
-                ini.ReadSection("Generateur." + f.nom),
-                (QStringList{"Identite", "Identification", "Vitesse", "FinLigne", "Acquittement",
-                             "Charge", "Forme", "Unite", "Amplitude", "Decalage", "Sortie",
-                             "Frequence", "Confirmation", "ConfirmationAttendue", "Erreurs"}));
+            QCOMPARE(ini.ReadSection("Generateur." + f.nom), (QStringList{"Identite",
+                                                                          "MotifIdentite",
+                                                                          "Identification",
+                                                                          "Vitesse",
+                                                                          "BitsArret",
+                                                                          "FinLigne",
+                                                                          "Acquittement",
+                                                                          "Charge",
+                                                                          "Forme",
+                                                                          "Unite",
+                                                                          "Amplitude",
+                                                                          "Decalage",
+                                                                          "Sortie",
+                                                                          "Frequence",
+                                                                          "ModelesAutreFrequence",
+                                                                          "AutreFrequence",
+                                                                          "Relecture",
+                                                                          "EchelleRelecture",
+                                                                          "Confirmation",
+                                                                          "ConfirmationAttendue",
+                                                                          "Erreurs"}));
         const TReglagesGenerateur r = LitReglagesGenerateur(ini);
         QCOMPARE(r.familles.size(), integrees.size());
         for (size_t i = 0; i < integrees.size(); ++i) {
@@ -337,8 +396,10 @@ private slots:
             const TFamilleGenerateur& f = integrees[i];
             QCOMPARE(d.nom, f.nom);
             QCOMPARE(d.identites, f.identites);
+            QCOMPARE(d.motifIdentite, f.motifIdentite);
             QCOMPARE(d.identification, f.identification);
             QCOMPARE(d.vitesse, f.vitesse);
+            QCOMPARE(d.bitsArret, f.bitsArret);
             QCOMPARE(d.finLigne, f.finLigne);
             QCOMPARE(d.acquittement, f.acquittement);
             QCOMPARE(d.charge, f.charge);
@@ -348,6 +409,10 @@ private slots:
             QCOMPARE(d.decalage, f.decalage);
             QCOMPARE(d.sortie, f.sortie);
             QCOMPARE(d.frequence, f.frequence);
+            QCOMPARE(d.modelesAutreFrequence, f.modelesAutreFrequence);
+            QCOMPARE(d.autreFrequence, f.autreFrequence);
+            QCOMPARE(d.relecture, f.relecture);
+            QCOMPARE(d.echelleRelecture, f.echelleRelecture);
             QCOMPARE(d.confirmation, f.confirmation);
             QCOMPARE(d.confirmationAttendue, f.confirmationAttendue);
             QCOMPARE(d.erreurs, f.erreurs);
@@ -387,6 +452,13 @@ private slots:
         QTest::newRow("centièmes : un demi") << "{chz}" << 0.005 << 1.0 << "1";
         QTest::newRow("microhertz : un demi") << "{uhz}" << 0.5e-6 << 1.0 << "00000000000001";
         QTest::newRow("millivolts") << ":w25={mvpp}." << 1.0 << 2.0 << ":w25=4000.";
+        QTest::newRow("hertz") << "WMF{hz}" << 1234.5 << 1.0 << "WMF00001234.500000";
+        QTest::newRow("hertz, 60 MHz") << "WMF{hz}" << 60e6 << 1.0 << "WMF60000000.000000";
+        QTest::newRow("hertz, plus de 8 chiffres")
+            << "WMF{hz}" << 150e6 << 1.0 << "WMF150000000.000000";
+        QTest::newRow("hertz : un demi µHz") << "{hz}" << 0.5e-6 << 1.0 << "00000000.000001";
+        QTest::newRow("hertz : pas logarithmique")
+            << "{hz}" << 12.589254117941675 << 1.0 << "00000012.589254";
         QTest::newRow("millivolts arrondis") << "{mvpp}" << 1.0 << 0.00025 << "1";
     }
     void modeles() {
@@ -418,10 +490,10 @@ private slots:
         QTest::addColumn<double>("frequence");
         QTest::addColumn<QString>("message");
         const QString connus = QStringLiteral(
-            " ; {f}, {uhz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et {vc:N} "
-            "pour N décimales).");
-        QTest::newRow("inconnu") << "FREQ {hz}" << true << 1.0
-                                 << "Commande de générateur incorrecte : « FREQ {hz} » ({hz} "
+            " ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et "
+            "{vc:N} pour N décimales).");
+        QTest::newRow("inconnu") << "FREQ {khz}" << true << 1.0
+                                 << "Commande de générateur incorrecte : « FREQ {khz} » ({khz} "
                                     "inconnu" +
                                         connus;
         QTest::newRow("décimales d'une unité entière")
@@ -443,6 +515,13 @@ private slots:
             << "WMF{uhz}" << true << 0.4e-6
             << "Valeur trop petite pour la commande de générateur « WMF{uhz} » : 4E-7 donne "
                "{uhz} = 0.";
+        QTest::newRow("hertz : moins d'un demi µHz")
+            << "WMF{hz}" << true << 0.4e-6
+            << "Valeur trop petite pour la commande de générateur « WMF{hz} » : 4E-7 donne "
+               "{hz} = 0.";
+        QTest::newRow("hertz : trop grande") << "WMF{hz}" << true << 2e12
+                                             << "Valeur trop grande pour la commande de "
+                                                "générateur « WMF{hz} » : 2E12.";
         QTest::newRow("trop grande") << "WMF{uhz}" << true << 2e12
                                      << "Valeur trop grande pour la commande de générateur "
                                         "« WMF{uhz} » : 2E12.";
@@ -471,18 +550,18 @@ private slots:
         QTest::newRow("fréquence sans {f}")
             << QByteArray("[Generateur]\nFamille=Acme\n[Generateur.Acme]\nFrequence=FREQ 1000\n")
             << "Famille de générateur « Acme » : la commande Frequence doit contenir la "
-               "fréquence ({f}, {uhz} ou {chz})."
+               "fréquence ({f}, {uhz}, {hz} ou {chz})."
             << QStringList();
         QTest::newRow("famille sans fréquence")
             << QByteArray("[Generateur.Acme]\nIdentite=ACME\n")
             << "Famille de générateur « Acme » : la commande Frequence doit contenir la "
-               "fréquence ({f}, {uhz} ou {chz})."
+               "fréquence ({f}, {uhz}, {hz} ou {chz})."
             << QStringList{"*IDN?"};
         QTest::newRow("nom inconnu dans la charge")
             << QByteArray("[Generateur.SCPI]\nIdentite=ACME\nCharge=OUTP{canal}:LOAD INF\n")
             << "Commande de générateur incorrecte : « OUTP{canal}:LOAD INF » ({canal} inconnu ; "
-               "{f}, {uhz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et {vc:N} "
-               "pour N décimales)."
+               "{f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et "
+               "{vc:N} pour N décimales)."
             << QStringList{"*IDN?"};
         QTest::newRow("vitesse illisible")
             << QByteArray("[Generateur]\nFamille=FeelTech\n[Generateur.FeelTech]\n"
@@ -618,16 +697,16 @@ private slots:
             << s << QVariantMap()
             << "Le générateur " + s +
                    " ne répond à aucune des questions d'identité des familles servies (UMO, "
-                   ":r00=0., *IDN?) : Le générateur " +
+                   ":r00=0., a, *IDN?) : Le générateur " +
                    s + " ne répond pas à *IDN? : délai de réponse dépassé"
-            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
         QTest::newRow("charabia sur le port série")
             << s << QVariantMap{{"UMO", "#%!?&"}}
             << "Générateur inconnu : la ressource " + s +
                    " a répondu « #%!?& » à UMO, qui n'est l'identité d'aucune des familles de "
                    "générateurs servies (" +
                    Familles + "). " + imposer
-            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
         QTest::newRow("oscilloscope sur le port série")
             << s << QVariantMap{{"*IDN?", "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11"}}
             << "La ressource " + s +
@@ -635,7 +714,31 @@ private slots:
                    "pas un générateur : choisissez la ressource du générateur. Familles de "
                    "générateurs servies : " +
                    Familles + "."
-            << QStringList{"UMO", ":r00=0.\r", "*IDN?"};
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
+        // The JDS6600's register 00 holds its model number: a device that
+        // echoes the query, or gives no model of the protocol, is not one.
+        const auto jds = [&](const char* reponse) {
+            return "Générateur inconnu : la ressource " + s + " a répondu « " +
+                   QLatin1String(reponse) +
+                   " » à :r00=0., qui n'est l'identité d'aucune des familles de générateurs "
+                   "servies (" +
+                   Familles + "). " + imposer;
+        };
+        QTest::newRow("écho de la question du JDS6600")
+            << s << QVariantMap{{":r00=0.\r", ":r00=0."}} << jds(":r00=0.")
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
+        QTest::newRow("JDS6600 sans modèle")
+            << s << QVariantMap{{":r00=0.\r", ":r00="}} << jds(":r00=")
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
+        QTest::newRow("JDS6600 d'un modèle inconnu")
+            << s << QVariantMap{{":r00=0.\r", ":r00=600."}} << jds(":r00=600.")
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
+        QTest::newRow("JDS6600 sans le point")
+            << s << QVariantMap{{":r00=0.\r", ":r00=60"}} << jds(":r00=60")
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
+        QTest::newRow("JDS6600 suivi d'autre chose")
+            << s << QVariantMap{{":r00=0.\r", ":r00=60.:r01=0."}} << jds(":r00=60.:r01=0.")
+            << QStringList{"UMO", ":r00=0.\r", "a", "*IDN?"};
     }
     void identitesRefusees() {
         QFETCH(QString, ressource);
@@ -658,6 +761,157 @@ private slots:
         QCOMPARE(banc.generateur.Identifie(), QStringLiteral("(famille Nu imposée)"));
         banc.generateur.FixeFrequence(5);
         QCOMPARE(banc.tvc->ecrits, QStringList{"F 5"});
+    }
+
+    // The models of the JDS6600 protocol's register 00 (the maximum
+    // frequency in MHz) are taken.
+    void modelesJds_data() {
+        QTest::addColumn<QString>("reponse");
+        for (const char* r :
+             {":r00=15.", ":r00=30.", ":r00=40.", ":r00=50.", ":r00=60.", " :r00=60. "})
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void modelesJds() {
+        QFETCH(QString, reponse);
+        Banc banc(QVariantMap{{":r00=0.\r", reponse}}, {}, Serie);
+        QCOMPARE(banc.generateur.Identifie(), reponse.trimmed());
+        QCOMPARE(banc.generateur.Famille().nom, QStringLiteral("JDS6600"));
+    }
+
+    // ------------------------------------------------------------ read-back
+
+    // The first frequency is read back: a value within a thousandth of the
+    // one sent, or half a hertz at low frequency, is taken; another one
+    // refuses the generator with both values. Later frequencies are not
+    // read back.
+    void relecture_data() {
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<double>("frequence");
+        QTest::addColumn<QStringList>("reponses"); // to the read-back query, in order
+        QTest::addColumn<QString>("message");
+        const QString fy6900 = QStringLiteral("FY6900-60M");
+        const QString fy3224 = QStringLiteral("FY3224S");
+        const auto refus = [](const QString& modele, const QString& requete, const QString& hz,
+                              const QString& lu, const QString& reponse, const QString& famille) {
+            return "Le générateur " + Serie + " (« " + modele +
+                   " ») ne suit pas la fréquence commandée : " + hz + " Hz commandés, il indique " +
+                   lu + " Hz (réponse « " + reponse + " » à " + requete +
+                   "). Son modèle lit peut-être la commande de fréquence dans une autre unité : "
+                   "la famille " +
+                   famille +
+                   " ne peut pas l'employer ainsi (voir les clés Frequence et "
+                   "ModelesAutreFrequence de [Generateur." +
+                   famille + "]).";
+        };
+        QTest::newRow("FeelTech : la fréquence envoyée")
+            << fy6900 << 2000.0 << QStringList{"2000.000000"} << QString();
+        QTest::newRow("FeelTech : en hertz entiers")
+            << fy6900 << 2000.0 << QStringList{"2000"} << QString();
+        QTest::newRow("FeelTech : un millième au-dessus")
+            << fy6900 << 2000.0 << QStringList{"2002.000000"} << QString();
+        QTest::newRow("FeelTech : un millième au-dessous")
+            << fy6900 << 2000.0 << QStringList{"1998"} << QString();
+        QTest::newRow("FeelTech : juste au-delà d'un millième")
+            << fy6900 << 2000.0 << QStringList{"2002.000001"}
+            << refus(fy6900, "RMF", "2000", "2002.000001", "2002.000001", "FeelTech");
+        QTest::newRow("FeelTech : un demi-hertz à 100 Hz")
+            << fy6900 << 100.0 << QStringList{"100.5"} << QString();
+        QTest::newRow("FeelTech : juste au-delà d'un demi-hertz")
+            << fy6900 << 100.0 << QStringList{"100.500001"}
+            << refus(fy6900, "RMF", "100", "100.500001", "100.500001", "FeelTech");
+        // The µHz integer read in hertz: the generator's maximum.
+        QTest::newRow("FeelTech : au maximum du générateur")
+            << fy6900 << 2000.0 << QStringList{"60000000.000000"}
+            << refus(fy6900, "RMF", "2000", "60000000", "60000000.000000", "FeelTech");
+        QTest::newRow("FeelTech : une ligne vide d'abord")
+            << fy6900 << 2000.0 << QStringList{"", "2000.000000"} << QString();
+        QTest::newRow("FeelTech : illisible")
+            << fy6900 << 2000.0 << QStringList{"2,000"}
+            << "Le générateur " + Serie +
+                   " a répondu « 2,000 » à RMF, qui n'est pas la fréquence réglée (2000 Hz "
+                   "commandés).";
+        QTest::newRow("FeelTech : négative")
+            << fy6900 << 2000.0 << QStringList{"-2000"}
+            << "Le générateur " + Serie +
+                   " a répondu « -2000 » à RMF, qui n'est pas la fréquence réglée (2000 Hz "
+                   "commandés).";
+        QTest::newRow("FeelTech : trois lignes vides")
+            << fy6900 << 2000.0 << QStringList{"", "", "", "2000.000000"}
+            << "Le générateur " + Serie +
+                   " a répondu par une ligne vide à RMF, qui n'est pas la fréquence réglée (2000 "
+                   "Hz commandés).";
+        QTest::newRow("FeelTech : muet")
+            << fy6900 << 2000.0 << QStringList()
+            << "Le générateur " + Serie + " ne répond pas à RMF : délai de réponse dépassé";
+        QTest::newRow("FY3200 : centièmes de hertz")
+            << fy3224 << 2000.0 << QStringList{"cf0000200000"} << QString();
+        QTest::newRow("FY3200 : sans l'écho")
+            << fy3224 << 0.5 << QStringList{"0000000050"} << QString();
+        QTest::newRow("FY3200 : une autre fréquence")
+            << fy3224 << 2000.0 << QStringList{"cf0000000050"}
+            << refus(fy3224, "cf", "2000", "0.5", "cf0000000050", "FY3200");
+    }
+    void relecture() {
+        QFETCH(QString, modele);
+        QFETCH(double, frequence);
+        QFETCH(QStringList, reponses);
+        QFETCH(QString, message);
+        const bool fy3200 = modele.startsWith(QLatin1String("FY32"));
+        QVariantMap script;
+        if (fy3200) {
+            script.insert(QStringLiteral("a"), modele);
+        } else {
+            script.insert(QStringLiteral("UMO"), modele);
+            for (const char* c : {"WMW00", "WMA2.0000", "WMO0", "WMN1", "WMF00002000.000000",
+                                  "WMF00000100.000000", "WMF00000000.500000", "WMF00003000.000000"})
+                script.insert(QLatin1String(c), QString());
+        }
+        Banc banc(script, {}, Serie);
+        const QString requete = fy3200 ? QStringLiteral("cf") : QStringLiteral("RMF");
+        if (!reponses.isEmpty()) banc.tvc->suites.insert(requete, reponses);
+        banc.generateur.PrepareSortie(1.0);
+        const qsizetype avant = banc.tvc->ecrits.size();
+        QCOMPARE(TexteErreur([&] { banc.generateur.FixeFrequence(frequence); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+        QCOMPARE(banc.tvc->ecrits.mid(avant).last(), requete);
+        if (!message.isEmpty()) return;
+        // Once taken, the next frequency is not read back.
+        banc.generateur.FixeFrequence(3000);
+        QCOMPARE(banc.tvc->ecrits.last(),
+                 fy3200 ? QStringLiteral("bf300000") : QStringLiteral("WMF00003000.000000"));
+    }
+
+    // Each family sets the stop bits of its serial line before its
+    // question: two for the FeelTech ones, one for the others; none on a
+    // resource that is not a serial port.
+    void bitsDArret_data() {
+        QTest::addColumn<QString>("ressource");
+        QTest::addColumn<QVariantMap>("script");
+        QTest::addColumn<QString>("famille");
+        QTest::addColumn<QVariantList>("bits");
+        QTest::newRow("FeelTech") << Serie << QVariantMap{{"UMO", "FY6900-60M"}} << "FeelTech"
+                                  << QVariantList{20};
+        QTest::newRow("JDS6600") << Serie << QVariantMap{{":r00=0.\r", ":r00=60."}} << "JDS6600"
+                                 << QVariantList{20, 10};
+        QTest::newRow("FY3200") << Serie << QVariantMap{{"a", "FY3224S"}} << "FY3200"
+                                << QVariantList{20, 10, 20};
+        QTest::newRow("SCPI sur port série")
+            << Serie << QVariantMap{{"*IDN?", Keysight}} << "SCPI" << QVariantList{20, 10, 20, 10};
+        QTest::newRow("SCPI en socket")
+            << Ressource << QVariantMap{{"*IDN?", Keysight}} << "SCPI" << QVariantList();
+    }
+    void bitsDArret() {
+        QFETCH(QString, ressource);
+        QFETCH(QVariantMap, script);
+        QFETCH(QString, famille);
+        QFETCH(QVariantList, bits);
+        Banc banc(script, {}, ressource);
+        banc.generateur.Identifie();
+        QCOMPARE(banc.generateur.Famille().nom, famille);
+        QVariantList fixes;
+        for (const auto& [id, valeur] : banc.tvc->attributsFixes)
+            if (id == VI_ATTR_ASRL_STOP_BITS) fixes << valeur;
+        QCOMPARE(fixes, bits);
     }
 
     // ------------------------------------------------------------ checks
@@ -799,7 +1053,7 @@ private slots:
         QFETCH(QString, reponse);
         QFETCH(QString, message);
         QVariantMap script = jds ? Plus(AcquittementsJds(), {{":r00=0.\r", ":r00=60."}})
-                                 : Plus(AcquittementsFeelTech(), {{"UMO", "FY6900-60M"}});
+                                 : Plus(AcquittementsFeelTech(), {{"UMO", "FY6800-60M"}});
         const QString frequence =
             jds ? QStringLiteral(":w23=123450,0.\r") : QStringLiteral("WMF00001234500000");
         if (reponse == QLatin1String("<muet>"))

@@ -79,6 +79,12 @@ public:
         ::tcgetattr(esclave_, &t);
         return ::cfgetospeed(&t);
     }
+    // Whether the port is set to two stop bits.
+    bool deuxBitsArret() const {
+        termios t{};
+        ::tcgetattr(esclave_, &t);
+        return (t.c_cflag & CSTOPB) != 0;
+    }
 
     int maitre = -1;
     QString chemin;
@@ -204,6 +210,36 @@ private slots:
         QCOMPARE(
             TexteErreur([&] { tvc.Set_Attribute(0x3FFF0018u, 10); }),
             QStringLiteral("Attribut VISA non modifiable sur %1 : 0x3FFF0018").arg(t.ressource()));
+    }
+
+    // The port opens with one stop bit; the stop bits attribute gives it
+    // two (VISA's 20) or one (10), and refuses any other value.
+    void bitsDArret_data() {
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<bool>("deux");
+        QTest::addColumn<QString>("message"); // %1: the port's path
+        QTest::newRow("deux") << QVariant(VI_ASRL_STOP_TWO) << true << QString();
+        QTest::newRow("un") << QVariant(VI_ASRL_STOP_ONE) << false << QString();
+        QTest::newRow("un et demi")
+            << QVariant(15) << false << "Bits d'arrêt refusés par le port série %1 : 15.";
+        QTest::newRow("pas un nombre") << QVariant(QStringLiteral("deux")) << false
+                                       << "Bits d'arrêt refusés par le port série %1 : deux.";
+    }
+    void bitsDArret() {
+        QFETCH(QVariant, valeur);
+        QFETCH(bool, deux);
+        QFETCH(QString, message);
+        TTerminal t;
+        QVERIFY(t.pret());
+        TTvc tvc(config());
+        tvc.Descriptor(t.ressource());
+        QCOMPARE(tvc.Get_Attribute(VI_ATTR_ASRL_STOP_BITS).toInt(), VI_ASRL_STOP_ONE);
+        QVERIFY(!t.deuxBitsArret());
+        QCOMPARE(TexteErreur([&] { tvc.Set_Attribute(VI_ATTR_ASRL_STOP_BITS, valeur); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message.arg(t.chemin));
+        QCOMPARE(tvc.Get_Attribute(VI_ATTR_ASRL_STOP_BITS).toInt(),
+                 deux ? VI_ASRL_STOP_TWO : VI_ASRL_STOP_ONE);
+        QCOMPARE(t.deuxBitsArret(), deux);
     }
 
     // A port that is not there.

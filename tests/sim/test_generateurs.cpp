@@ -67,7 +67,7 @@ QByteArray Demande(QTcpSocket& socket, const QByteArray& message) {
     return ligne;
 }
 
-const QString Familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600");
+const QString Familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600, FY3200");
 
 } // namespace
 
@@ -94,17 +94,30 @@ private slots:
         QTest::addColumn<QString>("protocole");
         QTest::addColumn<QString>("famille");
         QTest::addColumn<QString>("identite");
+        QTest::addColumn<int>("vitesse");
+        QTest::addColumn<int>("bitsArret");
         QTest::newRow("FeelTech") << "feeltech"
                                   << "FeelTech"
-                                  << "FY6900-60M";
+                                  << "FY6900-60M" << 115200 << VI_ASRL_STOP_TWO;
+        QTest::newRow("FeelTech FY6900") << "fy6900"
+                                         << "FeelTech"
+                                         << "FY6900-60M" << 115200 << VI_ASRL_STOP_TWO;
+        QTest::newRow("FeelTech FY6800") << "fy6800"
+                                         << "FeelTech"
+                                         << "FY6800-60M" << 115200 << VI_ASRL_STOP_TWO;
+        QTest::newRow("FeelTech FY3224S") << "fy3200"
+                                          << "FY3200"
+                                          << "FY3224S" << 9600 << VI_ASRL_STOP_TWO;
         QTest::newRow("JDS6600") << "jds6600"
                                  << "JDS6600"
-                                 << ":r00=60.";
+                                 << ":r00=60." << 115200 << VI_ASRL_STOP_ONE;
     }
     void generateurSerie() {
         QFETCH(QString, protocole);
         QFETCH(QString, famille);
         QFETCH(QString, identite);
+        QFETCH(int, vitesse);
+        QFETCH(int, bitsArret);
         TTdsSim sim;
         QVERIFY(sim.Lance({"--generateur-serie", protocole, "--frequence", "700"}));
         QVERIFY2(sim.serie.startsWith(QLatin1String("/dev/")), qPrintable(sim.serie));
@@ -112,7 +125,8 @@ private slots:
         liaison.Ouvre(QStringLiteral("ASRL%1::INSTR").arg(sim.serie));
         QCOMPARE(liaison.Identifie(), identite);
         QCOMPARE(liaison.Famille().nom, famille);
-        QCOMPARE(liaison.Tvc().Get_Attribute(VI_ATTR_ASRL_BAUD).toInt(), 115200);
+        QCOMPARE(liaison.Tvc().Get_Attribute(VI_ATTR_ASRL_BAUD).toInt(), vitesse);
+        QCOMPARE(liaison.Tvc().Get_Attribute(VI_ATTR_ASRL_STOP_BITS).toInt(), bitsArret);
         QCOMPARE(liaison.Tvc().Get_Attribute(VI_ATTR_RSRC_MANF_NAME).toString(),
                  QStringLiteral("Ondaxis port série (Qt Serial Port)"));
         liaison.PrepareSortie(0.5);

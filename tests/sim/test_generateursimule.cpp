@@ -1,6 +1,6 @@
 // The simulated function generators: the SCPI one's commands (load,
 // amplitude unit, offset, error queue) and faults, the DDS ones' serial
-// protocols (FeelTech, JDS6600), the simulated oscilloscope's signal that
+// protocols (FeelTech, JDS6600, FY3200S), the simulated oscilloscope's signal that
 // follows them (and nothing else of the scope), the SCPI one's resource
 // listed beside the scope's, and the generator link driving each of them
 // in the program: its exact commands, the scope's signal at the amplitude
@@ -8,6 +8,12 @@
 //
 // Fixture from the JDS6600 protocol (Joy-IT): ":w23=25786,0." sets CH1 to
 // 257.86 Hz and is acknowledged ":ok"; ":r23=0." reads ":r23=25786,0.".
+// FeelTech: the FY6800 document's WMF in µHz ("WMF00001234500000"); what
+// users of FY6300 V2.3.2 and FY6900 units report, the integer read in hertz
+// ("WMF1000" shows 1 kHz, a µHz order sets the maximum) and a decimal point
+// for hertz ("WMF01234.000000"). FY3200S: the published description of its
+// protocol, "bf10000" for 100 Hz, "bf1a" read as "bf1", "cf0000000050"
+// for 0.5 Hz, the model "FY3224S" from a.
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
@@ -19,8 +25,8 @@
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/localefr.h"
-#include "support/tvcscript.h"
 #include "support/texteerreur.h"
+#include "support/tvcscript.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -226,7 +232,7 @@ private slots:
         QCOMPARE(oscillo.Frequence(), 1584.893192);
         // Into 62.5 ohms: (62.5 + 50) / 62.5 = 1.8 times the 0.25 V peak.
         QCOMPARE(oscillo.Amplitude(), 0.45);
-        TGenerateurDdsSimule fy(oscillo, TGenerateurDdsSimule::FeelTech);
+        TGenerateurDdsSimule fy(oscillo, TGenerateurDdsSimule::FeelTechMicro);
         fy.Ecrit(QStringLiteral("WMA1.2500"));
         fy.Ecrit(QStringLiteral("WMF00000012500000"));
         QCOMPARE(oscillo.Amplitude(), 0.625);
@@ -334,12 +340,49 @@ private slots:
         const int sin = foSinus;
         QTest::newRow("FeelTech : modèle")
             << fy << QStringList{"UMO"} << QStringList{"FY6900-60M"} << 1000.0 << 2.0 << 0.0 << sin;
-        QTest::newRow("FeelTech : fréquence en µHz")
-            << fy << QStringList{"WMF00001234500000"} << QStringList{""} << 1234.5 << 2.0 << 0.0
+        const int fy6800 = TGenerateurDdsSimule::FeelTechMicro;
+        const int fy3200 = TGenerateurDdsSimule::Fy3200;
+        QTest::newRow("FY6800 : modèle")
+            << fy6800 << QStringList{"UMO"} << QStringList{"FY6800-60M"} << 1000.0 << 2.0 << 0.0
             << sin;
+        QTest::newRow("FY6800 : fréquence en µHz")
+            << fy6800 << QStringList{"WMF00001234500000"} << QStringList{""} << 1234.5 << 2.0 << 0.0
+            << sin;
+        QTest::newRow("FY6800 : fréquence en Hz")
+            << fy6800 << QStringList{"WMF00000440.500000", "RMF"} << QStringList{"", "440.500000"}
+            << 440.5 << 2.0 << 0.0 << sin;
         QTest::newRow("FeelTech : fréquence en Hz")
             << fy << QStringList{"WMF00000440.500000"} << QStringList{""} << 440.5 << 2.0 << 0.0
             << sin;
+        QTest::newRow("FeelTech : l'entier en hertz")
+            << fy << QStringList{"WMF1000", "RMF"} << QStringList{"", "1000.000000"} << 1000.0
+            << 2.0 << 0.0 << sin;
+        // A µHz order read in hertz: 1.2345 GHz, beyond the 60 MHz maximum,
+        // which the generator takes.
+        QTest::newRow("FeelTech : des µHz au maximum")
+            << fy << QStringList{"WMF00001234500000", "RMF"} << QStringList{"", "60000000.000000"}
+            << 60e6 << 2.0 << 0.0 << sin;
+        QTest::newRow("FeelTech : 60 MHz tout juste")
+            << fy << QStringList{"WMF60000000.000000"} << QStringList{""} << 60e6 << 2.0 << 0.0
+            << sin;
+        QTest::newRow("FY3200 : modèle")
+            << fy3200 << QStringList{"a"} << QStringList{"FY3224S"} << 1000.0 << 2.0 << 0.0 << sin;
+        QTest::newRow("FY3200 : fréquence en centièmes, sans réponse")
+            << fy3200 << QStringList{"bf10000", "cf"} << QStringList{"cf0000010000"} << 100.0 << 2.0
+            << 0.0 << sin;
+        QTest::newRow("FY3200 : chiffres jusqu'au premier autre caractère")
+            << fy3200 << QStringList{"bf1a", "cf"} << QStringList{"cf0000000001"} << 0.01 << 2.0
+            << 0.0 << sin;
+        QTest::newRow("FY3200 : amplitude, décalage, forme")
+            << fy3200 << QStringList{"ba12.30", "bo-0.5", "bw1"} << QStringList() << 1000.0 << 6.15
+            << -0.5 << int(foCarre);
+        QTest::newRow("FY3200 : 24 MHz tout juste")
+            << fy3200 << QStringList{"bf2400000000"} << QStringList() << 24e6 << 2.0 << 0.0 << sin;
+        QTest::newRow("FY3200 : au-delà de 24 MHz") << fy3200 << QStringList{"bf2400000001"}
+                                                    << QStringList() << 1000.0 << 2.0 << 0.0 << sin;
+        QTest::newRow("FY3200 : majuscules ou autre protocole")
+            << fy3200 << QStringList{"BF100", "UMO", "WMF1000", "bfabc", ":r00=0.", "A"}
+            << QStringList() << 1000.0 << 2.0 << 0.0 << sin;
         QTest::newRow("FeelTech : amplitude, décalage, forme")
             << fy << QStringList{"WMA1.5000", "WMO-0.5", "WMW01"} << QStringList{"", "", ""}
             << 1000.0 << 0.75 << -0.5 << int(foCarre);
@@ -445,11 +488,21 @@ private slots:
                                              "*OPC?",
                                              "SYST:ERR?"}
                               << QVariantList();
-        QTest::newRow("FeelTech") << int(TGenerateurDdsSimule::FeelTech)
-                                  << "ASRL/dev/ttyUSB0::INSTR"
-                                  << "FeelTech" << QStringList{"UMO",  "WMW00", "WMA1.0000",
-                                                               "WMO0", "WMN1",  "WMF00001234500000"}
-                                  << QVariantList{115200};
+        QTest::newRow("FeelTech FY6900")
+            << int(TGenerateurDdsSimule::FeelTech) << "ASRL/dev/ttyUSB0::INSTR"
+            << "FeelTech"
+            << QStringList{"UMO", "WMW00", "WMA1.0000", "WMO0", "WMN1", "WMF00001234.500000", "RMF"}
+            << QVariantList{115200};
+        QTest::newRow("FeelTech FY6800")
+            << int(TGenerateurDdsSimule::FeelTechMicro) << "ASRL/dev/ttyUSB0::INSTR"
+            << "FeelTech"
+            << QStringList{"UMO", "WMW00", "WMA1.0000", "WMO0", "WMN1", "WMF00001234500000", "RMF"}
+            << QVariantList{115200};
+        QTest::newRow("FeelTech FY3224S")
+            << int(TGenerateurDdsSimule::Fy3200) << "ASRL/dev/ttyUSB0::INSTR"
+            << "FY3200"
+            << QStringList{"UMO", ":r00=0.\r", "a", "bw0", "ba1.00", "bo0.0", "bf123450", "cf"}
+            << QVariantList{115200, 115200, 9600};
         QTest::newRow("JDS6600")
             << int(TGenerateurDdsSimule::Jds6600) << "ASRL/dev/ttyUSB0::INSTR"
             << "JDS6600"
@@ -465,20 +518,23 @@ private slots:
         QFETCH(QVariantList, vitesses);
         TOscilloSimule oscillo;
         TGenerateurSimule scpi(oscillo);
-        TGenerateurDdsSimule dds(oscillo, genre == TGenerateurDdsSimule::Jds6600
-                                              ? TGenerateurDdsSimule::Jds6600
-                                              : TGenerateurDdsSimule::FeelTech);
+        TGenerateurDdsSimule dds(oscillo, genre < 0 ? TGenerateurDdsSimule::FeelTech
+                                                    : TGenerateurDdsSimule::Protocole(genre));
         TInstrumentSimule& instrument = genre < 0 ? static_cast<TInstrumentSimule&>(scpi)
                                                   : static_cast<TInstrumentSimule&>(dds);
         oscillo.SetForme(foCarre);
         oscillo.SetDecalage(0.7);
+        // The FY3200S has no output switch: its amplitude is set low.
         if (genre < 0)
             scpi.Ecrit(QStringLiteral("OUTP OFF"));
+        else if (genre == TGenerateurDdsSimule::Jds6600)
+            dds.Ecrit(QStringLiteral(":w20=0,0."));
+        else if (genre == TGenerateurDdsSimule::Fy3200)
+            dds.Ecrit(QStringLiteral("ba0.1"));
         else
-            dds.Ecrit(genre == TGenerateurDdsSimule::Jds6600 ? QStringLiteral(":w20=0,0.")
-                                                             : QStringLiteral("WMN0"));
+            dds.Ecrit(QStringLiteral("WMN0"));
         instrument.VideReponses();
-        QCOMPARE(oscillo.Amplitude(), 0.0);
+        QCOMPARE(oscillo.Amplitude(), genre == TGenerateurDdsSimule::Fy3200 ? 0.05 : 0.0);
 
         auto* tvc = new TTvcSimule(instrument);
         TLiaisonGenerateur liaison{std::unique_ptr<TTvc>(tvc)};
@@ -492,6 +548,32 @@ private slots:
         QCOMPARE(oscillo.Amplitude(), 0.5);
         QCOMPARE(oscillo.Decalage(), 0.0);
         QCOMPARE(oscillo.Forme(), foSinus);
+    }
+
+    // An FY6900 sent the documented µHz integer (the settings leave it no
+    // model of the hertz form) goes to its maximum, as users report: the
+    // read-back of the first frequency refuses it with both values.
+    void relectureRefuseLeMaximum() {
+        TOscilloSimule oscillo;
+        TGenerateurDdsSimule dds(oscillo, TGenerateurDdsSimule::FeelTech);
+        auto* tvc = new TTvcSimule(dds);
+        TReglagesGenerateur reglages;
+        reglages.familles = FamillesGenerateurIntegrees();
+        for (TFamilleGenerateur& f : reglages.familles)
+            f.modelesAutreFrequence.clear();
+        TLiaisonGenerateur liaison{std::unique_ptr<TTvc>(tvc), reglages};
+        liaison.Ouvre(QStringLiteral("ASRL/dev/ttyUSB0::INSTR"));
+        liaison.PrepareSortie(0.5);
+        QCOMPARE(TexteErreur([&] { liaison.FixeFrequence(1000); }),
+                 QStringLiteral("Le générateur ASRL/dev/ttyUSB0::INSTR (« FY6900-60M ») ne suit "
+                                "pas la fréquence commandée : 1000 Hz commandés, il indique "
+                                "60000000 Hz (réponse « 60000000.000000 » à RMF). Son modèle lit "
+                                "peut-être la commande de fréquence dans une autre unité : la "
+                                "famille FeelTech ne peut pas l'employer ainsi (voir les clés "
+                                "Frequence et ModelesAutreFrequence de [Generateur.FeelTech])."));
+        QCOMPARE(tvc->ecrits.mid(tvc->ecrits.size() - 2),
+                 (QStringList{"WMF00001000000000", "RMF"}));
+        QCOMPARE(oscillo.Frequence(), 60e6);
     }
 
     // Faults of the simulated generator, as the program reports them.
@@ -560,7 +642,7 @@ private slots:
         QTest::addColumn<QString>("identite");
         QTest::addColumn<QString>("famille");
         QTest::addColumn<QString>("message");
-        const QString familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600");
+        const QString familles = QStringLiteral("SCPI, BSWV, DG1000Z, FeelTech, JDS6600, FY3200");
         QTest::newRow("l'oscilloscope simulé")
             << "SIM0::TDS2012::INSTR" << QString() << QString()
             << "La ressource SIM0::TDS2012::INSTR est un oscilloscope (« TEKTRONIX,TDS 2012,"

@@ -195,8 +195,8 @@ private slots:
             << "tds-sim: Nombre entier attendu pour --port-generateur : « x »\n";
         QTest::newRow("protocole série inconnu")
             << QStringList{"--port", "0", "--generateur-serie", "hp33120"}
-            << "tds-sim: Protocole de générateur série inconnu : « hp33120 » (feeltech ou "
-               "jds6600)\n";
+            << "tds-sim: Protocole de générateur série inconnu : « hp33120 » (feeltech, "
+               "fy6900, fy6800, fy3200 ou jds6600)\n";
         QTest::newRow("panne du générateur inconnue")
             << QStringList{"--port", "0", "--panne-generateur", "fumee"}
             << "tds-sim: Type de panne du générateur inconnu : « fumee »\n";
@@ -214,7 +214,8 @@ private slots:
                "DSOX1102G).\n";
         // A fault names a command of the model's own dialect.
         QTest::newRow("panne d'un autre dialecte")
-            << QStringList{"--port", "0", "--modele", "DS1054Z", "--panne", "retenue,commande=CURVe?"}
+            << QStringList{"--port",  "0",       "--modele",
+                           "DS1054Z", "--panne", "retenue,commande=CURVe?"}
             << "tds-sim: Commande inconnue pour la panne : CURVe?\n";
         QTest::newRow("qualité illisible")
             << QStringList{"--port", "0", "--qualite", "haute"}
