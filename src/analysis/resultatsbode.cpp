@@ -261,9 +261,17 @@ TResultats Resultats(const std::vector<TPoint>& points, bool phaseEnDegres) {
 
     r.penteBasse = Pente(c, 0, std::min(n, PointsPente) - 1);
     r.penteHaute = Pente(c, std::max(0, n - PointsPente), n - 1);
+    // An end is a plateau, the pass band itself, where the gain moves by at
+    // most PentePlateau dB a decade: a first-order section is that flat up to
+    // 0.42 of its cut-off, where it stands 0.71 dB below its pass band, and
+    // steeper sections stay flat closer to theirs. The slope of the end's
+    // PointsPente points averages the noise of close points; at one point a
+    // decade those points span two decades and mix the plateau with the
+    // roll-off after it, so the end's last interval alone, the nearest reading
+    // of the end, can tell it too.
     const auto plat = [](double pente) { return std::fabs(pente) <= PentePlateau + Tolerance; };
-    const bool plateauBas = plat(*r.penteBasse);
-    const bool plateauHaut = plat(*r.penteHaute);
+    const bool plateauBas = plat(*r.penteBasse) || plat(Pente(c, 0, 1));
+    const bool plateauHaut = plat(*r.penteHaute) || plat(Pente(c, n - 2, n - 1));
 
     // The reference and where the search for the cut-offs starts.
     const Sommet sommet = ChercheSommet(c, *r.penteBasse, *r.penteHaute);
@@ -275,13 +283,22 @@ TResultats Resultats(const std::vector<TPoint>& points, bool phaseEnDegres) {
         attenuationReference = c.attenuation[size_t(depart)];
         auSommet = nullptr;
     }
-    r.gainReference = 1.0 / std::sqrt(attenuationReference);
-    r.coupureBasse = Coupure(c, depart, attenuationReference, -1, auSommet);
-    r.coupureHaute = Coupure(c, depart, attenuationReference, +1, auSommet);
-    if (r.coupureBasse && r.coupureHaute)
-        r.bandePassante = *r.coupureHaute - *r.coupureBasse;
-    else if (r.coupureHaute && plateauBas)
-        r.bandePassante = *r.coupureHaute;
+    // The pass band is a level the points must have seen: a plateau at an
+    // end, or a peak between the ends, from which the gain falls both ways.
+    // Without either, the highest gain is only where the sweep began or
+    // stopped on a skirt (a low-pass swept far above its cut-off), and the
+    // "-3 dB" read from it would be a frequency of no meaning: then the
+    // slopes and the margins, which need no reference, are all there is.
+    const bool sommetInterieur = sommet.indice > 0 && sommet.indice < n - 1;
+    if (plateauBas || plateauHaut || sommetInterieur) {
+        r.gainReference = 1.0 / std::sqrt(attenuationReference);
+        r.coupureBasse = Coupure(c, depart, attenuationReference, -1, auSommet);
+        r.coupureHaute = Coupure(c, depart, attenuationReference, +1, auSommet);
+        if (r.coupureBasse && r.coupureHaute)
+            r.bandePassante = *r.coupureHaute - *r.coupureBasse;
+        else if (r.coupureHaute && plateauBas)
+            r.bandePassante = *r.coupureHaute;
+    }
 
     if (sommet.modele) {
         const std::optional<double> bas =

@@ -44,11 +44,15 @@ struct TResultats {
     // level at the low end for a low-pass (the low end is flat, within
     // PentePlateau, and the high end is not), at the high end for a
     // high-pass, and otherwise the highest gain, read at the peak. Given
-    // from two points on.
+    // from two points on, and only when the points saw a pass band: an end
+    // is flat (its slope through PointsPente points, or through its last
+    // two, is within PentePlateau), or the highest gain lies between the
+    // ends. Otherwise (a sweep on a skirt only) it is absent, and so are the
+    // cut-offs and the bandwidth.
     std::optional<double> gainReference;
     // Frequencies (Hz) where the gain, going from the reference towards the
     // low or the high end, falls to the reference / sqrt(2); absent when it
-    // never does within the points.
+    // never does within the points, or without a reference.
     std::optional<double> coupureBasse;
     std::optional<double> coupureHaute;
     // Hz: coupureHaute - coupureBasse, or coupureHaute alone for a low-pass

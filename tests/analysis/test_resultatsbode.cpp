@@ -80,6 +80,13 @@ double CoupureEchelle() {
     return std::sqrt(a);
 }
 
+// dB a decade of the circuit's gain from x1 to x2: the least-squares slope
+// of three points evenly spaced in log f, the first at x1 and the last at x2.
+double Secante(Circuit c, double q, double k, double x1, double x2) {
+    return 20 * std::log10(std::abs(Transfert(c, x2, q, k)) / std::abs(Transfert(c, x1, q, k))) /
+           std::log10(x2 / x1);
+}
+
 // Where a decreasing function of x crosses `niveau`, between a and b.
 template <class F> double Bissection(F f, double a, double b, double niveau) {
     for (int i = 0; i < 200; ++i) {
@@ -301,6 +308,106 @@ private slots:
         QVERIFY(simple.facteurQualite.has_value());
     }
 
+    // ------------------------------------------- a pass band the points saw
+
+    // The pass-band gain, the -3 dB points and the bandwidth are given only
+    // when the sweep saw a pass band: an end flat within PentePlateau, or a
+    // peak between the ends. A sweep on a skirt alone gives the slopes, and
+    // the margins, which need no reference.
+    void bandePassanteVue_data() {
+        QTest::addColumn<Points>("points");
+        QTest::addColumn<TResultats>("attendu");
+        const double fc = 1000;
+        const auto pentes = [](double basse, double haute) {
+            TResultats a;
+            a.penteBasse = basse;
+            a.penteHaute = haute;
+            return a;
+        };
+        QTest::newRow("passe-bas de 1 MHz à 100 MHz")
+            << Balayage(Circuit::PasseBas, fc, 0, 1, 1e6, 1e8, 10, true) << pentes(-20, -20);
+        QTest::newRow("passe-bas de 10 kHz à 1 MHz")
+            << Balayage(Circuit::PasseBas, fc, 0, 1, 1e4, 1e6, 10, true) << pentes(-20, -20);
+        QTest::newRow("passe-haut de 1 Hz à 100 Hz")
+            << Balayage(Circuit::PasseHaut, fc, 0, 1, 1, 100, 10, true) << pentes(20, 20);
+        QTest::newRow("passe-bande Q = 1, flanc bas seul")
+            << Balayage(Circuit::PasseBande, fc, 1, 1, 1, 100, 10, true) << pentes(20, 20);
+        QTest::newRow("passe-bande Q = 5, flanc haut seul")
+            << Balayage(Circuit::PasseBande, fc, 5, 1, 1e4, 1e6, 10, true) << pentes(-20, -20);
+        // Three RC cells with a gain of 100 from their cut-off up: no pass
+        // band, but the phase passes -180 at sqrt 6 / 2 pi RC and the gain
+        // falls through 1 within the sweep, so both margins stay.
+        {
+            const double k = 100, premier = fc * 1.0137, troisieme = premier * std::pow(10.0, 0.2);
+            const auto gain = [k](double x) {
+                return std::abs(Transfert(Circuit::Echelle, x, 0, k));
+            };
+            TResultats a =
+                pentes(Secante(Circuit::Echelle, 0, k, premier / fc, troisieme / fc), -60);
+            a.frequenceMargeGain = fc * std::sqrt(6.0);
+            a.margeGain = 20 * std::log10(29 / k);
+            const double x = Bissection(gain, 1, 100, 1.0);
+            a.frequenceMargePhase = fc * x;
+            // Past -180 there: arg gives it one turn up.
+            a.margePhase = std::arg(Transfert(Circuit::Echelle, x, 0, k)) * 180 / Pi - 180;
+            QTest::newRow("échelle RC, K = 100, de la coupure à 1 MHz")
+                << Balayage(Circuit::Echelle, fc, 0, k, fc, 1e6, 10, true) << a;
+        }
+        // One point a decade: the three points of the end span two decades
+        // and their slope (+10 dB a decade) is no plateau's, but the last
+        // interval, from fc to 10 fc, is flat: the reference is the gain at
+        // 10 fc and the cut-off is where the gain is 1 / sqrt 2 of it.
+        {
+            const double x0 = 0.01 * 1.0137;
+            const double reference = std::abs(Transfert(Circuit::PasseHaut, 1000 * x0, 0, 1));
+            TResultats a = pentes(Secante(Circuit::PasseHaut, 0, 1, x0, 100 * x0),
+                                  Secante(Circuit::PasseHaut, 0, 1, 10 * x0, 1000 * x0));
+            a.gainReference = reference;
+            a.coupureBasse = fc / std::sqrt(2 / (reference * reference) - 1);
+            QTest::newRow("passe-haut, un point par décade jusqu'à 10 fc")
+                << Balayage(Circuit::PasseHaut, fc, 0, 1, 10, 2e4, 1, true) << a;
+        }
+        // Ends on straight lines: the first four points, a decade apart,
+        // falling at PentePlateau dB a decade (a plateau, the reference at
+        // the first point and the cut-off on the line), then 40 dB a decade;
+        // a hair steeper, no plateau. The same mirrored at the high end.
+        const auto droites = [](double pente, bool plateauEnBas) {
+            Points p;
+            for (int d = 0; d <= 6; ++d) {
+                const int e = plateauEnBas ? d : 6 - d;
+                const double db = e <= 3 ? -pente * e : -3 * pente - 40 * (e - 3);
+                p.push_back({std::pow(10.0, d), std::pow(10.0, db / 20), 0});
+            }
+            return p;
+        };
+        const double p = bode::PentePlateau, auDela = p + 0.01;
+        // Where the line has lost 10 log10 2 dB from the end.
+        const double decadesACoupure = 10 * std::log10(2.0) / p;
+        {
+            TResultats a = pentes(-p, -40);
+            a.gainReference = 1;
+            a.coupureHaute = std::pow(10.0, decadesACoupure);
+            a.bandePassante = a.coupureHaute;
+            QTest::newRow("bout bas sur le seuil du plateau") << droites(p, true) << a;
+        }
+        QTest::newRow("bout bas juste au-delà du seuil")
+            << droites(auDela, true) << pentes(-auDela, -40);
+        {
+            TResultats a = pentes(40, p);
+            a.gainReference = 1;
+            a.coupureBasse = std::pow(10.0, 6 - decadesACoupure);
+            QTest::newRow("bout haut sur le seuil du plateau") << droites(p, false) << a;
+        }
+        QTest::newRow("bout haut juste au-delà du seuil")
+            << droites(auDela, false) << pentes(40, auDela);
+    }
+    void bandePassanteVue() {
+        QFETCH(Points, points);
+        QFETCH(TResultats, attendu);
+        QString ecarts;
+        QVERIFY2(Conforme(bode::Resultats(points, true), attendu, ecarts), qPrintable(ecarts));
+    }
+
     // ------------------------------------------------- what must be absent
 
     // Sparse points, as a quick sweep takes them (one or two a decade): the
@@ -346,12 +453,16 @@ private slots:
             << QStringList{};
         QTest::newRow("deux fois la même fréquence")
             << Points{{1000, 0.5, -45}, {1000, 0.25, -60}} << QStringList{};
-        // Two points are enough for the slopes and a cut-off between them.
-        QTest::newRow("deux points")
-            << Points{{100, 1, 0}, {1000, 0.5, -60}} << (pentes + QStringList{"coupureHaute"});
+        // Two points are enough for the slopes, and for a cut-off between
+        // them when their line is flat enough to be a pass band (-1.55 dB a
+        // decade); falling 6 dB in a decade, they give the slopes alone.
+        QTest::newRow("deux points") << Points{{100, 1, 0}, {1e4, 0.7, -60}}
+                                     << (pentes + QStringList{"coupureHaute", "bandePassante"});
+        QTest::newRow("deux points sans palier")
+            << Points{{100, 1, 0}, {1000, 0.5, -60}} << QStringList{"penteBasse", "penteHaute"};
         QTest::newRow("gains extrêmes acceptés")
             << Points{{100, 1e100, 0}, {1000, 1e-100, -60}}
-            << (pentes + QStringList{"coupureHaute", "margePhase", "frequenceMargePhase"});
+            << QStringList{"penteBasse", "penteHaute", "margePhase", "frequenceMargePhase"};
         QTest::newRow("deux points sans coupure")
             << Points{{100, 1, 0}, {1000, 0.75, -60}} << pentes;
         // The gain has not lost 3 dB by the last point.
@@ -362,9 +473,10 @@ private slots:
         // A band wider than the sweep: neither edge, no resonance.
         QTest::newRow("passe-bande plus large que le balayage")
             << Balayage(Circuit::PasseBande, 1000, 0.3, 1, 500, 2000, 10, true) << pentes;
-        // The high edge is past the sweep: only the low one, no bandwidth.
+        // The high edge is past the sweep, the peak within it: only the low
+        // edge, no bandwidth.
         QTest::newRow("passe-bande coupé avant le bord haut")
-            << Balayage(Circuit::PasseBande, 1000, 1, 1, 10, 1200, 10, true)
+            << Balayage(Circuit::PasseBande, 1000, 1, 1, 10, 1500, 10, true)
             << (pentes + QStringList{"coupureBasse"});
         // Phase past -180 at 2.449 kHz: a gain margin (negative); gain still
         // above 1 at the end: no phase margin.

@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -1812,6 +1813,34 @@ private slots:
                            "calibre que l'oscilloscope a pris : le point n'est pas enregistré.)"));
         QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
         QVERIFY(label->statusTip().startsWith(label->text().chopped(1)));
+    }
+
+    // A sweep that never reaches the pass band: the RC low-pass, its
+    // cut-off at 100 Hz, swept from 20 to 200 times it. "Résultats" gives
+    // the slopes of the skirt (-20 dB a decade) and no pass-band gain, no
+    // cut-off, no bandwidth; a .kv3 file's page comment says the same.
+    void resultatsSansBandePassante() {
+        sim().SetCoupure(100);
+        const TResultatBalayage r = fenetre()->Balaye(Parametres(2000, 20000, 10, 2, 0),
+                                                      QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.refuses, 0);
+        QCOMPARE(r.enregistres, 11);
+        const QString texte = controle<QLabel>("ResultatsLabel")->text();
+        const QStringList lignes = texte.split(QChar('\n'));
+        QVERIFY2(lignes.size() == 2, qPrintable(texte));
+        const QStringList noms{QStringLiteral("Pente aux basses fréquences"),
+                               QStringLiteral("Pente aux hautes fréquences")};
+        for (int i = 0; i < 2; ++i) {
+            const auto m =
+                QRegularExpression(QStringLiteral("^(.*) : (-?\\d+(\\.\\d+)?) dB/décade$"))
+                    .match(lignes[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(texte));
+            QCOMPARE(m.captured(1), noms[i]);
+            QVERIFY2(std::fabs(m.captured(2).toDouble() + 20) < 0.5, qPrintable(texte));
+        }
+        const QStringList kv3 = sauve(QStringLiteral("sans-bande-passante.kv3"));
+        QCOMPARE(kv3.value(16), lignes.join(QStringLiteral(" ; ")));
     }
 
     // The sweep's dialog proposes a generator that can drive the signal of
