@@ -109,7 +109,7 @@ void TGenerateurDdsSimule::fixeFrequence(double hz) {
         minuterie_.start(delaiPanneMs_);
         return;
     }
-    oscillo_.SetFrequence(hz);
+    oscillo_.SetFrequence(panne_ == pgEcart ? hz * EcartGenerateur : hz);
 }
 
 void TGenerateurDdsSimule::fixeAmplitude(double voltsCrete) {

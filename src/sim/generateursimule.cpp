@@ -150,7 +150,7 @@ void TGenerateurSimule::fixeFrequence(double hz) {
         minuterie_.start(delaiPanneMs_);
         return;
     }
-    oscillo_.SetFrequence(hz);
+    oscillo_.SetFrequence(panne_ == pgEcart ? hz * EcartGenerateur : hz);
 }
 
 void TGenerateurSimule::erreur(int code, const char* texte) {

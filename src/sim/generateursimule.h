@@ -59,7 +59,10 @@ enum TPanneGenerateur {
     pgOpcZero,  // *OPC? answers 0 (SCPI generator)
     pgErreur,   // a frequency is refused with an error in the queue (SCPI)
     pgRetard,   // a frequency takes effect, and is acknowledged, after a delay
+    pgEcart,    // the output runs 3 % above the frequency it is told (and says it is told)
 };
+// How far above its setting a generator with pgEcart runs.
+inline constexpr double EcartGenerateur = 1.03;
 // The garbage that a faulty generator answers.
 inline constexpr auto CharabiaGenerateur = "#%!?&";
 

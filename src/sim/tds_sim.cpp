@@ -37,8 +37,9 @@ const char* const AidePanneGenerateur =
     "Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, "
     "sauf l'identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec "
     "l'erreur -222,\"Data out of range\" dans SYST:ERR?), retard (une fréquence ne prend effet, "
-    "et n'est confirmée, qu'après MS millisecondes ; 1000 par défaut). charabia et retard "
-    "valent aussi pour le générateur série. Exemple : retard,delai=300";
+    "et n'est confirmée, qu'après MS millisecondes ; 1000 par défaut), ecart (la sortie est "
+    "3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le "
+    "générateur série. Exemple : retard,delai=300";
 
 double Nombre(const QString& option, const QString& texte) {
     try {
@@ -113,6 +114,8 @@ TPanneGenerateurLue LitPanneGenerateur(const QString& texte) {
         panne.type = pgErreur;
     else if (type == QLatin1String("retard"))
         panne.type = pgRetard;
+    else if (type == QLatin1String("ecart"))
+        panne.type = pgEcart;
     else
         throw Erreur(
             QStringLiteral("Type de panne du générateur inconnu : « %1 »").arg(parties.value(0)));
@@ -417,7 +420,7 @@ int main(int argc, char* argv[]) {
     }
     // The DDS generator on its pseudo-terminal drives the same scope too.
     TGenerateurDdsSimule generateurDds(oscillo, protocoleSerie);
-    if (panneGen.type == pgCharabia || panneGen.type == pgRetard)
+    if (panneGen.type == pgCharabia || panneGen.type == pgRetard || panneGen.type == pgEcart)
         generateurDds.SetPanne(panneGen.type, panneGen.delaiMs);
     TServeurSerieSimule serveurSerie(generateurDds, generateurDds.FinLigne());
     if (ligne.isSet(generateurSerie) && !serveurSerie.Ouvre()) {

@@ -6,6 +6,7 @@
 #include "support/localefr.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -57,6 +59,38 @@ class TestLigneCommande : public QObject {
         const auto m = QRegularExpression(QStringLiteral("port (\\d+)")).match(ligne);
         QVERIFY(m.hasMatch());
         ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(m.captured(1));
+    }
+    // tds-sim with its generator on a second port: the scope's resource in
+    // ressource_, the generator's returned.
+    QString demarreAvecGenerateur(const QStringList& options) {
+        arreteServeur();
+        serveur_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                   QStringLiteral("--port-generateur"), QStringLiteral("0")} +
+                           options);
+        if (!serveur_.waitForStarted()) return {};
+        QString lu;
+        QElapsedTimer duree;
+        duree.start();
+        while (lu.count(QChar('\n')) < 2 && duree.elapsed() < 10000) {
+            serveur_.waitForReadyRead(100);
+            lu += QString::fromUtf8(serveur_.readAllStandardOutput());
+        }
+        const auto p = QRegularExpression(QStringLiteral("tds-sim: port (\\d+)")).match(lu);
+        const auto g = QRegularExpression(QStringLiteral("generateur port (\\d+)")).match(lu);
+        if (!p.hasMatch() || !g.hasMatch()) return {};
+        ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
+        return QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(g.captured(1));
+    }
+    // The gains of a tab-text Bode file by frequency.
+    static std::map<double, double> gains(const QStringList& l) {
+        std::map<double, double> r;
+        for (qsizetype i = 4; i < l.size(); ++i) {
+            const QStringList c = l[i].split(QChar('\t'));
+            r[c.value(0).toDouble()] = c.value(1).toDouble();
+        }
+        return r;
     }
     void arreteServeur() {
         if (serveur_.state() != QProcess::NotRunning) {
@@ -834,6 +868,76 @@ private slots:
                                    "--delai", "1"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.erreurs, QStringLiteral("ondaxis : ") + message.arg(generateur) + QChar('\n'));
+    }
+
+    // A sweep that records no point fails (exit 1) and says why; when the
+    // frequency check refused the points, that the generator did not
+    // follow, with a frequency commanded and the one measured: a generator
+    // 3 % off what it is told, one whose output lags a step behind.
+    void bodeSansPoint_data() {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<double>("mesuree"); // at 1000 Hz commanded
+        QTest::newRow("3 % au-dessus") << "ecart" << 1030.0;
+        QTest::newRow("en retard d'un point") << "retard,delai=2000" << 100.0;
+    }
+    void bodeSansPoint() {
+        QFETCH(QString, panne);
+        QFETCH(double, mesuree);
+        const QString generateur =
+            demarreAvecGenerateur({QStringLiteral("--panne-generateur"), panne});
+        QVERIFY(!generateur.isEmpty());
+        const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("rien.txt"),
+                                   "--generateur", generateur, "--de", "100", "--a", "1000",
+                                   "--par-decade", "1", "--delai", "1"});
+        QCOMPARE(r.code, 1);
+        const auto m = QRegularExpression(
+                           QStringLiteral("^ondaxis : Aucun point enregistré : le générateur n'a "
+                                          "pas suivi \\(fréquence commandée 1000 Hz, mesurée "
+                                          "([0-9.]+) Hz\\)\\.\n$"))
+                           .match(r.erreurs);
+        QVERIFY2(m.hasMatch(), qPrintable(r.erreurs));
+        QVERIFY2(std::fabs(m.captured(1).toDouble() / mesuree - 1) < 0.005,
+                 qPrintable(m.captured(1)));
+        QCOMPARE(lignes(chemin("rien.txt")).size(), 4); // the header only
+    }
+
+    // A DC level under the signal, and a x10 probe: the sweep judges each
+    // curve on its swing around its DC level (centred by the position, or
+    // in AC coupling when the position cannot reach it), and on the
+    // sensitivity the scope took, so that every point it records is the
+    // RC low-pass's own gain; a swing it cannot resolve is refused, never
+    // recorded.
+    void bodeNiveauContinu_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("amplitude");
+        QTest::addColumn<int>("refuses");
+        QTest::newRow("étage polarisé, 1.5 V sous 1 V crête")
+            << QStringList{"--continu-sortie", "1.5"} << "1" << 0;
+        QTest::newRow("alimentation simple, 2.5 V sous 0.1 V crête")
+            << QStringList{"--continu-sortie", "2.5"} << "0.1" << 0;
+        QTest::newRow("sonde x10, 0.2 V crête")
+            << QStringList{"--sonde", "10"} << "0.2" << 1;
+    }
+    void bodeNiveauContinu() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, amplitude);
+        QFETCH(int, refuses);
+        const QString generateur = demarreAvecGenerateur(options);
+        QVERIFY(!generateur.isEmpty());
+        const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("continu.txt"),
+                                   "--generateur", generateur, "--amplitude", amplitude, "--de",
+                                   "100", "--a", "100000", "--par-decade", "1", "--delai", "1"});
+        QCOMPARE(r.code, 0);
+        const std::map<double, double> g = gains(lignes(chemin("continu.txt")));
+        QCOMPARE(int(g.size()), 4 - refuses);
+        for (const auto& [f, gain] : g) {
+            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
+            QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
+                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
+        }
+        // The point a x10 probe cannot resolve is the 100 kHz one (2 mV).
+        if (refuses > 0) QVERIFY(!g.count(100000.0));
+        QCOMPARE(r.erreurs.contains(QStringLiteral("refusé")), refuses > 0);
     }
 
     void bodeErreurs_data() {

@@ -375,6 +375,64 @@ private slots:
         QCOMPARE(commandes.count(QStringLiteral("ACQ:STATE RUN")), r.acquisitions + 1);
     }
 
+    // A DC level on the circuit's output: the sweep sizes each channel for
+    // its swing around its middle, brings that middle to the screen's by
+    // the position where the scope's range reaches it, in AC coupling
+    // otherwise (put back at the end), says which in the log, and sets the
+    // trigger level where the reference crosses, so that a reference on a
+    // DC level still triggers. Each point's gain is the circuit's.
+    void niveauContinu_data() {
+        QTest::addColumn<double>("continu");
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<int>("ref");
+        QTest::addColumn<QString>("reglage"); // what the run did to CH2
+        QTest::newRow("1.5 V sous 1 V crête : position")
+            << 1.5 << 1.0 << 1 << "CH2 centrée sur son niveau continu";
+        QTest::newRow("2.5 V sous 0.1 V crête : couplage AC")
+            << 2.5 << 0.1 << 1 << "CH2 en couplage alternatif";
+        QTest::newRow("référence CH2 sur 2.5 V") << 2.5 << 0.1 << 2 << "CH2 en couplage alternatif";
+    }
+    void niveauContinu() {
+        QFETCH(double, continu);
+        QFETCH(double, amplitude);
+        QFETCH(int, ref);
+        QFETCH(QString, reglage);
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        sim.SetAmplitude(amplitude);
+        sim.SetDecalageSortie(continu);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 2;
+        p.amplitude = amplitude;
+        p.attenteMs = 0;
+        p.voieRef = ref;
+        QStringList commandes, notes;
+        TActionsBalayage a = ActionsSurSimulateur(sim, &commandes);
+        a.note = [&](const QString& l) { notes << l; };
+        QStringList ecarts;
+        a.enregistre = [&](double f) {
+            const double g = a.trace(2).DemiExcursion() / a.trace(1).DemiExcursion();
+            const double theorie = std::abs(sim.Transmittance(f));
+            if (std::fabs(g / theorie - 1) > 0.02)
+                ecarts << QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(g).arg(theorie);
+            return true;
+        };
+        const TResultatBalayage r = Balaye(p, a);
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 5);
+        QCOMPARE(ecarts, QStringList{});
+        QVERIFY2(!notes.filter(QStringLiteral("Balayage : ") + reglage).isEmpty(),
+                 qPrintable(notes.join(QChar('\n'))));
+        // The scope as it was.
+        QVERIFY(!sim.CouplageAlternatif(2));
+        QCOMPARE(sim.PositionVerticale(2), 0.0);
+        QCOMPARE(commandes.contains(QStringLiteral("CH2:COUP AC")),
+                 reglage.contains(QStringLiteral("alternatif")));
+        QCOMPARE(commandes.contains(QStringLiteral("TRIG:MAI SETL")), true);
+    }
+
     // One acquisition a point: the sensitivities of the next point come
     // from the trend of the last ones, and a second acquisition for a
     // sensitivity change is the exception (the RC low-pass over four
