@@ -199,17 +199,8 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     // Puts the middle of channel v's screen at `volts`, by its position
     // where the scope's range allows at the sensitivity `vd`, otherwise by
     // AC coupling, which leaves only the swing; says which in the log.
-    const auto centre_sur = [&](int v, double volts, double vd) {
-        if (alternatif[size_t(v)]) return false;
-        if (std::fabs(volts - centre[size_t(v)]) < EcartCentreMini * vd) return false;
-        if (std::fabs(volts) <= famille.DecalageMaxi(vd)) {
-            a.reglage(famille.CommandePosition(voie(v), famille.ValeurPosition(volts, vd)));
-            centre[size_t(v)] = volts;
-            note(QStringLiteral("CH%1 centrée sur son niveau continu de %2 V par sa position")
-                     .arg(voie(v))
-                     .arg(NombreToStrPoint(volts)));
-            return true;
-        }
+    // Channel v in AC coupling: only its swing shows, around 0 V.
+    const auto alternatifSur = [&](int v, double volts, double vd) {
         const QString ac = famille.CommandeCouplageAlternatif(voie(v));
         if (ac.isEmpty()) return false;
         // The coupling as it was, to put back at the end.
@@ -218,6 +209,8 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         a.reglage(ac);
         alternatif[size_t(v)] = true;
         centre[size_t(v)] = 0;
+        // The reference without its DC level crosses 0 V now.
+        if (v == ref) niveauSur(0, vd);
         note(QStringLiteral("CH%1 en couplage alternatif : son niveau continu de %2 V est hors de "
                             "portée de la position à %3 V/div")
                  .arg(voie(v))
@@ -225,10 +218,37 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                  .arg(NombreToStrPoint(vd)));
         return true;
     };
+    // Puts the middle of channel v's screen at `volts`, by its position
+    // where the scope's range allows at the sensitivity `vd`, otherwise by
+    // AC coupling, which leaves only the swing; says which in the log.
+    const auto centreSur = [&](int v, double volts, double vd) {
+        if (alternatif[size_t(v)]) return false;
+        if (std::fabs(volts - centre[size_t(v)]) < EcartCentreMini * vd) return false;
+        if (std::fabs(volts) > famille.DecalageMaxi(vd)) return alternatifSur(v, volts, vd);
+        a.reglage(famille.CommandePosition(voie(v), famille.ValeurPosition(volts, vd)));
+        centre[size_t(v)] = volts;
+        note(QStringLiteral("CH%1 centrée sur son niveau continu de %2 V par sa position")
+                 .arg(voie(v))
+                 .arg(NombreToStrPoint(volts)));
+        return true;
+    };
+    // The smallest sensitivity each channel took: asked less, the scope
+    // (a x10 probe, a model's limit) kept that.
+    std::array<double, 3> plancher{0, 0, 0};
     const auto sensibiliteSur = [&](int v, double vd) {
+        vd = std::max(vd, plancher[size_t(v)]);
         if (std::fabs(vd / volts[size_t(v)] - 1) < 1e-6) return false;
         volts[size_t(v)] = vd;
         a.reglage(famille.CommandeSensibilite(voie(v), vd));
+        // A position counted in divisions moves the middle with the
+        // sensitivity: it is set again for the same volts.
+        const double c = centre[size_t(v)];
+        if (c != 0) {
+            if (std::fabs(c) <= famille.DecalageMaxi(vd))
+                a.reglage(famille.CommandePosition(voie(v), famille.ValeurPosition(c, vd)));
+            else
+                alternatifSur(v, c, vd);
+        }
         return true;
     };
     try {
@@ -289,8 +309,10 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                     t[size_t(v)] = a.trace(v);
                     const TTrace& tv = t[size_t(v)];
                     // What the scope took, which a probe or a model may set
-                    // above what was asked.
-                    const double vd = tv.voltsDiv > 0 ? tv.voltsDiv : volts[size_t(v)];
+                    // above what was asked: never asked below again.
+                    const double demandee = volts[size_t(v)];
+                    const double vd = tv.voltsDiv > 0 ? tv.voltsDiv : demandee;
+                    if (vd > demandee * 1.001) plancher[size_t(v)] = vd;
                     volts[size_t(v)] = vd;
                     const double demi = tv.DemiExcursion();
                     if (TraceEcretee(tv, centre[size_t(v)])) {
@@ -300,11 +322,12 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                         const double large =
                             std::max(VoltsParDivisionSuivant(vd), VoltsParDivisionPour(10 * demi));
                         change |= sensibiliteSur(v, large);
-                        change |= centre_sur(v, tv.Centre(), large);
+                        change |= centreSur(v, tv.Centre(), volts[size_t(v)]);
                         continue;
                     }
                     const double juste = VoltsParDivisionPour(demi);
-                    change |= centre_sur(v, tv.Centre(), std::min(juste, vd));
+                    change |= centreSur(v, tv.Centre(), std::max(std::min(juste, vd),
+                                                                 plancher[size_t(v)]));
                     if (demi >= DivisionsMini * vd) continue;
                     if (juste < vd * (1 - 1e-6) && sensibiliteSur(v, juste)) {
                         change = true;

@@ -475,7 +475,7 @@ bool TOscilloSimule::AcquisitionFinie() {
 }
 
 double TOscilloSimule::EchelleAdmise(double voltsDiv) const {
-    return std::max(VoltsParDivisionProche(voltsDiv), 0.002 * sonde_ * 0.999);
+    return std::max(VoltsParDivisionProche(voltsDiv), VoltsParDivisionProche(0.002 * sonde_));
 }
 
 void TOscilloSimule::FixePosition(int voie, double divisions) {

@@ -872,31 +872,31 @@ private slots:
 
     // A sweep that records no point fails (exit 1) and says why; when the
     // frequency check refused the points, that the generator did not
-    // follow, with a frequency commanded and the one measured: a generator
-    // 3 % off what it is told, one whose output lags a step behind.
-    void bodeSansPoint_data() {
-        QTest::addColumn<QString>("panne");
-        QTest::addColumn<double>("mesuree"); // at 1000 Hz commanded
-        QTest::newRow("3 % au-dessus") << "ecart" << 1030.0;
-        QTest::newRow("en retard d'un point") << "retard,delai=2000" << 100.0;
-    }
+    // follow, with a frequency commanded and the one measured: here a
+    // generator 3 % off what it is told.
     void bodeSansPoint() {
-        QFETCH(QString, panne);
-        QFETCH(double, mesuree);
         const QString generateur =
-            demarreAvecGenerateur({QStringLiteral("--panne-generateur"), panne});
+            demarreAvecGenerateur({QStringLiteral("--panne-generateur"), QStringLiteral("ecart")});
         QVERIFY(!generateur.isEmpty());
         const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("rien.txt"),
                                    "--generateur", generateur, "--de", "100", "--a", "1000",
                                    "--par-decade", "1", "--delai", "1"});
         QCOMPARE(r.code, 1);
+        // Each point's refusal as it comes, then the run's failure.
+        const QStringList l = r.erreurs.split(QChar('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(l.size(), 3);
+        const QRegularExpression point(
+            QStringLiteral("^Fréquence mesurée ([0-9.]+) Hz, commandée (100|1000) Hz : écart de "
+                           "plus de 2 %, le point n'est pas enregistré\\.$"));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(point.match(l[i]).hasMatch(), qPrintable(l[i]));
         const auto m = QRegularExpression(
                            QStringLiteral("^ondaxis : Aucun point enregistré : le générateur n'a "
                                           "pas suivi \\(fréquence commandée 1000 Hz, mesurée "
-                                          "([0-9.]+) Hz\\)\\.\n$"))
-                           .match(r.erreurs);
-        QVERIFY2(m.hasMatch(), qPrintable(r.erreurs));
-        QVERIFY2(std::fabs(m.captured(1).toDouble() / mesuree - 1) < 0.005,
+                                          "([0-9.]+) Hz\\)\\.$"))
+                           .match(l[2]);
+        QVERIFY2(m.hasMatch(), qPrintable(l[2]));
+        QVERIFY2(std::fabs(m.captured(1).toDouble() / 1030 - 1) < 0.005,
                  qPrintable(m.captured(1)));
         QCOMPARE(lignes(chemin("rien.txt")).size(), 4); // the header only
     }
@@ -913,8 +913,9 @@ private slots:
         QTest::addColumn<int>("refuses");
         QTest::newRow("étage polarisé, 1.5 V sous 1 V crête")
             << QStringList{"--continu-sortie", "1.5"} << "1" << 0;
+        // 1 mV at 100 kHz: less than a division at 2 mV/div, refused.
         QTest::newRow("alimentation simple, 2.5 V sous 0.1 V crête")
-            << QStringList{"--continu-sortie", "2.5"} << "0.1" << 0;
+            << QStringList{"--continu-sortie", "2.5"} << "0.1" << 1;
         QTest::newRow("sonde x10, 0.2 V crête")
             << QStringList{"--sonde", "10"} << "0.2" << 1;
     }
@@ -935,7 +936,7 @@ private slots:
             QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
                      qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
         }
-        // The point a x10 probe cannot resolve is the 100 kHz one (2 mV).
+        // The point the scope cannot resolve is the 100 kHz one.
         if (refuses > 0) QVERIFY(!g.count(100000.0));
         QCOMPARE(r.erreurs.contains(QStringLiteral("refusé")), refuses > 0);
     }

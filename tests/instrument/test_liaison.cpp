@@ -49,11 +49,14 @@ private:
     quint16 port_ = 0;
 };
 
-TConfigControle configSocket(const QString& ressource, const QString& sysfsVide) {
+// `delaiMs`: short where a test waits for a time-out, long where every reply
+// must come (a sanitized tds-sim on a loaded machine takes its time).
+TConfigControle configSocket(const QString& ressource, const QString& sysfsVide,
+                             int delaiMs = 300) {
     TConfigControle c;
     c.racineSysfs = sysfsVide;
     c.ressourcesSocket = QStringList{ressource};
-    c.delaiMs = 300;
+    c.delaiMs = delaiMs;
     return c;
 }
 
@@ -79,7 +82,7 @@ private slots:
     void lectureDesDeuxVoies() {
         TServeur serveur({});
         QVERIFY(serveur.port() != 0);
-        TTvc tvc(configSocket(serveur.ressource(), sysfs_.path()));
+        TTvc tvc(configSocket(serveur.ressource(), sysfs_.path(), 5000));
         QCOMPARE(tvc.FindList().toList(), QVariantList{serveur.ressource()});
         tvc.Descriptor(serveur.ressource());
         QCOMPARE(tvc.Get_Attribute(VI_ATTR_RSRC_MANF_NAME).toString(), "Ondaxis socket SCPI (TCP)");
