@@ -227,16 +227,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight()
                      s.FixePosition(c.voie, -*x / v.voltsDiv);
                  }
              }},
-            {{"CHANnel<n>", "COUPling"},
-             {},
-             [](S& s, C& c) {
-                 return s.VoieNo(c.voie).alternatif ? QStringLiteral("AC") : QStringLiteral("DC");
-             },
-             [](S& s, C& c) {
-                 const QString a = c.arguments.trimmed().toUpper();
-                 if (a == QLatin1String("AC") || a == QLatin1String("DC"))
-                     s.VoieNo(c.voie).alternatif = a == QLatin1String("AC");
-             }},
+            SousNoeuds(CommandeTDS({"CH<n>", "COUPling"}), {"CHANnel<n>", "COUPling"}),
             {{"TRIGger", "EDGE", "LEVel"}, {}, niveau, fixeNiveau},
             {{"TRIGger", "LEVel"}, {}, niveau, fixeNiveau},
             {{"TRIGger", "LEVel", "ASETup"}, {}, {}, [](S& s, C&) { s.NiveauMoitie(); }},

@@ -20,7 +20,7 @@
 //   :TIMebase[:MAIN]:SCALe <s/div> (and ?)  2.500000e-04
 //   :TIMebase:MODE MAIN|XY|ROLL (and ?)
 //   :TRIGger:EDGe:SOURce CHANnel<n> (and ?) CHAN1
-//   :TRIGger:EDGe:LEVel <volts> (and ?)     :CHANnel<n>:COUPling AC|DC|GND (and ?)
+//   :TRIGger:EDGe:LEVel <volts> (and ?)     :CHANnel<n>:COUPling AC|DC (and ?)
 //   :TRIGger:SWEep AUTO|NORMal|SINGle (and ?)
 //   :TRIGger:STATus?      TD free running, WAIT while a single acquisition
 //                         waits, STOP once taken or stopped
@@ -219,16 +219,7 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
                  const QString mode = Choix(c.arguments, {"MAIN", "XY", "ROLL"});
                  if (!mode.isEmpty()) s.xy_ = mode == QLatin1String("XY");
              }},
-            {{"CHANnel<n>", "COUPling"},
-             {},
-             [](S& s, C& c) {
-                 return s.VoieNo(c.voie).alternatif ? QStringLiteral("AC") : QStringLiteral("DC");
-             },
-             [](S& s, C& c) {
-                 const QString a = Choix(c.arguments, {"AC", "DC", "GND"});
-                 if (a == QLatin1String("AC") || a == QLatin1String("DC"))
-                     s.VoieNo(c.voie).alternatif = a == QLatin1String("AC");
-             }},
+            SousNoeuds(CommandeTDS({"CH<n>", "COUPling"}), {"CHANnel<n>", "COUPling"}),
             {{"TRIGger", "EDGe", "LEVel"},
              {},
              [](S& s, C&) { return Scientifique(s.niveauDeclenchement_); },

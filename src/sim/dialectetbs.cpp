@@ -90,11 +90,6 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
         };
     };
 
-    // A TDS command under the TBS's own nodes.
-    const auto Renomme = [](Commande c, std::vector<QString> noeuds) {
-        c.noeuds = std::move(noeuds);
-        return c;
-    };
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
         const std::vector<Commande> propres = {
@@ -123,8 +118,8 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
                      s.secondesDiv_ = SecondesParDivisionProche(*x);
              }},
             CommandeTDS({"CH<n>", "COUPling"}),
-            Renomme(CommandeTDS({"TRIGger", "MAIn", "LEVel"}), {"TRIGger", "A", "LEVel"}),
-            Renomme(CommandeTDS({"TRIGger", "MAIn"}), {"TRIGger", "A"}),
+            SousNoeuds(CommandeTDS({"TRIGger", "MAIn", "LEVel"}), {"TRIGger", "A", "LEVel"}),
+            SousNoeuds(CommandeTDS({"TRIGger", "MAIn"}), {"TRIGger", "A"}),
             {{"TRIGger", "A", "EDGE", "SOUrce"},
              {},
              [](S& s, C&) { return QStringLiteral("CH%1").arg(s.sourceDeclenchement_); },

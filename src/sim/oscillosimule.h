@@ -336,6 +336,11 @@ private:
     static std::vector<Commande> CommandesCommunes();
     // The TDS table's command of these nodes, for a dialect that has it too.
     static Commande CommandeTDS(const std::vector<QString>& noeuds);
+    // A command under other nodes (a dialect's name for a TDS command).
+    static Commande SousNoeuds(Commande c, std::vector<QString> noeuds) {
+        c.noeuds = std::move(noeuds);
+        return c;
+    }
     // A single acquisition started now (ACQuire:STATE RUN on a TDS), and
     // whether the one running is complete; the state of a free-running
     // or stopped scope otherwise.

@@ -3,6 +3,7 @@
 // finding, as a crash is), and the process set up as the program sets it.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <clocale>
@@ -33,4 +34,17 @@ inline QByteArray Octets(const uint8_t* data, size_t taille) {
 // Instrument replies and simulator commands travel as single bytes.
 inline QString TexteLatin1(const uint8_t* data, size_t taille) {
     return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(taille));
+}
+
+// A whole file written and read back, each step a rule.
+inline void EcritFichierFuzz(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    FUZZ_VERIFIE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_VERIFIE(f.write(octets) == octets.size());
+}
+
+inline QByteArray LitFichierFuzz(const QString& chemin) {
+    QFile f(chemin);
+    FUZZ_VERIFIE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
 }

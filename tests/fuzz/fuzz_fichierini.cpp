@@ -23,18 +23,6 @@
 
 namespace {
 
-QByteArray litFichier(const QString& chemin) {
-    QFile f(chemin);
-    FUZZ_VERIFIE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void ecritFichier(const QString& chemin, const QByteArray& octets) {
-    QFile f(chemin);
-    FUZZ_VERIFIE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_VERIFIE(f.write(octets) == octets.size());
-}
-
 // Every section, key and value, each value also read in the other types.
 QStringList litTout(const TFichierIni& ini) {
     QStringList r;
@@ -91,18 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     FUZZ_VERIFIE(dossier.isValid());
     const QString chemin = dossier.filePath(QStringLiteral("Ondaxis.ini"));
     const QByteArray octets = Octets(data, taille);
-    ecritFichier(chemin, octets);
+    EcritFichierFuzz(chemin, octets);
 
     TFichierIni ini(chemin);
     const QStringList lu = litTout(ini);
     FUZZ_VERIFIE(ini.UpdateFile());
-    const QByteArray premier = litFichier(chemin);
+    const QByteArray premier = LitFichierFuzz(chemin);
     FUZZ_VERIFIE(premier == reecrit(octets));
 
     TFichierIni relu(chemin);
     FUZZ_VERIFIE(litTout(relu) == lu);
     FUZZ_VERIFIE(relu.UpdateFile());
-    FUZZ_VERIFIE(litFichier(chemin) == premier);
+    FUZZ_VERIFIE(LitFichierFuzz(chemin) == premier);
 
     // The program's own writes, the value being the input as text.
     const QString valeur = QString::fromUtf8(octets);

@@ -27,18 +27,6 @@
 
 namespace {
 
-void ecritFichier(const QString& chemin, const QByteArray& octets) {
-    QFile f(chemin);
-    FUZZ_VERIFIE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_VERIFIE(f.write(octets) == octets.size());
-}
-
-QByteArray litFichier(const QString& chemin) {
-    QFile f(chemin);
-    FUZZ_VERIFIE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
 bool memesBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -86,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     FUZZ_VERIFIE(dossier.isValid());
     const QString mode = QStringLiteral("multimetre");
     const QString chemin = dossier.filePath(QStringLiteral("Ondaxis-multimetre.recup"));
-    ecritFichier(chemin, Octets(data, taille));
+    EcritFichierFuzz(chemin, Octets(data, taille));
     const TFichierRecuperation fichier(mode, chemin);
 
     QString refusApercu;
@@ -119,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     {
         TRecuperation ecriture(mode);
         ecriture.Ecrit(g, reglages);
-        const QByteArray premier = litFichier(ecriture.Chemin());
+        const QByteArray premier = LitFichierFuzz(ecriture.Chemin());
         Tgraphe relu;
         TReglagesRecuperation reglagesRelus;
         const TFichierRecuperation relecture(mode, ecriture.Chemin());
@@ -128,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
         FUZZ_VERIFIE(memesPoints(relu, g));
         FUZZ_VERIFIE(reglagesRelus == reglages);
         ecriture.Ecrit(relu, reglagesRelus);
-        FUZZ_VERIFIE(sansDate(litFichier(ecriture.Chemin())) == sansDate(premier));
+        FUZZ_VERIFIE(sansDate(LitFichierFuzz(ecriture.Chemin())) == sansDate(premier));
         ecriture.Supprime();
     }
     return 0;

@@ -1344,10 +1344,7 @@ private slots:
         enregistre();
         QCOMPARE(graphe().NbrePoints, 3);
         const QString recup = fenetre()->Recuperation()->Chemin();
-        QFile f(recup);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray serie = f.readAll();
-        f.close();
+        const QByteArray serie = TBancMode::octets(recup);
         {
             TBoitesReelles boites;
             boites.gestes = {TGeste::Echap};
@@ -1362,9 +1359,7 @@ private slots:
         QCOMPARE(graphe().NbrePoints, 3);
         // The crash: the window goes without closing.
         delete BodeForm;
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), serie);
-        f.close();
+        QCOMPARE(TBancMode::octets(recup), serie);
         {
             TBoitesReelles boites;
             boites.gestes = {TGeste::Fermer};

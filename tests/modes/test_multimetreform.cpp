@@ -646,10 +646,7 @@ private slots:
         entre();
         enregistrePoints(2);
         const QString recup = fenetre()->Recuperation()->Chemin();
-        QFile f(recup);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray serie = f.readAll();
-        f.close();
+        const QByteArray serie = TBancMode::octets(recup);
         // The file written again says the same, but for the time it was written.
         const auto sansDate = [](const QByteArray& octets) {
             return QString::fromUtf8(octets).remove(
@@ -683,8 +680,7 @@ private slots:
         QCOMPARE(graphe().DerniereVoie, derniere);
         QCOMPARE(graphe().voie[2]->Nom, nom2);
         QCOMPARE(graphe().voie[2]->Active, derniere == 2);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(sansDate(f.readAll()), sansDate(serie));
+        QCOMPARE(sansDate(TBancMode::octets(recup)), sansDate(serie));
         // The channels as they were: the next cycle records the same kind
         // of point.
         mesure();
@@ -861,10 +857,7 @@ private slots:
         entre();
         enregistrePoints(3);
         const QString recup = fenetre()->Recuperation()->Chemin();
-        QFile f(recup);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray serie = f.readAll();
-        f.close();
+        const QByteArray serie = TBancMode::octets(recup);
         TBoitesReelles boites;
         boites.gestes = gestes;
         FixeDialogues(&boites);
@@ -894,8 +887,7 @@ private slots:
         QCOMPARE(banc_.poste->AcquisitionEnCours(), mMult);
         QCOMPARE(graphe().NbrePoints, 3);
         QVERIFY(fenetre()->NonSauve);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), serie);
+        QCOMPARE(TBancMode::octets(recup), serie);
         QVERIFY(!QFile::exists(abandon));
         // The cycles go on.
         QVERIFY(controle<QTimer>("Timer")->isActive());

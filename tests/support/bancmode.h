@@ -172,6 +172,11 @@ public:
         if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
         return l;
     }
+    // The bytes of a file; empty when it cannot be read.
+    static QByteArray octets(const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static QStringList journal() {
         return lignesFichier(RepertoireDonnees + QStringLiteral("Ondaxis.txt"));
     }
