@@ -265,7 +265,7 @@ void TFormMain::ConnectBtnClick() {
         const TReglagesOscillo reglages = LitReglagesOscillo(NomFichierIni);
         TSessionInstrument& session = poste_.Session();
         session.FixePaire(reglages.paire);
-        const QString identite = GetString(QStringLiteral("*IDN?"));
+        const QString identite = IdentiteSansEntete(GetString(QStringLiteral("*IDN?")));
         QString raison = reglages.erreur;
         const TFamilleScope* famille = nullptr;
         if (!identite.isEmpty() && raison.isEmpty())

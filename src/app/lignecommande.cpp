@@ -496,7 +496,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         tvc.Descriptor(p.value(ressource));
 
         if (p.isSet(identite)) {
-            const QString idn = session.GetString(QStringLiteral("*IDN?"));
+            const QString idn = IdentiteSansEntete(session.GetString(QStringLiteral("*IDN?")));
             if (idn.isEmpty())
                 throw Erreur(session.DerniereErreur().isEmpty()
                                  ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")

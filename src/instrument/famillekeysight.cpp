@@ -316,7 +316,27 @@ void TFamilleKeysight::LitVoie(TSessionInstrument& s, int voie, VecteurOsc& vale
     // the curve's volts are absolute, so the range only frames them).
     lecture.Ecran(c, s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n)));
     lecture.Protege([&] { s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n); });
-    const QString textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
+    QString textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
+    // A DSO-X 2022A has been seen answering "+0" alone, once, after an
+    // acquisition: a preamble short of fields is asked again after *CLS,
+    // and is an error that quotes it when it comes short again.
+    const auto champs = [](const QString& texte) {
+        return texte.trimmed().isEmpty() ? 0 : texte.count(QLatin1Char(',')) + 1;
+    };
+    if (const qsizetype n = champs(textePreambule); n > 0 && n < ChampsPreambuleKeysight) {
+        lecture.Protege([&] { s.Envoie(QStringLiteral("*CLS")); });
+        textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
+        const qsizetype m = champs(textePreambule);
+        if (m > 0 && m < ChampsPreambuleKeysight) {
+            const QString t = textePreambule.trimmed();
+            throw lecture.Echec(
+                QStringLiteral("préambule de la courbe incomplet même après *CLS (« %1 », %2 "
+                               "au lieu de %3).")
+                    .arg(t.size() > 60 ? t.left(60) + QStringLiteral("…") : t)
+                    .arg(m > 1 ? QStringLiteral("%1 champs").arg(m) : QStringLiteral("1 champ"))
+                    .arg(ChampsPreambuleKeysight));
+        }
+    }
     if (textePreambule.trimmed().isEmpty())
         throw lecture.Echec(
             QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe."));
@@ -329,7 +349,7 @@ void TFamilleKeysight::LitVoie(TSessionInstrument& s, int voie, VecteurOsc& vale
     // written: a curve that does not convert leaves no sample, is logged,
     // and is thrown as a read that failed.
     lecture.Convertit(
-        c,
+        c, valeurT,
         {QStringLiteral("Xinc %1 ; Xorigin %2 ; Yinc %3 ; Yorigin %4 ; Yref %5")
              .arg(FormatJournal(preambule.xIncrement), FormatJournal(preambule.xOrigine),
                   FormatJournal(preambule.yIncrement), FormatJournal(preambule.yOrigine))

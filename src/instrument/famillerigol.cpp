@@ -341,7 +341,7 @@ void TFamilleRigol::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur
 
     // Phase 2: conversion. Nothing is stored unless the whole block is
     // right: a wrong block is logged and thrown, never shown as a curve.
-    lecture.Convertit(c,
+    lecture.Convertit(c, valeurT,
                       {QStringLiteral("Xinc ") + FormatJournal(preambule.xIncrement) +
                        QStringLiteral(" ; Xorigin ") + FormatJournal(preambule.xOrigine) +
                        QStringLiteral(" ; Yinc ") + FormatJournal(preambule.yIncrement)},

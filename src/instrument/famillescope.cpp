@@ -7,6 +7,7 @@
 #include "data/nombres.h"
 #include "instrument/session.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -191,7 +192,7 @@ void TLectureVoie::Ecran(TCourbeLue& c, double voltsDiv, const QStringList& suit
                        suite);
 }
 
-void TLectureVoie::Convertit(TCourbeLue& c, QStringList lignes,
+void TLectureVoie::Convertit(TCourbeLue& c, VecteurOsc& valeurT, QStringList lignes,
                              const std::function<int()>& conversion) const {
     try {
         c.nbrePoints = conversion();
@@ -203,6 +204,8 @@ void TLectureVoie::Convertit(TCourbeLue& c, QStringList lignes,
                                   << QStringLiteral("Fin lecture voie"));
         throw Echec(e.texte());
     }
+    for (int i = 0; i < std::min(c.nbrePoints, TailleVecteur); ++i)
+        valeurT[i] = i * c.xInc;
     s_.journal().Ecrit(lignes << QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints)
                               << QStringLiteral("Fin lecture voie"));
 }
@@ -225,9 +228,19 @@ const std::vector<const TFamilleScope*>& FamillesScope() {
     return familles;
 }
 
+QString IdentiteSansEntete(const QString& reponse) {
+    const QString t = reponse.trimmed();
+    const QLatin1String entete("*IDN");
+    if (t.size() > entete.size() && t.startsWith(entete, Qt::CaseInsensitive) &&
+        t[entete.size()].isSpace())
+        return t.mid(entete.size()).trimmed();
+    return t;
+}
+
 const TFamilleScope* FamillePourIdentite(const QString& identite) {
+    const QString sansEntete = IdentiteSansEntete(identite);
     for (const TFamilleScope* f : FamillesScope())
-        if (f->Reconnait(identite)) return f;
+        if (f->Reconnait(sansEntete)) return f;
     return nullptr;
 }
 

@@ -214,7 +214,11 @@ public:
     // "Fin lecture voie"; on a failure, no sample stands (nbrePoints 0), the
     // log has "Erreur lecture CHn" before "Fin lecture voie", and the
     // failure is thrown as Echec.
-    void Convertit(TCourbeLue& c, QStringList lignes, const std::function<int()>& conversion) const;
+    // Whatever the dialect's time origin (its trigger point), the samples'
+    // times are then those of the TDS files: the first sample at 0, each
+    // next one c.xInc later.
+    void Convertit(TCourbeLue& c, VecteurOsc& valeurT, QStringList lignes,
+                   const std::function<int()>& conversion) const;
 
 private:
     TSessionInstrument& s_;
@@ -225,9 +229,15 @@ private:
 // (":CH1:POSITION 3.0E0" gives "3.0E0").
 QString ValeurReponse(const QString& reponse);
 
+// An identity reply without the header that a scope whose headers are on
+// puts before its fields ("*IDN SIGLENT,SDS2304X,..." gives
+// "SIGLENT,SDS2304X,..."), trimmed; any other reply trimmed only.
+QString IdentiteSansEntete(const QString& reponse);
+
 // The families served, TDS first.
 const std::vector<const TFamilleScope*>& FamillesScope();
-// The family of an identity; null when none recognises it.
+// The family of an identity (with or without its header); null when none
+// recognises it.
 const TFamilleScope* FamillePourIdentite(const QString& identite);
 // The family of a settings name (any case); null when none has it.
 const TFamilleScope* FamilleNommee(const QString& code);

@@ -413,7 +413,7 @@ void TFamilleSiglent::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& vale
     // Phase 2: the block and the conversion. A block that does not read
     // stores nothing: it is logged and told, never shown as a curve.
     c.xInc = pas / p.echantillonnage;
-    lecture.Convertit(c,
+    lecture.Convertit(c, valeurT,
                       {QStringLiteral("Xinc ") + FormatJournal(c.xInc) + QStringLiteral(" ; Pas ") +
                        QString::number(pas)},
                       [&] {

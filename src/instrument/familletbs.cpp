@@ -338,8 +338,9 @@ void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
     lecture.Ecran(c, s.GetFloat(QStringLiteral("CH%1:SCA?").arg(n)));
     // The preamble's header depends on the model: the identity tells it.
     // The one read at connection, else asked again.
-    const QString identite =
-        s.Identite().isEmpty() ? s.GetString(QStringLiteral("*IDN?")) : s.Identite();
+    const QString identite = s.Identite().isEmpty()
+                                 ? IdentiteSansEntete(s.GetString(QStringLiteral("*IDN?")))
+                                 : s.Identite();
     if (identite.isEmpty())
         throw lecture.Echec(sansReponse(QStringLiteral("l'oscilloscope ne répond pas à *IDN?")));
     const std::optional<TVarianteTBS> variante = VarianteTBS(identite);
@@ -361,7 +362,7 @@ void TFamilleTBS::LitVoie(TSessionInstrument& s, int aVoie, VecteurOsc& valeur,
     // Phase 2: conversion. The block is checked whole before any sample is
     // stored: a bad one ends the read with no curve and a clear error.
     c.xInc = p.xIncr;
-    lecture.Convertit(c,
+    lecture.Convertit(c, valeurT,
                       {QStringLiteral("Xinc ") + FormatJournal(p.xIncr) +
                        QStringLiteral(" ; Xzero ") + FormatJournal(p.xZero) +
                        QStringLiteral(" ; PtOff ") + QString::number(p.ptOff)},

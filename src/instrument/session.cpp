@@ -209,7 +209,8 @@ const TFamilleScope* ChoixFamille(const QString& identite, const QString& impose
 }
 
 QString TSessionInstrument::Identifie(const QString& imposee) {
-    const QString identite = GetString(QStringLiteral("*IDN?"));
+    // Before the set-up, a scope may still have its headers on.
+    const QString identite = IdentiteSansEntete(GetString(QStringLiteral("*IDN?")));
     if (identite.isEmpty())
         throw Erreur(derniereErreur_.isEmpty()
                          ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")

@@ -102,7 +102,8 @@ public:
     const QString& Identite() const { return identite_; }
     // Asks *IDN? of the scope just opened and sets its family: the one
     // `imposee` names when given (the settings' key), else the one that
-    // recognises the identity. Returns the identity. Erreur when the scope
+    // recognises the identity. Returns the identity, without the "*IDN "
+    // header a scope whose headers are on gives it. Erreur when the scope
     // does not answer, when `imposee` names no family, or when no family
     // recognises the identity (MessageFamilleInconnue).
     QString Identifie(const QString& imposee = {});

@@ -20,7 +20,8 @@
 // guide's examples: "C1:VDIV 5.00E-01V", "C1:OFST -5.00E-01V",
 // "TDIV 5.00E-09S", "SARA 1.00GSa/s", "TRDL -5.000000ns", "C1:TRA ON",
 // "C1:PAVA FREQ,1.000000E+03Hz", "TRSE EDGE,SR,C1,HT,OFF", "TRMD AUTO",
-// "SAST Stop". Without them (CHDR OFF, the state this model starts in),
+// "SAST Stop", and "*IDN Siglent Technologies,SDS1202X-E,..." as real units
+// answer at power-on, the state this model starts in. Without them (CHDR OFF),
 // COMM_HEADER says that "headers are omitted from the response and units in
 // numbers are suppressed": "5.00E-01", "1.00E+09", "FREQ,1.000000E+03".
 // A measurement the scope cannot make reads "****".
@@ -374,6 +375,13 @@ const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() 
     };
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
+        // Unlike the TDS, the SDS puts its header before the identity too
+        // when its headers are on: "*IDN SIGLENT,SDS2304X,...".
+        for (Commande& commune : t)
+            if (commune.noeuds == std::vector<QString>{QStringLiteral("*IDN")})
+                commune.requete = [repond](S& s, C& c) {
+                    return repond(s, c, QStringLiteral("*IDN"), s.identite_, s.identite_);
+                };
         for (const char* nom : {"CHDR", "COMM_HEADER"})
             t.push_back(sous(chdr, {QLatin1String(nom)}));
         for (const char* nom : {"TRA", "TRACE"})

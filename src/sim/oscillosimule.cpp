@@ -606,11 +606,14 @@ void TOscilloSimule::SetModele(const QString& modele) {
         {"TBS1052C", Dialecte::TBS, "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0", false},
         {"DS1054Z", Dialecte::Rigol, "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4",
          false},
-        {"SDS1202X-E", Dialecte::Siglent, "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,"
-                                          "8.2.6.1.37R9",
-         false},
-        {"DSOX1102G", Dialecte::Keysight, "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,"
-                                          "02.12.2021071625",
+        // The SDS starts with its headers on (CHDR SHORT), *IDN? included.
+        {"SDS1202X-E", Dialecte::Siglent,
+         "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,"
+         "8.2.6.1.37R9",
+         true},
+        {"DSOX1102G", Dialecte::Keysight,
+         "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,"
+         "02.12.2021071625",
          false},
     };
     for (const Forme& f : formes) {

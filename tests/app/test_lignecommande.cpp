@@ -288,13 +288,13 @@ private slots:
                 // A curve: its times within a sample interval (1 µs at the
                 // simulator's 250 µs/div), its volts within one vertical step.
                 // Other numbers: relative to their size.
-                // The times of a curve may start from the trigger or from
-                // the first sample: they are compared from the first one.
+                // Every family's times start at 0 on the first sample, as
+                // the TDS's do.
                 const bool courbe = action.first() == QLatin1String("--lire");
                 const double tol = courbe ? (k == 0 ? 1e-6 : tolerance)
                                           : tolerance * std::max(1.0, std::fabs(vt[i][k]));
-                const double a = courbe && k == 0 ? va[i][k] - va[0][k] : va[i][k];
-                const double t = courbe && k == 0 ? vt[i][k] - vt[0][k] : vt[i][k];
+                const double a = va[i][k];
+                const double t = vt[i][k];
                 if (std::fabs(a - t) > tol + 1e-12)
                     QFAIL(qPrintable(QStringLiteral("ligne %1, colonne %2 : %3 au lieu de %4")
                                          .arg(i)

@@ -503,16 +503,15 @@ private slots:
             QCOMPARE(lk.maxi, 5 * vdiv);
             QCOMPARE(lk.mini, -5 * vdiv);
             QCOMPARE(lk.mini, lt.mini);
-            // The trigger, at the record's centre, is at t = 0.
-            QVERIFY(std::fabs(lk.v.valeurT[points / 2]) < 1e-12);
+            // The first sample at t = 0, as on the TDS.
+            QCOMPARE(lk.v.valeurT[0], 0.0);
             // Sample i stands for the TDS's sample 2500 i / n when whole.
             int compares = 0;
             for (int i = 0; i < points; ++i) {
                 if ((i * 2500) % points != 0) continue;
                 const int j = i * 2500 / points;
-                // The TDS family counts its times from the first sample;
-                // the model's time of that sample is from the trigger.
-                QVERIFY2(std::fabs(lk.v.valeurT[i] - t.sim->TempsEchantillon(j)) <= 1e-6 * sdiv,
+                // Both count their times from the first sample.
+                QVERIFY2(std::fabs(lk.v.valeurT[i] - lt.v.valeurT[j]) <= 1e-6 * sdiv,
                          qPrintable(QStringLiteral("t[%1]").arg(i)));
                 QVERIFY2(std::fabs(lk.v.valeur[i] - lt.v.valeur[j]) <= vdiv / 25 + 1e-9,
                          qPrintable(QStringLiteral("CH%1 v[%2] %3 / %4")
@@ -584,31 +583,53 @@ private slots:
         QCOMPARE(l.v.valeur[0], sentinelle);
     }
 
-    // Faults of the model's link: a cut block, a garbage preamble.
+    // Faults of the model's link: a cut block, a preamble cut to its first
+    // fields (its first field alone is the "+0" of a DSO-X 2022A, below)
+    // once, which *CLS and a second query get over, or twice, which fails
+    // quoting it. An empty message: the read succeeds.
     void pannes_data() {
         QTest::addColumn<QString>("commande");
         QTest::addColumn<int>("longueur");
+        QTest::addColumn<int>("fois");
         QTest::addColumn<QString>("message");
         // Half the block's characters: 10 of header, 1245 bytes, then the
         // line end the link adds.
-        QTest::newRow("bloc coupé") << ":WAV:DATA?" << -1
-                                    << "Lecture de CH1 impossible : Bloc binaire coupé : 2500 octets annoncés, "
-                                       "1246 reçus.";
-        QTest::newRow("préambule coupé") << ":WAV:PRE?" << 4
-                                         << "Lecture de CH1 impossible : Préambule de la courbe incorrect : "
-                                            "4 champs au lieu de 10.";
+        QTest::newRow("bloc coupé")
+            << ":WAV:DATA?" << -1 << 1
+            << "Lecture de CH1 impossible : Bloc binaire coupé : 2500 octets annoncés, "
+               "1246 reçus.";
+        QTest::newRow("préambule coupé deux fois")
+            << ":WAV:PRE?" << 4 << 2
+            << "Lecture de CH1 impossible : préambule de la courbe incomplet même après *CLS "
+               "(« +0,+0,+2500,+1 », 4 champs au lieu de 10).";
+        QTest::newRow("+0 deux fois")
+            << ":WAV:PRE?" << 1 << 2
+            << "Lecture de CH1 impossible : préambule de la courbe incomplet "
+               "même après *CLS (« +0 », 1 champ au lieu de 10).";
+        QTest::newRow("+0 une fois") << ":WAV:PRE?" << 1 << 1 << "";
+        QTest::newRow("préambule coupé une fois") << ":WAV:PRE?" << 4 << 1 << "";
     }
     void pannes() {
         QFETCH(QString, commande);
         QFETCH(int, longueur);
+        QFETCH(int, fois);
         QFETCH(QString, message);
         Banc k(QStringLiteral("DSOX1102G"));
         TPanne p;
         p.type = tpReponseCoupee;
         p.commande = commande;
         p.longueur = longueur;
+        p.fois = fois;
         k.sim->AjoutePanne(p);
         Lecture l;
+        if (message.isEmpty()) {
+            l.lit(*k.s, 1);
+            QCOMPARE(l.n, 2500);
+            QCOMPARE(k.sim->PannesArmees(), 0);
+            const QStringList lignes = k.j.lignes();
+            QVERIFY(lignes.contains(QStringLiteral("Command:#*CLS#")));
+            return;
+        }
         QCOMPARE(TexteErreur([&] { l.lit(*k.s, 1); }), message);
         QCOMPARE(l.v.valeur[0], sentinelle);
         // The next read is whole again.
@@ -745,7 +766,9 @@ private slots:
         QCOMPARE(l.maxi, 5.0);
         QCOMPARE(l.xInc, 1e-3);
         QCOMPARE(l.v.valeur[1], 1.5);
-        QCOMPARE(l.v.valeurT[2], 0.0);
+        // From 0 on the first sample, whatever the preamble's origin.
+        QCOMPARE(l.v.valeurT[0], 0.0);
+        QCOMPARE(l.v.valeurT[2], 2e-3);
         QCOMPARE(tvc.ecrits, (QStringList{":CHAN3:DISP?", ":CHAN4:DISP?", ":CHAN4:SCAL?", ":TIM:SCAL?",
                                           ":MEAS:FREQ? CHAN4", ":MEAS:VRMS? CYCL,DC,CHAN3", ":CHAN3:SCAL?",
                                           ":WAV:SOUR CHAN3", ":WAV:PRE?", ":WAV:DATA?"}));
@@ -831,6 +854,56 @@ private slots:
         Lecture l;
         QCOMPARE(TexteErreur([&] { l.lit(s, 1); }), message);
         QCOMPARE(l.v.valeur[0], sentinelle);
+    }
+
+    // The :WAV:PRE? replies of a DSO-X 2022A: "+0" alone at times, once its
+    // acquisition is complete (its owner's report, ngscopeclient/scopehal
+    // pull request 1015, "Fixes for Agilent DSO-X 2022A": "my scope replies
+    // with `+0` in response to `:WAV:PRE?`"), then the whole preamble (in
+    // the guide's return format). An empty message: the read succeeds.
+    void preambuleIncomplet_data() {
+        QTest::addColumn<QStringList>("preambules");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("ecrits");
+        const QStringList lecture{":CHAN1:SCAL?", ":WAV:SOUR CHAN1", ":WAV:PRE?"};
+        QTest::newRow("+0 puis le préambule")
+            << QStringList{"+0", Preambule(0, 4)} << ""
+            << lecture + QStringList{"*CLS", ":WAV:PRE?", ":WAV:DATA?"};
+        QTest::newRow("+0 deux fois")
+            << QStringList{"+0", "+0"}
+            << "Lecture de CH1 impossible : préambule de la courbe incomplet même après *CLS "
+               "(« +0 », 1 champ au lieu de 10)."
+            << lecture + QStringList{"*CLS", ":WAV:PRE?"};
+        QTest::newRow("+0 puis rien")
+            << QStringList{"+0"}
+            << "Lecture de CH1 impossible : l'oscilloscope n'a pas envoyé le préambule de la "
+               "courbe."
+            << lecture + QStringList{"*CLS", ":WAV:PRE?"};
+        // A whole preamble is asked once.
+        QTest::newRow("préambule entier")
+            << QStringList{Preambule(0, 4)} << "" << lecture + QStringList{":WAV:DATA?"};
+    }
+    void preambuleIncomplet() {
+        QFETCH(QStringList, preambules);
+        QFETCH(QString, message);
+        QFETCH(QStringList, ecrits);
+        TJournalTest j;
+        TTvcScript tvc;
+        tvc.reponses[":CHAN1:SCAL?"] = "+1.00000000E+00";
+        tvc.suites[":WAV:PRE?"] = preambules;
+        tvc.octets[":WAV:DATA?"] = Bloc(Octets(4));
+        TSessionInstrument s(tvc, j.journal);
+        s.FixeFamille(FamilleKeysight());
+        Lecture l;
+        if (message.isEmpty()) {
+            l.lit(s, 1);
+            QCOMPARE(l.n, 4);
+            QCOMPARE(l.v.valeur[0], (28 - 128) * 0.04);
+        } else {
+            QCOMPARE(TexteErreur([&] { l.lit(s, 1); }), message);
+            QCOMPARE(l.v.valeur[0], sentinelle);
+        }
+        QCOMPARE(tvc.ecrits, ecrits);
     }
 
     void miseEnPlace() {

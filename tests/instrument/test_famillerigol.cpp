@@ -657,7 +657,7 @@ private slots:
                                         .arg(i)
                                         .arg(r.valeur[i])
                                         .arg(t.valeur[i])));
-                QVERIFY(Proche(r.valeurT[i], rigol.sim->TempsEchantillon(i), 1e-6 * sdiv));
+                QVERIFY(Proche(r.valeurT[i], t.valeurT[i], 1e-6 * sdiv));
                 if (r.valeur[i] != r.valeur[0]) ++differents;
             }
             // A sine, not a flat line.
@@ -964,8 +964,9 @@ private slots:
         QCOMPARE(l.valeur[1], 0.04);
         QCOMPARE(l.valeur[2], -0.04);
         QCOMPARE(l.valeur[3], 127 * 0.04);
-        QCOMPARE(l.valeurT[0], -2e-6);
-        QCOMPARE(l.valeurT[3], 1e-6);
+        // The TDS's time axis: from 0, whatever the xorigin.
+        QCOMPARE(l.valeurT[0], 0.0);
+        QCOMPARE(l.valeurT[3], 3e-6);
         sc.s.Envoie(f.CommandeSensibilite(sc.s.VoieScope(2), 0.5));
         sc.s.Envoie(f.CommandePosition(sc.s.VoieScope(1), 0.25));
         sc.s.Envoie(f.CommandeDeclenchementVoie(sc.s.VoieScope(2)));
@@ -1051,7 +1052,7 @@ private slots:
         l.lit(sc.s, 1);
         QCOMPARE(l.nbrePoints, 4);
         QCOMPARE(l.xInc, 3e-6);
-        QVERIFY(Proche(l.valeurT[2], 2 * 3e-6 - 6e-6, 1e-18));
+        QVERIFY(Proche(l.valeurT[2], 2 * 3e-6, 1e-18));
         QVERIFY(Proche(l.valeur[1], 0.008, 1e-15));
         QVERIFY(Proche(l.valeur[2], -0.008, 1e-15));
 

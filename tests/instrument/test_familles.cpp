@@ -1,16 +1,22 @@
 // The scope families as the program chooses and uses them: the family of an
-// identity or of the settings, the measurement types of the catalogue, the
-// modes' pair of channels on a four-channel scope.
+// identity (with or without its header) or of the settings, the measurement
+// types of the catalogue, the modes' pair of channels on a four-channel
+// scope, the simulated models' power-on state, and the one time axis that
+// every family's curves share.
 
 #include "data/journal.h"
 #include "instrument/famillescope.h"
 #include "instrument/session.h"
+#include "instrument/tvc.h"
+#include "sim/oscillosimule.h"
+#include "sim/transportsim.h"
 #include "support/tvcscript.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -73,6 +79,173 @@ private slots:
         // No other family claims it.
         for (const TFamilleScope* g : FamillesScope())
             if (g != f) QVERIFY2(!g->Reconnait(identite), qPrintable(g->Code()));
+    }
+
+    // An identity reply with its header, as a scope whose headers are still
+    // on at the connection gives it: taken by its family, and kept without
+    // the header (the identity shown and written to the files).
+    void identiteAvecEntete_data() {
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("identite");
+        // An SDS2304X at power-on, its owner's log (Tom Verbeure, "LAN/Ethernet
+        // Remote Control of Siglent Oscilloscopes", 2023: `lxi scpi -a ...
+        // "*IDN?"`).
+        QTest::newRow("SDS2304X") << "*IDN SIGLENT,SDS2304X,SDS2XJBD1R2754,1.2.2.2 R19"
+                                  << "SIGLENT"
+                                  << "SIGLENT,SDS2304X,SDS2XJBD1R2754,1.2.2.2 R19";
+        // The same with the line end the transports leave, and the SDS1000X-E
+        // identity of Siglent's guide (PG01-E02D, *IDN?) after the header its
+        // "RESPONSE FORMAT" shows ("*IDN SIGLENT, <model>, ...").
+        QTest::newRow("SDS1202X-E, fin de ligne")
+            << "*IDN Siglent Technologies,SDS1202X-E,SDSMMEBX000001,8.2.6.1.37R9\n"
+            << "SIGLENT"
+            << "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,8.2.6.1.37R9";
+        // The header before each family's identity (the identities of the
+        // makers' manuals, as in familleDeLIdentite), any case.
+        QTest::newRow("TDS 2012") << "*IDN TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11"
+                                  << "TDS"
+                                  << "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
+        QTest::newRow("TBS1052C") << "*IDN TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0"
+                                  << "TBS"
+                                  << "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0";
+        QTest::newRow("DS1054Z") << "*idn RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4"
+                                 << "RIGOL"
+                                 << "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4";
+        QTest::newRow("DSO-X 1102G")
+            << "*IDN KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,02.12.2021071625"
+            << "KEYSIGHT"
+            << "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,02.12.2021071625";
+        // Without a header, as before.
+        QTest::newRow("sans en-tête") << "SIGLENT,SDS2304X,SDS2XJBD1R2754,1.2.2.2 R19"
+                                      << "SIGLENT"
+                                      << "SIGLENT,SDS2304X,SDS2XJBD1R2754,1.2.2.2 R19";
+    }
+    void identiteAvecEntete() {
+        QFETCH(QString, reponse);
+        QFETCH(QString, code);
+        QFETCH(QString, identite);
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TTvcScript tvc;
+        tvc.reponses[QStringLiteral("*IDN?")] = reponse;
+        TSessionInstrument s(tvc, journal);
+        QCOMPARE(s.Identifie(), identite);
+        QCOMPARE(s.Identite(), identite);
+        QCOMPARE(s.Famille().Code(), code);
+        QCOMPARE(IdentiteSansEntete(reponse), identite);
+        // The rule takes the reply as it came, too.
+        const TFamilleScope* f = FamillePourIdentite(reponse);
+        QVERIFY(f);
+        QCOMPARE(f->Code(), code);
+    }
+    // A word glued to "*IDN" is no header: the reply is refused as it came.
+    void identiteSansBlanc() {
+        const QString reponse = QStringLiteral("*IDNSIGLENT,SDS2304X,SDS2XJBD1R2754,1.2.2.2 R19");
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TTvcScript tvc;
+        tvc.reponses[QStringLiteral("*IDN?")] = reponse;
+        TSessionInstrument s(tvc, journal);
+        QString message;
+        try {
+            s.Identifie();
+        } catch (const Erreur& e) {
+            message = e.texte();
+        }
+        QCOMPARE(message, QStringLiteral("Oscilloscope non reconnu (« %1 ») : ").arg(reponse) +
+                              ServiesTexte);
+    }
+
+    // Each simulated model starts as the real unit: its headers, and the
+    // identity as it answers before the set-up; the session takes the
+    // identity without its header, and the set-up leaves no header on.
+    void demarrageDesModeles_data() {
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<bool>("entetes");
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<QString>("identite");
+        // TDS: HEAD ON at power-on, *IDN? never with a header.
+        QTest::newRow("TDS2012") << "TDS2012" << true
+                                 << "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11"
+                                 << "TEKTRONIX,TDS 2012,C012345,CF:91.1CT FV:v22.11";
+        QTest::newRow("TBS1052C") << "TBS1052C" << false
+                                  << "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0"
+                                  << "TEKTRONIX,TBS1052C,C010123,CF:91.1CT FV:v1.4.0";
+        QTest::newRow("DS1054Z") << "DS1054Z" << false
+                                 << "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4"
+                                 << "RIGOL TECHNOLOGIES,DS1054Z,DS1ZA000000001,00.04.04.SP4";
+        // SDS: CHDR SHORT at power-on, the identity after its header as the
+        // SDS2304X above answers.
+        QTest::newRow("SDS1202X-E")
+            << "SDS1202X-E" << true
+            << "*IDN Siglent Technologies,SDS1202X-E,SDSMMEBX000001,8.2.6.1.37R9"
+            << "Siglent Technologies,SDS1202X-E,SDSMMEBX000001,8.2.6.1.37R9";
+        QTest::newRow("DSOX1102G")
+            << "DSOX1102G" << false
+            << "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,02.12.2021071625"
+            << "KEYSIGHT TECHNOLOGIES,DSO-X 1102G,CN00000001,02.12.2021071625";
+    }
+    void demarrageDesModeles() {
+        QFETCH(QString, modele);
+        QFETCH(bool, entetes);
+        QFETCH(QString, reponse);
+        QFETCH(QString, identite);
+        auto sim = std::make_shared<TOscilloSimule>();
+        sim->SetModele(modele);
+        QCOMPARE(sim->Entetes(), entetes);
+        TTvc tvc;
+        tvc.EnregistreGenre(GenreSimulateur(sim));
+        tvc.Descriptor(QStringLiteral("SIM0::%1::INSTR").arg(modele));
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TSessionInstrument s(tvc, journal);
+        QCOMPARE(s.GetString(QStringLiteral("*IDN?")).trimmed(), reponse);
+        QCOMPARE(s.Identifie(), identite);
+        QCOMPARE(s.Identite(), identite);
+        QVERIFY(!s.Famille().Modele(identite).contains(QLatin1String("IDN")));
+        s.MiseEnPlace();
+        QVERIFY(!sim->Entetes());
+        QCOMPARE(s.GetString(QStringLiteral("*IDN?")).trimmed(), identite);
+    }
+
+    // Every family's curve on the time axis of the TDS files: the first
+    // sample at 0, the step the sample interval, whatever the dialect's
+    // origin (the other dialects give the first sample's time from the
+    // trigger, before it: a negative time).
+    void axeDesTemps_data() {
+        QTest::addColumn<QString>("modele");
+        for (const QString& m : TOscilloSimule::ModelesSimules())
+            QTest::newRow(qPrintable(m)) << m;
+    }
+    void axeDesTemps() {
+        QFETCH(QString, modele);
+        auto sim = std::make_shared<TOscilloSimule>();
+        sim->SetModele(modele);
+        sim->SetSecondesParDivision(1e-3);
+        TTvc tvc;
+        tvc.EnregistreGenre(GenreSimulateur(sim));
+        tvc.Descriptor(QStringLiteral("SIM0::%1::INSTR").arg(modele));
+        QTemporaryDir d;
+        TJournal journal(d.filePath(QStringLiteral("j.txt")));
+        TSessionInstrument s(tvc, journal);
+        s.Identifie();
+        s.MiseEnPlace();
+        VecteurOsc v{}, t{};
+        t.fill(-1);
+        double mini = 0, maxi = 0, xInc = 0;
+        int n = 0;
+        s.LitVoie(1, v, t, mini, maxi, n, xInc);
+        QVERIFY(n > 50);
+        QVERIFY(xInc > 0);
+        QCOMPARE(t[0], 0.0);
+        for (int i = 1; i < n; ++i)
+            QVERIFY2(
+                std::fabs(t[i] - i * xInc) <= 1e-9 * xInc,
+                qPrintable(
+                    QStringLiteral("point %1 : %2 au lieu de %3").arg(i).arg(t[i]).arg(i * xInc)));
+        // Nothing past the samples.
+        if (n < TailleVecteur) QCOMPARE(t[n], -1.0);
     }
 
     // The settings' key wins over the identity; a name no family has is told.

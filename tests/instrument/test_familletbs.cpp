@@ -646,11 +646,11 @@ private slots:
                                         .arg(i)
                                         .arg(a.valeur[i])
                                         .arg(r.valeur[i])));
-                QVERIFY(Proches(a.valeurT[i], tbs.sim->TempsEchantillon(i), xIncA * 1e-6));
+                QVERIFY(Proches(a.valeurT[i], r.valeurT[i], xIncA * 1e-6));
             }
             QCOMPARE(a.valeur[2500], sentinelle);
-            // The trigger at t = 0.
-            QCOMPARE(a.valeurT[tbs.sim->PointDeclenchement()], 0.0);
+            // The first sample at t = 0, as on the TDS.
+            QCOMPARE(a.valeurT[0], 0.0);
         }
         const QStringList lignes = tbs.j.lignes();
         QVERIFY(lignes.contains(QStringLiteral("lecture de CH1")));
@@ -896,7 +896,9 @@ private slots:
         s.LitVoie(1, v.valeur, v.valeurT, mini, maxi, n, xInc);
         QCOMPARE(n, 10);
         QCOMPARE(v.valeur[0], -128 * 0.04);
-        QCOMPARE(v.valeurT[9], -5e-3 + 9e-3);
+        // XZERO -5 ms: the program's axis starts at 0 all the same.
+        QCOMPARE(v.valeurT[0], 0.0);
+        QCOMPARE(v.valeurT[9], 9e-3);
         QVERIFY(tvc.ecrits.contains(RequetePreambuleTBS(TVarianteTBS::WFMPre)));
         QVERIFY(!tvc.ecrits.contains(RequetePreambuleTBS(TVarianteTBS::WFMOutpre)));
     }
