@@ -5,12 +5,17 @@
 //
 // Rules checked besides crashes and undefined behaviour: every reply is
 // taken, and whatever the commands, the settings stay those of the scope:
-// 2 mV to 50 V and 5 ns to 50 s per division, positions -10..10 divisions,
-// the trigger inside the 2500-point record.
+// 2 mV to 50 V and 5 ns to 50 s per division, a position whose offset in
+// volts stays in the range the scope has at that sensitivity (2 V up to
+// 200 mV/div, so 1000 divisions at 2 mV/div), the trigger inside the
+// 2500-point record.
 
 #include "commun.h"
 
+#include "data/reglagesscope.h"
 #include "sim/oscillosimule.h"
+
+#include <cmath>
 
 #include <QList>
 
@@ -33,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
         const double volts = oscillo.VoltsParDivision(voie);
         FUZZ_VERIFIE(volts >= 2e-3 * 0.999 && volts <= 50 * 1.001);
         const double position = oscillo.PositionVerticale(voie);
-        FUZZ_VERIFIE(position >= -10 && position <= 10);
+        const double sonde = oscillo.Sonde();
+        FUZZ_VERIFIE(std::isfinite(position));
+        FUZZ_VERIFIE(std::abs(position * volts) <= DecalageMaxiTDS(volts / sonde) * sonde * 1.0001);
     }
     const double secondes = oscillo.SecondesParDivision();
     FUZZ_VERIFIE(secondes >= 5e-9 * 0.999 && secondes <= 50 * 1.001);
