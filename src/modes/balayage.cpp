@@ -3,8 +3,8 @@
 #include "data/erreurs.h"
 #include "data/nombres.h"
 #include "data/reglagesscope.h"
-#include "instrument/descripteur.h"
-#include "instrument/session.h"
+#include "transport/descripteur.h"
+#include "scope/session.h"
 
 #include <QElapsedTimer>
 
