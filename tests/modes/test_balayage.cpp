@@ -5,8 +5,8 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "modes/balayage.h"
 #include "modes/mesurebode.h"
 #include "sim/oscillosimule.h"
@@ -52,7 +52,7 @@ TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commande
 // The simulated TDS in the program behind a session, its curves of 2500
 // points in ASCII, no noise, CH1 at 1 V/div and 1 ms/div: a sine of 1 kHz
 // takes 250 samples a period.
-struct TScopeSimule {
+struct TSessionSimulee {
     QTemporaryDir sysfs; // no USBTMC device
     TTvc tvc{config(sysfs.path())};
     std::shared_ptr<TOscilloSimule> sim = ActiveSimulateur(tvc);
@@ -66,7 +66,7 @@ struct TScopeSimule {
         c.simulateur = true;
         return c;
     }
-    TScopeSimule() {
+    TSessionSimulee() {
         tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
         session.MiseEnPlace();
         sim->SetBruit(0.0);
@@ -254,7 +254,7 @@ private slots:
         QFETCH(double, centre);
         QFETCH(bool, ecretee);
         if (lue) {
-            TScopeSimule scope;
+            TSessionSimulee scope;
             scope.sim->SetAmplitude(valeur);
             TVoiesBode voies = NouvellesVoiesBode();
             int n = 0;
@@ -285,7 +285,7 @@ private slots:
     void cumul() {
         QFETCH(int, nouvelle);
         QFETCH(QString, erreur);
-        TScopeSimule scope;
+        TSessionSimulee scope;
         scope.sim->SetAmplitude(2.0);
         TVoiesBode voies = NouvellesVoiesBode();
         int n = 0;
