@@ -27,7 +27,6 @@
 #include "transport/blocbinaire.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
-#include "transport/tvc.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -38,12 +37,6 @@
 namespace {
 
 constexpr double PasDeValeur = 1e37; // above it, the scope's 9.9E37 "no value"
-
-// A reply shown in a message: at most 60 characters.
-QString Montre(const QString& texte) {
-    const QString t = texte.trimmed();
-    return t.size() > 60 ? t.left(60) + QStringLiteral("…") : t;
-}
 
 // "n" and its word agreed in number ("1 élément", "2 éléments").
 QString Compte(qint64 n, const QString& mot) {
@@ -62,7 +55,7 @@ int EntierItem(const QStringList& items, int k) {
     } catch (const EConvertError&) {
         throw Erreur(QStringLiteral("Préambule de courbe illisible : %1 vaut « %2 », qui n'est pas "
                                     "un entier.")
-                         .arg(QLatin1String(NomsItems[k]), Montre(items[k])));
+                         .arg(QLatin1String(NomsItems[k]), MontreReponse(items[k], 60)));
     }
 }
 
@@ -73,7 +66,7 @@ double ReelItem(const QStringList& items, int k) {
     if (!ok || !std::isfinite(x))
         throw Erreur(QStringLiteral("Préambule de courbe illisible : %1 vaut « %2 », qui n'est pas "
                                     "un nombre fini.")
-                         .arg(QLatin1String(NomsItems[k]), Montre(items[k])));
+                         .arg(QLatin1String(NomsItems[k]), MontreReponse(items[k], 60)));
     return x;
 }
 
@@ -107,7 +100,7 @@ TPreambuleRigol LitPreambuleRigol(const QString& reponse) {
         throw Erreur(QStringLiteral("Préambule de courbe de %1 au lieu de %2 : « %3 ».")
                          .arg(Compte(items.size(), QStringLiteral("élément")))
                          .arg(ItemsPreambuleRigol)
-                         .arg(Montre(reponse)));
+                         .arg(MontreReponse(reponse, 60)));
     TPreambuleRigol p;
     p.format = EntierItem(items, 0);
     VerifieItem(p.format >= 0 && p.format <= 2, 0, QString::number(p.format),
@@ -169,7 +162,7 @@ double LitMesureRigol(const QString& reponse) {
     const double x = QLocale::c().toDouble(t, &ok);
     if (!ok || std::isnan(x))
         throw Erreur(
-            QStringLiteral("Mesure illisible : « %1 » n'est pas un nombre.").arg(Montre(t)));
+            QStringLiteral("Mesure illisible : « %1 » n'est pas un nombre.").arg(MontreReponse(t, 60)));
     // 9.9E37: the guide's "invalid measurement".
     if (std::fabs(x) > PasDeValeur) return std::numeric_limits<double>::quiet_NaN();
     return x;

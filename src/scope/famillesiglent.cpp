@@ -10,7 +10,6 @@
 #include "transport/blocbinaire.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
-#include "transport/tvc.h"
 
 #include <QLocale>
 
@@ -18,26 +17,6 @@
 #include <limits>
 
 namespace {
-
-// A reply shown in a message: trimmed, at most 40 characters.
-QString Montre(const QString& texte) {
-    const QString t = texte.trimmed();
-    return t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
-}
-
-// Bytes shown in a message: printable ASCII as it is, any other byte as \xNN.
-QString MontreOctets(const QByteArray& octets) {
-    QString s;
-    for (const char c : octets) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F)
-            s += QChar(u);
-        else
-            s += QStringLiteral("\\x") +
-                 QString::number(u, 16).rightJustified(2, QChar('0')).toUpper();
-    }
-    return s;
-}
 
 bool Chiffre(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -72,7 +51,7 @@ Erreur ReponseIllisible(const QString& requete, const QString& reponse) {
     if (reponse.trimmed().isEmpty())
         return Erreur(QStringLiteral("réponse vide à « %1 ».").arg(requete));
     return Erreur(
-        QStringLiteral("réponse illisible à « %1 » : « %2 ».").arg(requete, Montre(reponse)));
+        QStringLiteral("réponse illisible à « %1 » : « %2 ».").arg(requete, MontreReponse(reponse, 40)));
 }
 
 double ValeurPreambule(const QString& requete, const QString& reponse, bool positive) {
@@ -80,7 +59,7 @@ double ValeurPreambule(const QString& requete, const QString& reponse, bool posi
     if (!x) throw ReponseIllisible(requete, reponse);
     if (std::fabs(*x) > 1e37 || (positive && !(*x > 0)))
         throw Erreur(
-            QStringLiteral("valeur impossible à « %1 » : « %2 ».").arg(requete, Montre(reponse)));
+            QStringLiteral("valeur impossible à « %1 » : « %2 ».").arg(requete, MontreReponse(reponse, 40)));
     return *x;
 }
 

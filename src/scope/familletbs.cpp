@@ -19,7 +19,6 @@
 #include "data/nombres.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
-#include "transport/tvc.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -9,7 +9,6 @@
 #include "data/nombres.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
-#include "transport/tvc.h"
 
 namespace {
 

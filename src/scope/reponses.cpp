@@ -168,3 +168,8 @@ QString ExtraitNomScope(const QString& identite) {
     if (nombre <= 0) return {};
     return identite.mid(virgule, nombre);
 }
+
+QString MontreReponse(const QString& texte, qsizetype maxi) {
+    const QString t = texte.trimmed();
+    return t.size() > maxi ? t.left(maxi) + QStringLiteral("…") : t;
+}

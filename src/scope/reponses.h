@@ -59,3 +59,7 @@ QString FormatJournal(double x);
 // 1; from the first character when there is no comma; empty when that
 // count is not positive.
 QString ExtraitNomScope(const QString& identite);
+
+// A reply shown in a message: trimmed, at most `maxi` characters (then an
+// ellipsis).
+QString MontreReponse(const QString& texte, qsizetype maxi);

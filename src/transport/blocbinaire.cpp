@@ -9,20 +9,6 @@
 
 namespace {
 
-// Bytes of a reply shown in a message: printable ASCII as it is, any other
-// byte as \xNN (a binary reply is no text).
-QString Montre(const QByteArray& octets) {
-    QString s;
-    for (const char c : octets) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F)
-            s += QChar(u);
-        else
-            s += QStringLiteral("\\x") +
-                 QString::number(u, 16).rightJustified(2, QChar('0')).toUpper();
-    }
-    return s;
-}
 
 // "n" and its words, agreed as French wants: singular under 2 ("0 octet
 // reçu", "1 octet", "2 octets reçus").
@@ -86,7 +72,7 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
     if (!Chiffre(n))
         throw Erreur(QStringLiteral("Bloc binaire incorrect : « %1 » après « # » au lieu du nombre "
                                     "de chiffres de la longueur (1 à 9).")
-                         .arg(Montre(QByteArray(1, n))));
+                         .arg(MontreOctets(QByteArray(1, n))));
     const int chiffres = n - '0';
 
     const qsizetype debutLongueur = diese + 2;
@@ -96,7 +82,7 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         if (!Chiffre(c))
             throw Erreur(QStringLiteral("Bloc binaire incorrect : longueur « %1 » annoncée sur %2, "
                                         "qui ne sont pas tous des chiffres.")
-                             .arg(Montre(texteLongueur))
+                             .arg(MontreOctets(texteLongueur))
                              .arg(Compte(chiffres, QStringLiteral("chiffre"))));
     if (recusLongueur < chiffres)
         throw Erreur(QStringLiteral("Bloc binaire coupé : longueur annoncée sur %1, %2.")
@@ -131,7 +117,7 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
                                     "(« %3 ») au lieu de la seule fin de ligne.")
                          .arg(Compte(annonces, QStringLiteral("octet annoncé")))
                          .arg(Compte(suite.size(), QStringLiteral("octet")))
-                         .arg(Montre(suite.left(16)) +
+                         .arg(MontreOctets(suite.left(16)) +
                               (suite.size() > 16 ? QStringLiteral("…") : QString())));
     }
     return reponse.mid(debutDonnees, annonces);
@@ -205,4 +191,17 @@ int EchantillonsDansVecteur(const QByteArray& donnees, TCodageEchantillons codag
     for (qsizetype i = 0; i < n; ++i)
         vecteur[static_cast<int>(i)] = Echantillon(donnees, i, codage);
     return static_cast<int>(n);
+}
+
+QString MontreOctets(const QByteArray& octets) {
+    QString s;
+    for (const char c : octets) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F)
+            s += QChar(u);
+        else
+            s += QStringLiteral("\\x") +
+                 QString::number(u, 16).rightJustified(2, QChar('0')).toUpper();
+    }
+    return s;
 }

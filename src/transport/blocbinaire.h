@@ -68,3 +68,7 @@ std::vector<int> Echantillons(const QByteArray& donnees, TCodageEchantillons cod
 // More than TailleVecteur samples are refused before anything is written.
 int EchantillonsDansVecteur(const QByteArray& donnees, TCodageEchantillons codage,
                             VecteurOsc& vecteur);
+
+// Bytes of a reply shown in a message: printable ASCII as it is, any other
+// byte as \xNN (a binary reply is no text).
+QString MontreOctets(const QByteArray& octets);
