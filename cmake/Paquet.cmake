@@ -7,11 +7,11 @@ set(doc ${CMAKE_INSTALL_DATADIR}/doc/ondaxis)
 # Manual pages and the changelog (of a native package: the version is the
 # project's own), compressed as Debian wants them
 # (gzip -9n: no name, no time stamp, the same bytes on every build).
-# The English page of ondaxis is the default one (man1), its French page
-# goes where man looks under a French locale (fr/man1).
+# The English pages are the default ones (man1), the French pages go where
+# man looks under a French locale (fr/man1).
 set(comprimes)
 foreach(source contrib/man/ondaxis.1 contrib/man/en/ondaxis.1 contrib/man/tds-sim.1
-               contrib/debian/changelog)
+               contrib/man/en/tds-sim.1 contrib/debian/changelog)
   get_filename_component(nom ${source} NAME)
   get_filename_component(dossier ${source} DIRECTORY)
   get_filename_component(dossier ${dossier} NAME)
@@ -29,9 +29,9 @@ foreach(source contrib/man/ondaxis.1 contrib/man/en/ondaxis.1 contrib/man/tds-si
 endforeach()
 add_custom_target(paquet_fichiers ALL DEPENDS ${comprimes})
 
-install(FILES ${PROJECT_BINARY_DIR}/paquet/en/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/tds-sim.1.gz
+install(FILES ${PROJECT_BINARY_DIR}/paquet/en/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/en/tds-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_BINARY_DIR}/paquet/ondaxis.1.gz
+install(FILES ${PROJECT_BINARY_DIR}/paquet/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/tds-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 install(FILES ${PROJECT_BINARY_DIR}/paquet/changelog.gz
               ${PROJECT_SOURCE_DIR}/contrib/debian/copyright

@@ -91,7 +91,9 @@ void TVoieAxeDlg::FormActivate() {
 }
 
 void TVoieAxeDlg::Refus(const char* texte) {
-    StatusBar1->showMessage(QString::fromUtf8(texte));
+    // The refusals the frequency dialog shows too ("Mini trop proche du
+    // maxi") are translated; bounds written with symbols stay as they are.
+    StatusBar1->showMessage(Ondaxis::tr(texte));
 }
 
 void TVoieAxeDlg::ActiveBtnClick() {

@@ -1,9 +1,11 @@
 // The interface's language, window by window: every window and dialog built
 // under a French and under an English desktop, its controls' texts read by
 // object name. Under French they are the texts of tests/fixtures/textes_fr.txt
-// byte for byte (captured from the program before it had an English
-// interface); under English each one is the English of its French text in
-// the translation source, so that no control is left in French.
+// byte for byte (captured under French, where no translation of the
+// program is loaded and each text is the source literal, which the move to
+// translation left as it was); under English each one is the English of its
+// French text in the translation source, so that no control is left in
+// French.
 //
 // ONDAXIS_ECRIT_TEXTES=<file> writes the French texts read to <file>
 // instead of comparing them (the fixture's capture).
