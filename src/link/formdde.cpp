@@ -1,7 +1,7 @@
 #include "link/formdde.h"
 
 #include "data/tr.h"
-#include "instrument/attente.h"
+#include "transport/attente.h"
 
 #include "data/dialogues.h"
 #include "data/erreurs.h"

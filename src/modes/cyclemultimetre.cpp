@@ -4,7 +4,7 @@
 #include "data/nombres.h"
 #include "data/tr.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "data/journal.h"
 #include "data/tr.h"
 #include "display/grapheosc.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <cmath>
 #include <limits>
