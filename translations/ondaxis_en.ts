@@ -1259,5 +1259,337 @@ between min and max</translation>
         <source>Largeur d&apos;impulsion négative</source>
         <translation>Negative pulse width</translation>
     </message>
+    <message>
+        <source>par une ligne vide</source>
+        <translation>with an empty line</translation>
+    </message>
+    <message>
+        <source>au lieu d&apos;une ligne vide</source>
+        <translation>instead of an empty line</translation>
+    </message>
+    <message>
+        <source>au lieu de « %1 »</source>
+        <translation>instead of &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la commande Frequence doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).</source>
+        <translation>Generator family &quot;%1&quot;: the command Frequence must hold the frequency ({f}, {uhz}, {hz} or {chz}).</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la commande AutreFrequence doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).</source>
+        <translation>Generator family &quot;%1&quot;: the command AutreFrequence must hold the frequency ({f}, {uhz}, {hz} or {chz}).</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la clé BitsArret vaut 1 ou 2.</source>
+        <translation>Generator family &quot;%1&quot;: the key BitsArret is 1 or 2.</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la clé EchelleRelecture doit donner un nombre positif, par exemple 100 pour des centièmes de hertz.</source>
+        <translation>Generator family &quot;%1&quot;: the key EchelleRelecture must give a positive number, for example 100 for hundredths of a hertz.</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la clé MotifIdentite n&apos;est pas une expression régulière valable : « %2 ».</source>
+        <translation>Generator family &quot;%1&quot;: the key MotifIdentite is not a valid regular expression: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la clé Vitesse doit donner un nombre entier de bauds, par exemple 115200.</source>
+        <translation>Generator family &quot;%1&quot;: the key Vitesse must give a whole number of bauds, for example 115200.</translation>
+    </message>
+    <message>
+        <source>Famille de générateur « %1 » : la clé FinLigne vaut LF ou CRLF, et non « %2 ».</source>
+        <translation>Generator family &quot;%1&quot;: the key FinLigne is LF or CRLF, not &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>choisie</source>
+        <translation>chosen</translation>
+    </message>
+    <message>
+        <source>La ressource %1 est un oscilloscope (« %2 »), pas un générateur : choisissez la ressource du générateur. Familles de générateurs servies : %3.</source>
+        <translation>The resource %1 is an oscilloscope (&quot;%2&quot;), not a generator: choose the generator&apos;s resource. Generator families served: %3.</translation>
+    </message>
+    <message>
+        <source>Générateur inconnu : la ressource %1 a répondu %2 à %3, qui n&apos;est l&apos;identité d&apos;aucune des familles de générateurs servies (%4). Pour l&apos;employer quand même, imposez sa famille dans les réglages : [Generateur] Famille=&lt;nom&gt;.</source>
+        <translation>Unknown generator: the resource %1 answered %2 to %3, which is the identity of none of the generator families served (%4). To use it all the same, force its family in the settings: [Generateur] Famille=&lt;name&gt;.</translation>
+    </message>
+    <message>
+        <source>Famille de générateur inconnue : « %1 » (familles connues : %2).</source>
+        <translation>Unknown generator family: &quot;%1&quot; (known families: %2).</translation>
+    </message>
+    <message>
+        <source>Commande de générateur incorrecte : « %1 » ({%2} inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N décimales).</source>
+        <translation>Wrong generator command: &quot;%1&quot; ({%2} unknown; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} and {mvpp} are recognised, {f:N}, {vpp:N} and {vc:N} for N decimals).</translation>
+    </message>
+    <message>
+        <source>Commande de générateur incorrecte : « %1 » ({%2} n&apos;a pas encore de valeur quand elle est envoyée).</source>
+        <translation>Wrong generator command: &quot;%1&quot; ({%2} has no value yet when it is sent).</translation>
+    </message>
+    <message>
+        <source>Valeur trop petite pour la commande de générateur « %1 » : %2 donne {%3} = 0.</source>
+        <translation>Value too small for the generator command &quot;%1&quot;: %2 gives {%3} = 0.</translation>
+    </message>
+    <message>
+        <source>Valeur trop grande pour la commande de générateur « %1 » : %2.</source>
+        <translation>Value too large for the generator command &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Connexion impossible au générateur %1 : %2</source>
+        <translation>Cannot connect to the generator %1: %2</translation>
+    </message>
+    <message>
+        <source>Aucun générateur n&apos;est connecté : choisissez sa ressource.</source>
+        <translation>No generator is connected: choose its resource.</translation>
+    </message>
+    <message>
+        <source>Le port série du générateur %1 ne prend pas la vitesse de %2 bauds : %3</source>
+        <translation>The serial port of the generator %1 does not take the speed of %2 bauds: %3</translation>
+    </message>
+    <message>
+        <source>Le port série du générateur %1 ne prend pas %2 bits d&apos;arrêt : %3</source>
+        <translation>The serial port of the generator %1 does not take %2 stop bits: %3</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 n&apos;a pas reçu la commande « %2 » : %3</source>
+        <translation>The generator %1 did not receive the command &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 ne répond pas à %2 : %3</source>
+        <translation>The generator %1 does not answer %2: %3</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 n&apos;a pas accepté la commande « %2 » : il a répondu %3 %4.</source>
+        <translation>The generator %1 did not accept the command &quot;%2&quot;: it answered %3 %4.</translation>
+    </message>
+    <message>
+        <source>(famille %1 imposée)</source>
+        <translation>(family %1 forced)</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 a répondu à %2 par une ligne vide : son identité est inconnue (familles de générateurs servies : %3). Pour l&apos;employer quand même, imposez sa famille dans les réglages : [Generateur] Famille=&lt;nom&gt;.</source>
+        <translation>The generator %1 answered %2 with an empty line: its identity is unknown (generator families served: %3). To use it all the same, force its family in the settings: [Generateur] Famille=&lt;name&gt;.</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 ne répond à aucune des questions d&apos;identité des familles servies (%2) : %3</source>
+        <translation>The generator %1 answers none of the identity questions of the families served (%2): %3</translation>
+    </message>
+    <message>
+        <source>Aucune famille de générateurs ne peut être reconnue sur %1 (familles servies : %2) : imposez sa famille dans les réglages : [Generateur] Famille=&lt;nom&gt;.</source>
+        <translation>No generator family can be recognised on %1 (families served: %2): force its family in the settings: [Generateur] Famille=&lt;name&gt;.</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 n&apos;a pas confirmé ses réglages : il a répondu %2 à %3 %4.</source>
+        <translation>The generator %1 did not confirm its settings: it answered %2 to %3 %4.</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 a répondu %2 à %3, qui n&apos;est pas une entrée de sa file d&apos;erreurs (0,&quot;No error&quot; attendu).</source>
+        <translation>The generator %1 answered %2 to %3, which is not an entry of its error queue (0,&quot;No error&quot; expected).</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 signale une erreur après %2 : %3</source>
+        <translation>The generator %1 reports an error after %2: %3</translation>
+    </message>
+    <message>
+        <source>Amplitude du générateur incorrecte : une valeur positive, en volts crête, est attendue.</source>
+        <translation>Wrong generator amplitude: a positive value, in peak volts, is expected.</translation>
+    </message>
+    <message>
+        <source>la mise en place</source>
+        <translation>the set-up</translation>
+    </message>
+    <message>
+        <source>Fréquence du générateur incorrecte : une valeur positive, en hertz, est attendue.</source>
+        <translation>Wrong generator frequency: a positive value, in hertz, is expected.</translation>
+    </message>
+    <message>
+        <source>la fréquence de %1 Hz</source>
+        <translation>the frequency of %1 Hz</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 a répondu %2 à %3, qui n&apos;est pas la fréquence réglée (%4 Hz commandés).</source>
+        <translation>The generator %1 answered %2 to %3, which is not the frequency set (%4 Hz ordered).</translation>
+    </message>
+    <message>
+        <source>Le générateur %1 (« %2 ») ne suit pas la fréquence commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à %6). Son modèle lit peut-être la commande de fréquence dans une autre unité : la famille %7 ne peut pas l&apos;employer ainsi (voir les clés Frequence et ModelesAutreFrequence de [Generateur.%7]).</source>
+        <translation>The generator %1 (&quot;%2&quot;) does not follow the frequency ordered: %3 Hz ordered, it reports %4 Hz (answer %5 to %6). Its model may read the frequency command in another unit: the family %7 cannot use it so (see the keys Frequence and ModelesAutreFrequence of [Generateur.%7]).</translation>
+    </message>
+    <message>
+        <source>Famille d&apos;oscilloscope inconnue dans les réglages : « %1 » (%2).</source>
+        <translation>Unknown oscilloscope family in the settings: &quot;%1&quot; (%2).</translation>
+    </message>
+    <message>
+        <source>Oscilloscope non reconnu (« %1 ») : Ondaxis sert les familles %2. Une famille peut être imposée par la clé Famille de la section [Oscilloscope] des réglages.</source>
+        <translation>Oscilloscope not recognised (&quot;%1&quot;): Ondaxis serves the families %2. A family can be forced by the key Famille of the section [Oscilloscope] of the settings.</translation>
+    </message>
+    <message>
+        <source>pas de réponse à *IDN?</source>
+        <translation>no answer to *IDN?</translation>
+    </message>
+    <message>
+        <source>Lecture de CH%1 impossible : %2</source>
+        <translation>Cannot read CH%1: %2</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope ne prend pas la mesure %1 sur CH%2 (il répond %3 sur %4).</source>
+        <translation>The oscilloscope does not take the measurement %1 on CH%2 (it answers %3 on %4).</translation>
+    </message>
+    <message>
+        <source>rien</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; n&apos;est pas une valeur entière correcte</source>
+        <translation>&apos;%1&apos; is not a valid whole number</translation>
+    </message>
+    <message>
+        <source>Descripteur d&apos;instrument incorrect : « %1 ». Formes reconnues : USB0::0x0699::0x0368::numéro de série::INSTR, TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et SIM0::TDS2012::INSTR.</source>
+        <translation>Wrong instrument descriptor: &quot;%1&quot;. Forms recognised: USB0::0x0699::0x0368::serial number::INSTR, TCPIP0::host::port::SOCKET, ASRL/dev/ttyUSB0::INSTR and SIM0::TDS2012::INSTR.</translation>
+    </message>
+    <message>
+        <source>Descripteur USB incorrect : « %1 ». Le fabricant et le modèle s&apos;écrivent en hexadécimal (0x0699) ou en décimal.</source>
+        <translation>Wrong USB descriptor: &quot;%1&quot;. The maker and the model are written in hexadecimal (0x0699) or in decimal.</translation>
+    </message>
+    <message>
+        <source>Descripteur de socket incorrect : « %1 ». Forme attendue : TCPIP0::hôte::port::SOCKET, le port entre 1 et 65535.</source>
+        <translation>Wrong socket descriptor: &quot;%1&quot;. Form expected: TCPIP0::host::port::SOCKET, the port between 1 and 65535.</translation>
+    </message>
+    <message>
+        <source>Les ressources réseau VXI-11 (« %1 ») ne sont pas prises en charge : utilisez le socket SCPI de l&apos;instrument, TCPIP0::hôte::port::SOCKET.</source>
+        <translation>VXI-11 network resources (&quot;%1&quot;) are not supported: use the instrument&apos;s SCPI socket, TCPIP0::host::port::SOCKET.</translation>
+    </message>
+    <message>
+        <source>Descripteur de port série incorrect : « %1 ». Forme attendue : ASRL suivi du chemin du port, par exemple ASRL/dev/ttyUSB0::INSTR.</source>
+        <translation>Wrong serial port descriptor: &quot;%1&quot;. Form expected: ASRL followed by the path of the port, for example ASRL/dev/ttyUSB0::INSTR.</translation>
+    </message>
+    <message>
+        <source>Accès refusé au port série %1 : votre compte n&apos;a pas le droit de l&apos;ouvrir. Ajoutez-le au groupe dialout (sudo adduser &quot;$USER&quot; dialout), puis fermez la session et reconnectez-vous ; ou bien le port est déjà ouvert par un autre programme.</source>
+        <translation>Access denied to the serial port %1: your account may not open it. Add it to the group dialout (sudo adduser &quot;$USER&quot; dialout), then log out and log in again; or else the port is already open in another program.</translation>
+    </message>
+    <message>
+        <source>Port série %1 absent : vérifiez que le générateur est branché et allumé, puis relancez la recherche.</source>
+        <translation>Serial port %1 missing: check that the generator is plugged in and on, then search again.</translation>
+    </message>
+    <message>
+        <source>Ouverture impossible du port série %1 : %2</source>
+        <translation>Cannot open the serial port %1: %2</translation>
+    </message>
+    <message>
+        <source>Vitesse refusée par le port série %1 : %2 bauds.</source>
+        <translation>Speed refused by the serial port %1: %2 bauds.</translation>
+    </message>
+    <message>
+        <source>Le port série %1 %2 : %3</source>
+        <translation>The serial port %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>refuse la commande</source>
+        <translation>refuses the command</translation>
+    </message>
+    <message>
+        <source>Le port série %1 n&apos;a pas pu envoyer la commande dans le délai de %2 ms.</source>
+        <translation>The serial port %1 could not send the command within %2 ms.</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument du port série %1 n&apos;a pas répondu dans le délai de %2 ms.</source>
+        <translation>The instrument on the serial port %1 did not answer within %2 ms.</translation>
+    </message>
+    <message>
+        <source>ne répond plus (appareil débranché ?)</source>
+        <translation>no longer answers (instrument unplugged?)</translation>
+    </message>
+    <message>
+        <source>Bits d&apos;arrêt refusés par le port série %1 : %2.</source>
+        <translation>Stop bits refused by the serial port %1: %2.</translation>
+    </message>
+    <message>
+        <source>Connexion impossible à l&apos;instrument %1 : %2</source>
+        <translation>Cannot connect to the instrument %1: %2</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument %1 n&apos;a pas accepté la connexion dans le délai de %2 ms.</source>
+        <translation>The instrument %1 did not accept the connection within %2 ms.</translation>
+    </message>
+    <message>
+        <source>La connexion avec l&apos;instrument %1 a été fermée : reconnectez-le.</source>
+        <translation>The connection with the instrument %1 was closed: connect it again.</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument %1 n&apos;a pas répondu : la question précédente a dépassé le délai de %2 ms.</source>
+        <translation>The instrument %1 did not answer: the previous question went past the time-out of %2 ms.</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument %1 n&apos;accepte plus de commande (délai de %2 ms dépassé).</source>
+        <translation>The instrument %1 no longer takes commands (time-out of %2 ms passed).</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument %1 n&apos;a pas répondu : la réponse précédente était trop longue et la connexion a été fermée.</source>
+        <translation>The instrument %1 did not answer: the previous answer was too long and the connection was closed.</translation>
+    </message>
+    <message>
+        <source>L&apos;instrument %1 n&apos;a pas répondu dans le délai de %2 ms.</source>
+        <translation>The instrument %1 did not answer within %2 ms.</translation>
+    </message>
+    <message>
+        <source>Un échange avec l&apos;oscilloscope est déjà en cours.</source>
+        <translation>An exchange with the oscilloscope is already under way.</translation>
+    </message>
+    <message>
+        <source>Oscilloscope %1 non trouvé : vérifiez qu&apos;il est branché en USB et allumé, puis relancez la recherche.</source>
+        <translation>Oscilloscope %1 not found: check that it is plugged in over USB and on, then search again.</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope simulé n&apos;est pas activé.</source>
+        <translation>The simulated oscilloscope is not enabled.</translation>
+    </message>
+    <message>
+        <source>Descripteur d&apos;instrument incorrect : « %1 ».</source>
+        <translation>Wrong instrument descriptor: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Aucune session ouverte avec un oscilloscope : connectez-le d&apos;abord.</source>
+        <translation>No session open with an oscilloscope: connect it first.</translation>
+    </message>
+    <message>
+        <source>Ce lien ne transmet pas de courbe binaire.</source>
+        <translation>This link does not carry binary curves.</translation>
+    </message>
+    <message>
+        <source>Attribut VISA inconnu : 0x%1</source>
+        <translation>Unknown VISA attribute: 0x%1</translation>
+    </message>
+    <message>
+        <source>Attribut VISA non modifiable sur %1 : 0x%2</source>
+        <translation>VISA attribute that cannot be changed on %1: 0x%2</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope (%1) n&apos;est plus là : vérifiez qu&apos;il est branché et allumé, puis relancez la recherche.</source>
+        <translation>The oscilloscope (%1) is gone: check that it is plugged in and on, then search again.</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope (%1) est déjà utilisé par un autre programme.</source>
+        <translation>The oscilloscope (%1) is already in use by another program.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir l&apos;oscilloscope (%1) : %2</source>
+        <translation>Cannot open the oscilloscope (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un périphérique USBTMC : le pilote usbtmc du noyau ne le gère pas.</source>
+        <translation>%1 is not a USBTMC device: the kernel&apos;s usbtmc driver does not handle it.</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope n&apos;a pas répondu dans le délai de %1 ms (%2).</source>
+        <translation>The oscilloscope did not answer within %1 ms (%2).</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope (%1) a été débranché : rebranchez-le et reconnectez-le.</source>
+        <translation>The oscilloscope (%1) was unplugged: plug it in and connect it again.</translation>
+    </message>
+    <message>
+        <source>%1 sur l&apos;oscilloscope (%2) : %3</source>
+        <translation>%1 on the oscilloscope (%2): %3</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture</source>
+        <translation>Write error</translation>
+    </message>
 </context>
 </TS>
