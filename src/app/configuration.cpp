@@ -34,7 +34,7 @@ TReglagesOscillo LitReglagesOscillo(const QString& nomFichierIni) {
             r.paire = *paire;
         else if (r.erreur.isEmpty())
             r.erreur = Ondaxis::tr("Voies incorrectes dans les réglages : « %1 » (deux voies "
-                                      "différentes de 1 à 4, par exemple 3,4).")
+                                   "différentes de 1 à 4, par exemple 3,4).")
                            .arg(voies);
     }
     return r;

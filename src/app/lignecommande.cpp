@@ -238,7 +238,7 @@ int Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interval
         if (++echecs < CyclesSansPointMaxi) continue;
         ecrit.Fin();
         throw Erreur(Ondaxis::tr("Aucun point complet en %1 mesures de suite : la série "
-                                    "s'arrête après %2 point(s)%3.")
+                                 "s'arrête après %2 point(s)%3.")
                          .arg(CyclesSansPointMaxi)
                          .arg(g.NbrePoints)
                          .arg(g.NbrePoints > 0 ? Ondaxis::tr(", écrits") : QString()));
@@ -246,7 +246,8 @@ int Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interval
     ecrit.Fin();
     const int signal = TArretSignaux::Recu();
     if (signal != 0)
-        Ecrit(erreurs, Ondaxis::tr("ondaxis : Série interrompue après %1 point(s), écrits dans %2")
+        Ecrit(erreurs,
+              Ondaxis::tr("ondaxis : Série interrompue après %1 point(s), écrits dans %2")
                            .arg(g.NbrePoints)
                            .arg(ecrit.Nom()));
     return signal;
@@ -383,7 +384,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         if (nbActions != 1)
             throw EUsage(
                 Ondaxis::tr("Donnez une action et une seule : --liste, --identite, --lire, "
-                               "--mesure, --serie ou --bode (voir --help)."));
+                            "--mesure, --serie ou --bode (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
             throw EUsage(Ondaxis::tr("--une-periode ne s'emploie qu'avec --lire."));
         if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie) && !p.isSet(bode))
@@ -421,7 +422,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 balayage.attenteMs = p.value(stabilisation).trimmed().toInt(&entier);
                 if (!entier || balayage.attenteMs < 0 || balayage.attenteMs > 600000)
                     throw EUsage(Ondaxis::tr("Stabilisation incorrecte : %1 (en millisecondes, "
-                                                "de 0 à 600000).")
+                                             "de 0 à 600000).")
                                      .arg(p.value(stabilisation)));
             }
             if (p.isSet(moyenne)) {
@@ -455,7 +456,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             }
             if (!(s >= 0 && s <= 86400))
                 throw EUsage(Ondaxis::tr("Intervalle incorrect : %1 (en secondes, de 0 à "
-                                            "86400).")
+                                         "86400).")
                                  .arg(p.value(intervalle)));
             intervalleMs = static_cast<int>(std::lround(s * 1000));
         }

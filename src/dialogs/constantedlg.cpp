@@ -47,9 +47,10 @@ TConstanteDlg::TConstanteDlg(QWidget* parent) : QDialog(parent) {
     ValeurConstEdit = Edit("ValeurConstEdit", GroupBoxParametre);
     auto* grille = new QGridLayout(GroupBoxParametre);
     int colonne = 0;
-    for (auto [texte, edit] : {std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Nom"), NomConstEdit},
-                               std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Unité"), UniteConstEdit},
-                               std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Valeur"), ValeurConstEdit}}) {
+    for (auto [texte, edit] :
+         {std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Nom"), NomConstEdit},
+          std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Unité"), UniteConstEdit},
+          std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Valeur"), ValeurConstEdit}}) {
         // Names and units typed in the analysis program's font (Greek
         // letters...) look here as they will there.
         edit->setFont(PoliceKurvanta(edit->font()));

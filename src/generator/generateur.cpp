@@ -78,33 +78,33 @@ bool ContientFrequence(const QString& modele) {
 void VerifieFamille(const TFamilleGenerateur& f) {
     if (!ContientFrequence(f.frequence))
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la commande Frequence doit "
-                                    "contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
+                                 "contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
                          .arg(f.nom));
     if (!f.autreFrequence.trimmed().isEmpty() && !ContientFrequence(f.autreFrequence))
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la commande AutreFrequence "
-                                    "doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
+                                 "doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
                          .arg(f.nom));
     if (f.bitsArret != 1 && f.bitsArret != 2)
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé BitsArret vaut 1 "
-                                    "ou 2.")
+                                 "ou 2.")
                          .arg(f.nom));
     if (!(std::isfinite(f.echelleRelecture) && f.echelleRelecture > 0))
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé EchelleRelecture "
-                                    "doit donner un nombre positif, par exemple 100 pour des "
-                                    "centièmes de hertz.")
+                                 "doit donner un nombre positif, par exemple 100 pour des "
+                                 "centièmes de hertz.")
                          .arg(f.nom));
     if (!f.motifIdentite.isEmpty() && !QRegularExpression(f.motifIdentite).isValid())
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé MotifIdentite "
-                                    "n'est pas une expression régulière valable : « %2 ».")
+                                 "n'est pas une expression régulière valable : « %2 ».")
                          .arg(f.nom, f.motifIdentite));
     if (f.vitesse < 0)
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé Vitesse doit donner "
-                                    "un nombre entier de bauds, par exemple 115200.")
+                                 "un nombre entier de bauds, par exemple 115200.")
                          .arg(f.nom));
     if (f.finLigne.compare(QLatin1String("LF"), Qt::CaseInsensitive) != 0 &&
         f.finLigne.compare(QLatin1String("CRLF"), Qt::CaseInsensitive) != 0)
         throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé FinLigne vaut LF ou "
-                                    "CRLF, et non « %2 ».")
+                                 "CRLF, et non « %2 ».")
                          .arg(f.nom, f.finLigne));
     // Every template is expanded once with values, so that an unknown
     // placeholder shows before anything is sent.
@@ -194,17 +194,17 @@ QString NomRessource(const QString& ressource) {
 Erreur ErreurOscilloscope(const QString& ressource, const QString& identite,
                           const QString& familles) {
     return Erreur(Ondaxis::tr("La ressource %1 est un oscilloscope (« %2 »), pas un "
-                                 "générateur : choisissez la ressource du générateur. Familles de "
-                                 "générateurs servies : %3.")
+                              "générateur : choisissez la ressource du générateur. Familles de "
+                              "générateurs servies : %3.")
                       .arg(NomRessource(ressource), identite, familles));
 }
 
 Erreur ErreurInconnu(const QString& ressource, const QString& identite, const QString& requete,
                      const QString& familles) {
     return Erreur(Ondaxis::tr("Générateur inconnu : la ressource %1 a répondu %2 à %3, qui "
-                                 "n'est l'identité d'aucune des familles de générateurs servies "
-                                 "(%4). Pour l'employer quand même, imposez sa famille dans les "
-                                 "réglages : [Generateur] Famille=<nom>.")
+                              "n'est l'identité d'aucune des familles de générateurs servies "
+                              "(%4). Pour l'employer quand même, imposez sa famille dans les "
+                              "réglages : [Generateur] Famille=<nom>.")
                       .arg(NomRessource(ressource), Cite(identite), requete, familles));
 }
 
@@ -468,7 +468,7 @@ TFamilleGenerateur ChoisitFamilleGenerateur(const TReglagesGenerateur& reglages,
                 return f;
             }
         throw Erreur(Ondaxis::tr("Famille de générateur inconnue : « %1 » (familles "
-                                    "connues : %2).")
+                                 "connues : %2).")
                          .arg(reglages.famille, NomsDe(familles)));
     }
     const QString requete = QStringLiteral("*IDN?");
@@ -537,14 +537,14 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             valeur = amplitudeCrete;
         } else {
             throw Erreur(Ondaxis::tr("Commande de générateur incorrecte : « %1 » ({%2} "
-                                        "inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} "
-                                        "sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N "
-                                        "décimales).")
+                                     "inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} "
+                                     "sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N "
+                                     "décimales).")
                              .arg(modele, brut));
         }
         if (!valeur)
             throw Erreur(Ondaxis::tr("Commande de générateur incorrecte : « %1 » ({%2} n'a pas "
-                                        "encore de valeur quand elle est envoyée).")
+                                     "encore de valeur quand elle est envoyée).")
                              .arg(modele, brut));
         if (echelle < 0) {
             // Hertz with six decimals, the integer part on eight digits at
@@ -552,11 +552,11 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             const double micro = std::round(*valeur * 1e6);
             if (!(micro >= 1))
                 throw Erreur(Ondaxis::tr("Valeur trop petite pour la commande de générateur "
-                                            "« %1 » : %2 donne {%3} = 0.")
+                                         "« %1 » : %2 donne {%3} = 0.")
                                  .arg(modele, Nombre(*valeur), brut));
             if (micro > 1e18)
                 throw Erreur(Ondaxis::tr("Valeur trop grande pour la commande de générateur "
-                                            "« %1 » : %2.")
+                                         "« %1 » : %2.")
                                  .arg(modele, Nombre(*valeur)));
             const qint64 n = static_cast<qint64>(micro);
             texte += QString::number(n / 1000000).rightJustified(8, QLatin1Char('0')) +
@@ -568,11 +568,11 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             const double compte = std::round(*valeur * echelle);
             if (!(compte >= 1)) // NaN too
                 throw Erreur(Ondaxis::tr("Valeur trop petite pour la commande de générateur "
-                                            "« %1 » : %2 donne {%3} = 0.")
+                                         "« %1 » : %2 donne {%3} = 0.")
                                  .arg(modele, Nombre(*valeur), brut));
             if (compte > 1e18)
                 throw Erreur(Ondaxis::tr("Valeur trop grande pour la commande de générateur "
-                                            "« %1 » : %2.")
+                                         "« %1 » : %2.")
                                  .arg(modele, Nombre(*valeur)));
             texte += QString::number(static_cast<qint64>(compte))
                          .rightJustified(largeur, QLatin1Char('0'));
@@ -632,7 +632,7 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
         throw;
     } catch (const std::exception& e) {
         throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas la vitesse de "
-                                    "%2 bauds : %3")
+                                 "%2 bauds : %3")
                          .arg(ressource_)
                          .arg(vitesse)
                          .arg(ErreurDe(e)));
@@ -647,7 +647,7 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
         throw;
     } catch (const std::exception& e) {
         throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas %2 bits "
-                                    "d'arrêt : %3")
+                                 "d'arrêt : %3")
                          .arg(ressource_)
                          .arg(bits)
                          .arg(ErreurDe(e)));
@@ -697,7 +697,7 @@ void TLiaisonGenerateur::commande(const QString& texte) {
     const QString& attendu = *famille_.acquittement;
     if (reponse != attendu)
         throw Erreur(Ondaxis::tr("Le générateur %1 n'a pas accepté la commande « %2 » : il a "
-                                    "répondu %3 %4.")
+                                 "répondu %3 %4.")
                          .arg(ressource_, texte, Cite(reponse), AuLieuDe(attendu)));
 }
 
@@ -783,18 +783,18 @@ QString TLiaisonGenerateur::Identifie() {
     if (inconnue) throw ErreurInconnu(ressource_, inconnue->first, inconnue->second, noms);
     if (vide)
         throw Erreur(Ondaxis::tr("Le générateur %1 a répondu à %2 par une ligne vide : son "
-                                    "identité est inconnue (familles de générateurs servies : "
-                                    "%3). Pour l'employer quand même, imposez sa famille dans les "
-                                    "réglages : [Generateur] Famille=<nom>.")
+                                 "identité est inconnue (familles de générateurs servies : "
+                                 "%3). Pour l'employer quand même, imposez sa famille dans les "
+                                 "réglages : [Generateur] Famille=<nom>.")
                          .arg(ressource_, *vide, noms));
     if (muet && requetes.size() == 1) throw *muet;
     if (muet)
         throw Erreur(Ondaxis::tr("Le générateur %1 ne répond à aucune des questions "
-                                    "d'identité des familles servies (%2) : %3")
+                                 "d'identité des familles servies (%2) : %3")
                          .arg(ressource_, requetes.join(QStringLiteral(", ")), muet->texte()));
     throw Erreur(Ondaxis::tr("Aucune famille de générateurs ne peut être reconnue sur %1 "
-                                "(familles servies : %2) : imposez sa famille dans les réglages "
-                                ": [Generateur] Famille=<nom>.")
+                             "(familles servies : %2) : imposez sa famille dans les réglages "
+                             ": [Generateur] Famille=<nom>.")
                      .arg(ressource_, noms));
 }
 
@@ -805,7 +805,7 @@ void TLiaisonGenerateur::confirme() {
     if (reponse != famille_.confirmationAttendue)
         throw Erreur(
             Ondaxis::tr("Le générateur %1 n'a pas confirmé ses réglages : il a "
-                           "répondu %2 à %3 %4.")
+                        "répondu %2 à %3 %4.")
                 .arg(ressource_, Cite(reponse), requete, AuLieuDe(famille_.confirmationAttendue)));
 }
 
@@ -817,7 +817,7 @@ void TLiaisonGenerateur::videErreurs() {
         const std::optional<long> code = CodeErreurGenerateur(reponse);
         if (!code)
             throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
-                                        "entrée de sa file d'erreurs (0,\"No error\" attendu).")
+                                     "entrée de sa file d'erreurs (0,\"No error\" attendu).")
                              .arg(ressource_, Cite(reponse), requete));
         if (*code == 0) return;
         if (journal_) journal_->Ecrit(QStringLiteral("Erreur ancienne du générateur:") + reponse);
@@ -831,7 +831,7 @@ void TLiaisonGenerateur::verifieErreurs(const QString& etape) {
     const std::optional<long> code = CodeErreurGenerateur(reponse);
     if (!code)
         throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
-                                    "entrée de sa file d'erreurs (0,\"No error\" attendu).")
+                                 "entrée de sa file d'erreurs (0,\"No error\" attendu).")
                          .arg(ressource_, Cite(reponse), requete));
     if (*code != 0)
         throw Erreur(Ondaxis::tr("Le générateur %1 signale une erreur après %2 : %3")
@@ -841,7 +841,7 @@ void TLiaisonGenerateur::verifieErreurs(const QString& etape) {
 void TLiaisonGenerateur::PrepareSortie(double amplitudeCrete) {
     if (!(std::isfinite(amplitudeCrete) && amplitudeCrete > 0))
         throw Erreur(Ondaxis::tr("Amplitude du générateur incorrecte : une valeur positive, en "
-                                    "volts crête, est attendue."));
+                                 "volts crête, est attendue."));
     verifieOuvert();
     if (!familleChoisie_) Identifie();
     amplitude_ = amplitudeCrete;
@@ -856,7 +856,7 @@ void TLiaisonGenerateur::PrepareSortie(double amplitudeCrete) {
 void TLiaisonGenerateur::FixeFrequence(double hz) {
     if (!(std::isfinite(hz) && hz > 0))
         throw Erreur(Ondaxis::tr("Fréquence du générateur incorrecte : une valeur positive, en "
-                                    "hertz, est attendue."));
+                                 "hertz, est attendue."));
     verifieOuvert();
     if (!familleChoisie_) Identifie();
     frequence_ = hz;
@@ -885,15 +885,15 @@ void TLiaisonGenerateur::verifieRelecture(double hz) {
     const std::optional<double> relue = FrequenceRelue(famille_, reponse);
     if (!relue)
         throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas la "
-                                    "fréquence réglée (%4 Hz commandés).")
+                                 "fréquence réglée (%4 Hz commandés).")
                          .arg(ressource_, Cite(reponse), requete, Nombre(hz)));
     if (!FrequenceConforme(hz, *relue))
         throw Erreur(Ondaxis::tr("Le générateur %1 (« %2 ») ne suit pas la fréquence "
-                                    "commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à "
-                                    "%6). Son modèle lit peut-être la commande de fréquence dans "
-                                    "une autre unité : la famille %7 ne peut pas l'employer "
-                                    "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
-                                    "[Generateur.%7]).")
+                                 "commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à "
+                                 "%6). Son modèle lit peut-être la commande de fréquence dans "
+                                 "une autre unité : la famille %7 ne peut pas l'employer "
+                                 "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
+                                 "[Generateur.%7]).")
                          .arg(ressource_, identite_, Nombre(hz), Nombre(*relue), Cite(reponse),
                               requete, famille_.nom));
     relue_ = true;

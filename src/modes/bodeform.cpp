@@ -111,7 +111,8 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
           Ondaxis::tr("Enregistre|Clic ou barre d'espace : enregistre la valeur courante "),
           QStyle::SP_DialogApplyButton, [this] { EnregistreBtnClick(); }, {},
           [n] { return n() < MaxiPoints; }},
-         {"UndoBtn", Ondaxis::tr("Défaire"), Ondaxis::tr("|Suppression de la dernière acquisition"),
+         {"UndoBtn", Ondaxis::tr("Défaire"),
+          Ondaxis::tr("|Suppression de la dernière acquisition"),
           QStyle::SP_ArrowBack, [this] { UndoBtnClick(); }, [n] { return n() > 0; }, {}},
          {"ResetDataBtn", Ondaxis::tr("R à Z"), Ondaxis::tr("|Remise à zéro de l'acquisition"),
           QStyle::SP_TrashIcon, [this] { ResetDataBtnClick(); }, [n] { return n() > 0; }, {}},
@@ -123,7 +124,8 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
           Ondaxis::tr("|Envoi des données courantes vers Kurvanta"), QStyle::SP_ArrowRight,
           [this] { RegSaveBtnClick(); }, [n] { return n() > 3; }, {}},
          {"BalayageBtn", Ondaxis::tr("Balayage"),
-          Ondaxis::tr("Balayage|Diagramme enregistré seul, un générateur réglant la fréquence"),
+          Ondaxis::tr(
+              "Balayage|Diagramme enregistré seul, un générateur réglant la fréquence"),
           QStyle::SP_MediaSeekForward, [this] { BalayageBtnClick(); }, {}, {}},
          {"ExitBtn", Ondaxis::tr("Quitter"), Ondaxis::tr("|Fin du mode diagramme de Bode"),
           QStyle::SP_DialogCloseButton, [this] { ExitBtnClick(); }, {}, {}}});
@@ -177,10 +179,13 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
         return g;
     };
     GroupBox1 = panneauBode("GroupBox1", Ondaxis::tr("Fréquence"), CouleurDefaut[0], 0,
-                            Ondaxis::tr(AideFrequence), LabelFreq, "LabelFreq", &TBodeForm::VoieFreqClick);
+                            Ondaxis::tr(AideFrequence), LabelFreq, "LabelFreq",
+                            &TBodeForm::VoieFreqClick);
     GroupBox2 = panneauBode("GroupBox2", Ondaxis::tr("Gain"), CouleurDefaut[1], 1,
-                            Ondaxis::tr(AideGrandeur), LabelGain, "LabelGain", &TBodeForm::GainClick);
-    PhaseGB = panneauBode("PhaseGB", Ondaxis::tr("Phase"), CouleurDefaut[2], 2, Ondaxis::tr(AideGrandeur),
+                            Ondaxis::tr(AideGrandeur), LabelGain, "LabelGain",
+                            &TBodeForm::GainClick);
+    PhaseGB = panneauBode("PhaseGB", Ondaxis::tr("Phase"), CouleurDefaut[2], 2,
+                          Ondaxis::tr(AideGrandeur),
                           LabelPhase, "LabelPhase", &TBodeForm::PhaseClick);
     NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), Ondaxis::tr("Voie de référence"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
@@ -875,7 +880,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         Dialogues().Erreur(sans);
     } else if (r.plein) {
         Statut(Ondaxis::tr("Balayage arrêté : limite de %1 points atteinte, %2 point(s) "
-                              "enregistré(s)")
+                           "enregistré(s)")
                    .arg(MaxiPoints)
                    .arg(r.enregistres) +
                refuses);

@@ -200,7 +200,7 @@ void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
         const auto illisible = [&](const Erreur& e) {
             const QString cote = serie->MetDeCote();
             Dialogues().Erreur(Ondaxis::tr("La série retrouvée dans %1 est illisible (%2) : "
-                                              "elle est mise de côté sous %3.")
+                                           "elle est mise de côté sous %3.")
                                    .arg(serie->Chemin(), e.texte(), cote));
         };
         TSerieRetrouvee apercu;
@@ -212,7 +212,7 @@ void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
         }
         const TChoix choix =
             Demande(Ondaxis::tr("Une série non sauvegardée de %1 point(s) du %2 a été "
-                                   "retrouvée. La reprendre ?")
+                                "retrouvée. La reprendre ?")
                         .arg(apercu.points)
                         .arg(apercu.date.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
         // Escape or closing the box: not now, the series is offered again

@@ -33,8 +33,8 @@ QString MessageFamilleInconnue(const QString& identite) {
     for (const TFamilleScope* f : FamillesScope())
         noms << f->Nom();
     return Ondaxis::tr("Oscilloscope non reconnu (« %1 ») : Ondaxis sert les familles %2. "
-                          "Une famille peut être imposée par la clé Famille de la section "
-                          "[Oscilloscope] des réglages.")
+                       "Une famille peut être imposée par la clé Famille de la section "
+                       "[Oscilloscope] des réglages.")
         .arg(identite.trimmed().isEmpty() ? Ondaxis::tr("pas de réponse à *IDN?")
                                           : identite.trimmed(),
              noms.join(QStringLiteral(", ")));

@@ -97,7 +97,7 @@ double TFamilleTDS::MesureVerifiee(TEchangeScope& s, int voie,
     if (!m.type || !MnemoniqueCorrespond(typeLu, MnemoniqueTDS(*m.type)) ||
         sourceLu != QStringLiteral("CH%1").arg(voie))
         throw Erreur(Ondaxis::tr("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
-                                    "(il répond %3 sur %4).")
+                                 "(il répond %3 sur %4).")
                          .arg(type)
                          .arg(voie)
                          .arg(typeLu.isEmpty() ? Ondaxis::tr("rien") : typeLu,

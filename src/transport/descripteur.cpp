@@ -10,9 +10,9 @@ namespace {
 
 Erreur formeInconnue(const QString& texte) {
     return Erreur(Ondaxis::tr("Descripteur d'instrument incorrect : « %1 ». Formes reconnues : "
-                                 "USB0::0x0699::0x0368::numéro de série::INSTR, "
-                                 "TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et "
-                                 "SIM0::TDS2012::INSTR.")
+                              "USB0::0x0699::0x0368::numéro de série::INSTR, "
+                              "TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et "
+                              "SIM0::TDS2012::INSTR.")
                       .arg(texte));
 }
 
@@ -58,7 +58,7 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
         if (r.size() != 3 || r[2].isEmpty()) throw formeInconnue(texte);
         if (!litIdentifiant(r[0], d.idVendor) || !litIdentifiant(r[1], d.idProduct))
             throw Erreur(Ondaxis::tr("Descripteur USB incorrect : « %1 ». Le fabricant et le "
-                                        "modèle s'écrivent en hexadécimal (0x0699) ou en décimal.")
+                                     "modèle s'écrivent en hexadécimal (0x0699) ou en décimal.")
                              .arg(texte));
         d.genre = TDescripteur::dUsb;
         d.serie = r[2];
@@ -71,8 +71,8 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
             if (p[1].isEmpty() || !ok || port == 0 || port > 65535 ||
                 !entier.match(p[2]).hasMatch())
                 throw Erreur(Ondaxis::tr("Descripteur de socket incorrect : « %1 ». Forme "
-                                            "attendue : TCPIP0::hôte::port::SOCKET, le port "
-                                            "entre 1 et 65535.")
+                                         "attendue : TCPIP0::hôte::port::SOCKET, le port "
+                                         "entre 1 et 65535.")
                                  .arg(texte));
             d.genre = TDescripteur::dSocket;
             d.hote = p[1];
@@ -81,8 +81,8 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
         }
         if (!p.isEmpty() && est(p.last(), "INSTR"))
             throw Erreur(Ondaxis::tr("Les ressources réseau VXI-11 (« %1 ») ne sont pas prises "
-                                        "en charge : utilisez le socket SCPI de l'instrument, "
-                                        "TCPIP0::hôte::port::SOCKET.")
+                                     "en charge : utilisez le socket SCPI de l'instrument, "
+                                     "TCPIP0::hôte::port::SOCKET.")
                              .arg(texte));
         throw formeInconnue(texte);
     }
@@ -94,8 +94,8 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
         const QString chemin = p[0].mid(4);
         if (!r.isEmpty() || !chemin.startsWith(QLatin1Char('/')) || chemin.size() < 2)
             throw Erreur(Ondaxis::tr("Descripteur de port série incorrect : « %1 ». Forme "
-                                        "attendue : ASRL suivi du chemin du port, par exemple "
-                                        "ASRL/dev/ttyUSB0::INSTR.")
+                                     "attendue : ASRL suivi du chemin du port, par exemple "
+                                     "ASRL/dev/ttyUSB0::INSTR.")
                              .arg(texte));
         d.genre = TDescripteur::dSerie;
         d.chemin = chemin;

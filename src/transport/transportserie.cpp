@@ -21,14 +21,14 @@ TTransportSerie::TTransportSerie(const QString& chemin, int vitesse, int delaiMs
         switch (port_.error()) {
         case QSerialPort::PermissionError:
             throw Erreur(Ondaxis::tr("Accès refusé au port série %1 : votre compte n'a pas le "
-                                        "droit de l'ouvrir. Ajoutez-le au groupe dialout (sudo "
-                                        "adduser \"$USER\" dialout), puis fermez la session et "
-                                        "reconnectez-vous ; ou bien le port est déjà ouvert par "
-                                        "un autre programme.")
+                                     "droit de l'ouvrir. Ajoutez-le au groupe dialout (sudo "
+                                     "adduser \"$USER\" dialout), puis fermez la session et "
+                                     "reconnectez-vous ; ou bien le port est déjà ouvert par "
+                                     "un autre programme.")
                              .arg(chemin));
         case QSerialPort::DeviceNotFoundError:
             throw Erreur(Ondaxis::tr("Port série %1 absent : vérifiez que le générateur est "
-                                        "branché et allumé, puis relancez la recherche.")
+                                     "branché et allumé, puis relancez la recherche.")
                              .arg(chemin));
         default:
             throw Erreur(Ondaxis::tr("Ouverture impossible du port série %1 : %2")
@@ -82,7 +82,7 @@ void TTransportSerie::Ecrit(const QString& message) {
             // command.
             port_.clear(QSerialPort::Output);
             throw Erreur(Ondaxis::tr("Le port série %1 n'a pas pu envoyer la commande dans le "
-                                        "délai de %2 ms.")
+                                     "délai de %2 ms.")
                              .arg(chemin_)
                              .arg(delaiMs_));
         }
@@ -105,7 +105,7 @@ QString TTransportSerie::Lit() {
         }
         if (limite.hasExpired())
             throw Erreur(Ondaxis::tr("L'instrument du port série %1 n'a pas répondu dans le "
-                                        "délai de %2 ms.")
+                                     "délai de %2 ms.")
                              .arg(chemin_)
                              .arg(delaiMs_));
         if (!port_.waitForReadyRead(TrancheAttente(limite)) || attente.hasExpired()) {

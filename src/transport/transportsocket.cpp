@@ -24,7 +24,7 @@ void TTransportSocket::connecte() {
         if (limite.hasExpired()) {
             socket_.abort();
             throw Erreur(Ondaxis::tr("L'instrument %1 n'a pas accepté la connexion dans le "
-                                        "délai de %2 ms.")
+                                     "délai de %2 ms.")
                              .arg(nom_)
                              .arg(delaiMs_));
         }
@@ -93,11 +93,11 @@ void TTransportSocket::Ecrit(const QString& message) {
             // The rest of the command must not reach the instrument later,
             // glued to the next one.
             abandonne(Ondaxis::tr("L'instrument %1 n'a pas répondu : la question précédente a "
-                                     "dépassé le délai de %2 ms.")
+                                  "dépassé le délai de %2 ms.")
                           .arg(nom_)
                           .arg(delaiMs_));
             throw Erreur(Ondaxis::tr("L'instrument %1 n'accepte plus de commande (délai de "
-                                        "%2 ms dépassé).")
+                                     "%2 ms dépassé).")
                              .arg(nom_)
                              .arg(delaiMs_));
         }
@@ -140,14 +140,14 @@ void TTransportSocket::attend(const std::function<bool()>& pret) {
         if (socket_.bytesAvailable() >= ReponseMaxi) {
             abandonne(
                 Ondaxis::tr("L'instrument %1 n'a pas répondu : la réponse précédente était "
-                               "trop longue et la connexion a été fermée.")
+                            "trop longue et la connexion a été fermée.")
                     .arg(nom_));
             throw Erreur(MessageReponseTropLongue(nom_));
         }
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
         if (limite.hasExpired()) {
             abandonne(Ondaxis::tr("L'instrument %1 n'a pas répondu : la question précédente a "
-                                     "dépassé le délai de %2 ms.")
+                                  "dépassé le délai de %2 ms.")
                           .arg(nom_)
                           .arg(delaiMs_));
             throw Erreur(Ondaxis::tr("L'instrument %1 n'a pas répondu dans le délai de %2 ms.")

@@ -101,7 +101,7 @@ TTvc::TTvc(const TConfigControle& config) {
                                      c.racineDev + QLatin1Char('/') + p.noeud, c.delaiMs, ouvre_);
                          throw Erreur(
                              Ondaxis::tr("Oscilloscope %1 non trouvé : vérifiez qu'il est "
-                                            "branché en USB et allumé, puis relancez la recherche.")
+                                         "branché en USB et allumé, puis relancez la recherche.")
                                  .arg(descripteur.trimmed()));
                      }});
     EnregistreGenre(
@@ -198,7 +198,7 @@ QString TTvc::Descriptor() const {
 TTransport& TTvc::transport() {
     if (!transport_)
         throw Erreur(Ondaxis::tr("Aucune session ouverte avec un oscilloscope : connectez-le "
-                                    "d'abord."));
+                                 "d'abord."));
     return *transport_;
 }
 

@@ -109,7 +109,7 @@ QString MessageOuvertureUsbtmc(const QString& chemin, int code) {
     case ENODEV:
     case ENXIO:
         return Ondaxis::tr("L'oscilloscope (%1) n'est plus là : vérifiez qu'il est branché et "
-                              "allumé, puis relancez la recherche.")
+                           "allumé, puis relancez la recherche.")
             .arg(chemin);
     case EBUSY:
         return Ondaxis::tr("L'oscilloscope (%1) est déjà utilisé par un autre programme.")
@@ -137,7 +137,7 @@ TTransportUsbtmc::TTransportUsbtmc(const QString& chemin, int delaiMs, const Ouv
         fd_ = -1;
         if (code == ENOTTY || code == EINVAL)
             throw Erreur(Ondaxis::tr("%1 n'est pas un périphérique USBTMC : le pilote usbtmc "
-                                        "du noyau ne le gère pas.")
+                                     "du noyau ne le gère pas.")
                              .arg(chemin));
         throw Erreur(MessageOuvertureUsbtmc(chemin, code));
     }
@@ -157,7 +157,8 @@ void TTransportUsbtmc::echec(const QString& action, int code) {
     }
     if (code == ENODEV || code == ESHUTDOWN || code == ENOENT)
         throw Erreur(
-            Ondaxis::tr("L'oscilloscope (%1) a été débranché : rebranchez-le et reconnectez-le.")
+            Ondaxis::tr(
+                "L'oscilloscope (%1) a été débranché : rebranchez-le et reconnectez-le.")
                 .arg(chemin_));
     throw Erreur(Ondaxis::tr("%1 sur l'oscilloscope (%2) : %3")
                      .arg(action, chemin_, QString::fromLocal8Bit(std::strerror(code))));

@@ -37,9 +37,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QSet>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -54,7 +54,8 @@ using Textes = QMap<QString, QString>; // "object.property" -> text
 
 // A text on one line of the fixture.
 QString Echappe(QString t) {
-    return t.replace(QChar('\\'), QStringLiteral("\\\\")).replace(QChar('\n'), QStringLiteral("\\n"));
+    return t.replace(QChar('\\'), QStringLiteral("\\\\"))
+        .replace(QChar('\n'), QStringLiteral("\\n"));
 }
 QString Desechappe(const QString& t) {
     QString r;
@@ -103,9 +104,12 @@ Textes Lit(QWidget* racine) {
         Ajoute(t, nom + QStringLiteral(".bulle"), w->toolTip());
         Ajoute(t, nom + QStringLiteral(".aide"), w->statusTip());
         Ajoute(t, nom + QStringLiteral(".quoi"), w->whatsThis());
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) Ajoute(t, nom + QStringLiteral(".texte"), b->text());
-        if (auto* l = qobject_cast<QLabel*>(w)) Ajoute(t, nom + QStringLiteral(".texte"), l->text());
-        if (auto* g = qobject_cast<QGroupBox*>(w)) Ajoute(t, nom + QStringLiteral(".titre"), g->title());
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            Ajoute(t, nom + QStringLiteral(".texte"), b->text());
+        if (auto* l = qobject_cast<QLabel*>(w))
+            Ajoute(t, nom + QStringLiteral(".texte"), l->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            Ajoute(t, nom + QStringLiteral(".titre"), g->title());
         if (auto* e = qobject_cast<QLineEdit*>(w))
             Ajoute(t, nom + QStringLiteral(".invite"), e->placeholderText());
         if (auto* s = qobject_cast<QSpinBox*>(w)) {
@@ -147,7 +151,8 @@ QHash<QString, QString> Anglais() {
     QString source;
     while (!x.atEnd()) {
         if (!x.readNextStartElement()) continue;
-        if (x.name() == QLatin1String("source")) source = x.readElementText();
+        if (x.name() == QLatin1String("source"))
+            source = x.readElementText();
         else if (x.name() == QLatin1String("translation")) {
             const bool fini = x.attributes().value(QLatin1String("type")).isEmpty();
             const QString en = x.readElementText();
@@ -224,7 +229,8 @@ QHash<QString, Textes> Reference() {
     for (const QByteArray& ligne : f.readAll().split('\n')) {
         const QList<QByteArray> c = ligne.split('\t');
         if (c.size() != 3) continue;
-        r[QString::fromUtf8(c[0])].insert(QString::fromUtf8(c[1]), Desechappe(QString::fromUtf8(c[2])));
+        r[QString::fromUtf8(c[0])].insert(QString::fromUtf8(c[1]),
+                                          Desechappe(QString::fromUtf8(c[2])));
     }
     return r;
 }
@@ -300,14 +306,16 @@ private slots:
         noms.sort();
         for (const QString& n : noms)
             for (auto i = ecrits_[n].cbegin(); i != ecrits_[n].cend(); ++i)
-                f.write((n + QChar('\t') + i.key() + QChar('\t') + Echappe(i.value()) + QChar('\n')).toUtf8());
+                f.write((n + QChar('\t') + i.key() + QChar('\t') + Echappe(i.value()) + QChar('\n'))
+                            .toUtf8());
     }
 
     void textes_data() {
         QTest::addColumn<QString>("fenetre");
         QTest::addColumn<bool>("anglais");
-        for (const char* f : {"FormMain", "AboutBox", "ConstanteDlg", "FormDDE", "BalayageDlg",
-                              "VoieXDlg", "VoiesDlg", "OscilloForm", "MultimetreForm", "BodeForm"}) {
+        for (const char* f :
+             {"FormMain", "AboutBox", "ConstanteDlg", "FormDDE", "BalayageDlg", "VoieXDlg",
+              "VoiesDlg", "OscilloForm", "MultimetreForm", "BodeForm"}) {
             QTest::addRow("%s fr", f) << QString::fromLatin1(f) << false;
             QTest::addRow("%s en", f) << QString::fromLatin1(f) << true;
         }
@@ -336,7 +344,8 @@ private slots:
         QStringList fautes;
         for (auto i = francais.cbegin(); i != francais.cend(); ++i) {
             QString attendu = EnAnglais(en, i.value());
-            if (attendu.isNull() && (SansMot(i.value()) || Donnees.contains(fenetre + QChar('/') + i.key())))
+            if (attendu.isNull() &&
+                (SansMot(i.value()) || Donnees.contains(fenetre + QChar('/') + i.key())))
                 attendu = i.value();
             if (attendu.isNull())
                 fautes << QStringLiteral("%1: \"%2\" sans traduction").arg(i.key(), i.value());

@@ -1082,21 +1082,34 @@ private slots:
         QTest::newRow("option inconnue, en")
             << en << QStringList{"--inconnue"} << 2
             << "ondaxis: Unknown option: --inconnue (see --help).\n";
-        QTest::newRow("option inconnue, C") << QStringLiteral("C.UTF-8") << QStringList{"--inconnue"}
-                                            << 2
-                                            << "ondaxis: Unknown option: --inconnue (see --help).\n";
+        QTest::newRow("option inconnue, C")
+            << QStringLiteral("C.UTF-8") << QStringList{"--inconnue"} << 2
+            << "ondaxis: Unknown option: --inconnue (see --help).\n";
         QTest::newRow("deux actions, en")
             << en << QStringList{"--liste", "--identite"} << 2
             << "ondaxis: Give one action and only one: --liste, --identite, --lire, --mesure, "
                "--serie or --bode (see --help).\n";
-        QTest::newRow("nombre, en")
-            << en
-            << QStringList{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--bode", "b.txt",
-                           "--generateur", "SIM0::GEN::INSTR", "--de", "dix", "--a", "100"}
-            << 2 << "ondaxis: --de: \"dix\" is not a number.\n";
+        QTest::newRow("nombre, en") << en
+                                    << QStringList{"--simulateur",
+                                                   "--ressource",
+                                                   "SIM0::TDS2012::INSTR",
+                                                   "--bode",
+                                                   "b.txt",
+                                                   "--generateur",
+                                                   "SIM0::GEN::INSTR",
+                                                   "--de",
+                                                   "dix",
+                                                   "--a",
+                                                   "100"}
+                                    << 2 << "ondaxis: --de: \"dix\" is not a number.\n";
         QTest::newRow("points, en")
-            << en << QStringList{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--serie",
-                                 "-", "--points", "0"}
+            << en << QStringList{"--simulateur",
+                                 "--ressource",
+                                 "SIM0::TDS2012::INSTR",
+                                 "--serie",
+                                 "-",
+                                 "--points",
+                                 "0"}
             << 2 << "ondaxis: Wrong number of points: 0 (from 1 to 5000).\n";
         QTest::newRow("--langue en sur un bureau français")
             << fr << QStringList{"--langue", "en", "--liste", "--voie", "1"} << 2
@@ -1104,17 +1117,18 @@ private slots:
         QTest::newRow("--langue=fr sur un bureau anglais")
             << en << QStringList{"--langue=fr", "--liste", "--voie", "1"} << 2
             << "ondaxis : --voie ne s'emploie qu'avec --mesure ou --lire.\n";
-        QTest::newRow("langue inconnue, en")
-            << en << QStringList{"--langue", "de", "--liste"} << 2
-            << "ondaxis: Unknown language: de (fr or en).\n";
-        QTest::newRow("langue inconnue, fr")
-            << fr << QStringList{"--langue", "de", "--liste"} << 2
-            << "ondaxis : Langue inconnue : de (fr ou en).\n";
-        QTest::newRow("voie incorrecte, en")
-            << en
-            << QStringList{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--lire", "-",
-                           "--voie", "3"}
-            << 2 << "ondaxis: Wrong channel: 3 (1 or 2).\n";
+        QTest::newRow("langue inconnue, en") << en << QStringList{"--langue", "de", "--liste"} << 2
+                                             << "ondaxis: Unknown language: de (fr or en).\n";
+        QTest::newRow("langue inconnue, fr") << fr << QStringList{"--langue", "de", "--liste"} << 2
+                                             << "ondaxis : Langue inconnue : de (fr ou en).\n";
+        QTest::newRow("voie incorrecte, en") << en << QStringList{"--simulateur",
+                                                                  "--ressource",
+                                                                  "SIM0::TDS2012::INSTR",
+                                                                  "--lire",
+                                                                  "-",
+                                                                  "--voie",
+                                                                  "3"}
+                                             << 2 << "ondaxis: Wrong channel: 3 (1 or 2).\n";
     }
     void langueDesMessages() {
         QFETCH(QString, bureau);
@@ -1133,21 +1147,26 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[General]\r\nLangue=en\r\n");
         ini.close();
-        const TResultat r = lance({QStringLiteral("--inconnue")}, false, QStringLiteral("fr_FR.UTF-8"));
+        const TResultat r =
+            lance({QStringLiteral("--inconnue")}, false, QStringLiteral("fr_FR.UTF-8"));
         QVERIFY(ini.remove());
         QCOMPARE(r.erreurs, QStringLiteral("ondaxis: Unknown option: --inconnue (see --help).\n"));
     }
 
     // --help in English: the same options, lines as long as the French's at most.
     void aideAnglaise() {
-        const TResultat en = lance({QStringLiteral("--help")}, false, QStringLiteral("en_GB.UTF-8"));
-        const TResultat fr = lance({QStringLiteral("--help")}, false, QStringLiteral("fr_FR.UTF-8"));
+        const TResultat en =
+            lance({QStringLiteral("--help")}, false, QStringLiteral("en_GB.UTF-8"));
+        const TResultat fr =
+            lance({QStringLiteral("--help")}, false, QStringLiteral("fr_FR.UTF-8"));
         QCOMPARE(en.code, 0);
         QCOMPARE(fr.code, 0);
-        QVERIFY(en.sortie.startsWith(QStringLiteral("Usage: ondaxis [action] [options]\n"
-                                                    "Without an action, the Ondaxis window opens.\n")));
-        QVERIFY(fr.sortie.startsWith(QStringLiteral("Usage : ondaxis [action] [options]\n"
-                                                    "Sans action, la fenêtre d'Ondaxis s'ouvre.\n")));
+        QVERIFY(
+            en.sortie.startsWith(QStringLiteral("Usage: ondaxis [action] [options]\n"
+                                                "Without an action, the Ondaxis window opens.\n")));
+        QVERIFY(
+            fr.sortie.startsWith(QStringLiteral("Usage : ondaxis [action] [options]\n"
+                                                "Sans action, la fenêtre d'Ondaxis s'ouvre.\n")));
         // The same options, in the same order.
         const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z?][a-z-]*)"));
         const auto options = [&](const QString& aide) {
@@ -1179,12 +1198,11 @@ private slots:
         QTest::newRow("--lire kv3") << sim + QStringList{"--lire", "l.kv3"} << "l.kv3";
         QTest::newRow("--mesure") << sim + QStringList{"--mesure", "FREQ"} << QString();
         QTest::newRow("--identite") << sim + QStringList{"--identite"} << QString();
-        QTest::newRow("--serie -") << sim + QStringList{"--serie", "-", "--points", "2",
-                                                        "--intervalle", "0"}
-                                   << QString();
+        QTest::newRow("--serie -")
+            << sim + QStringList{"--serie", "-", "--points", "2", "--intervalle", "0"} << QString();
         QTest::newRow("--bode kv3")
             << sim + QStringList{"--bode", "b.kv3", "--generateur", "SIM0::GEN::INSTR", "--de",
-                                 "100", "--a", "10000", "--par-decade", "1"}
+                                 "100",    "--a",   "10000",        "--par-decade",     "1"}
             << "b.kv3";
     }
     void memesSorties() {
@@ -1194,9 +1212,9 @@ private slots:
         QString erreurs[2];
         for (int i = 0; i < 2; ++i) {
             if (!fichier.isEmpty()) QFile::remove(chemin(fichier));
-            const TResultat r = lance(arguments + QStringList{QStringLiteral("--langue"),
-                                                              i == 0 ? QStringLiteral("fr")
-                                                                     : QStringLiteral("en")});
+            const TResultat r = lance(
+                arguments + QStringList{QStringLiteral("--langue"),
+                                        i == 0 ? QStringLiteral("fr") : QStringLiteral("en")});
             QVERIFY2(r.code == 0, qPrintable(r.erreurs));
             octets[i] = r.octets;
             erreurs[i] = r.erreurs;

@@ -121,10 +121,10 @@ private slots:
         const auto fr = TLangue::Francais;
         const auto en = TLangue::Anglais;
         QTest::newRow("bureau") << QStringList{"ondaxis"} << QByteArray() << en << QString();
-        QTest::newRow("--langue fr") << QStringList{"ondaxis", "--langue", "fr"} << QByteArray()
-                                     << fr << QString();
-        QTest::newRow("--langue=fr") << QStringList{"ondaxis", "--liste", "--langue=fr"}
-                                     << QByteArray() << fr << QString();
+        QTest::newRow("--langue fr")
+            << QStringList{"ondaxis", "--langue", "fr"} << QByteArray() << fr << QString();
+        QTest::newRow("--langue=fr")
+            << QStringList{"ondaxis", "--liste", "--langue=fr"} << QByteArray() << fr << QString();
         QTest::newRow("réglage fr") << QStringList{"ondaxis"}
                                     << QByteArray("[General]\r\nLangue=fr\r\n") << fr << QString();
         QTest::newRow("--langue avant le réglage")
@@ -136,8 +136,8 @@ private slots:
         QTest::newRow("réglage inconnu ignoré")
             << QStringList{"ondaxis"} << QByteArray("[General]\r\nLangue=Français\r\n") << en
             << QString();
-        QTest::newRow("--langue sans valeur") << QStringList{"ondaxis", "--langue"} << QByteArray()
-                                              << en << QString();
+        QTest::newRow("--langue sans valeur")
+            << QStringList{"ondaxis", "--langue"} << QByteArray() << en << QString();
     }
     void programme() {
         QFETCH(QStringList, arguments);
@@ -174,9 +174,9 @@ private slots:
         QTest::newRow("français") << TLangue::Francais << "Quitter"
                                   << QStringList{"&Oui", "&Non", "&Annuler"}
                                   << QStringList{"&Enregistrer", "Annuler", "Voir dans :"};
-        QTest::newRow("anglais encore") << TLangue::Anglais << "Quit"
-                                        << QStringList{"&Yes", "&No", "&Cancel"}
-                                        << QStringList{"&Save", "Cancel", "Look in:"};
+        QTest::newRow("anglais encore")
+            << TLangue::Anglais << "Quit" << QStringList{"&Yes", "&No", "&Cancel"}
+            << QStringList{"&Save", "Cancel", "Look in:"};
     }
     void installation() {
         QFETCH(TLangue, langue);
