@@ -4,7 +4,28 @@
 #
 #   ninja traductions_maj   re-reads the sources (lupdate) into the .ts files
 #
-# Used with -P by the build: LRELEASE, TS and QM given.
+# Used with -P by the build: LRELEASE, TS and QM given; by the test
+# traductions_completes: LUPDATE, SOURCES, TS and COPIE given, the sources
+# read again into a copy of the .ts, which must have no new text.
+if(CMAKE_SCRIPT_MODE_FILE AND LUPDATE)
+  file(COPY_FILE ${TS} ${COPIE})
+  execute_process(COMMAND ${LUPDATE} -silent -locations none -no-obsolete -extensions cpp,h
+                          -source-language fr ${SOURCES} -ts ${COPIE} RESULT_VARIABLE r)
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR "lupdate failed on ${SOURCES}")
+  endif()
+  file(READ ${COPIE} contenu)
+  string(REGEX MATCHALL "<source>[^<]*</source>[ \n\t]*<translation type=\"unfinished\"" manquants "${contenu}")
+  list(LENGTH manquants n)
+  if(n GREATER 0)
+    string(REGEX REPLACE "<translation type=\"unfinished\"" "" manquants "${manquants}")
+    string(REGEX REPLACE "</?source>" "" manquants "${manquants}")
+    message(FATAL_ERROR "${n} text(s) of the sources missing from ${TS} "
+                        "(cmake --build <build> --target traductions_maj, then translate them): ${manquants}")
+  endif()
+  message(STATUS "${TS}: every text of the sources is translated")
+  return()
+endif()
 if(CMAKE_SCRIPT_MODE_FILE)
   file(READ ${TS} contenu)
   string(REGEX MATCHALL "<source>[^<]*</source>[ \n\t]*<translation type=\"unfinished\"" manquants "${contenu}")
@@ -52,6 +73,17 @@ set(ts_tous)
 foreach(langue ${ONDAXIS_LANGUES})
   list(APPEND ts_tous ${PROJECT_SOURCE_DIR}/translations/ondaxis_${langue}.ts)
 endforeach()
+# A text written in the sources but not yet in a .ts fails this test.
+if(ONDAXIS_TESTS)
+  foreach(langue ${ONDAXIS_LANGUES})
+    add_test(NAME traductions_completes_${langue}
+      COMMAND ${CMAKE_COMMAND} -DLUPDATE=${ONDAXIS_LUPDATE} -DSOURCES=${PROJECT_SOURCE_DIR}/src
+              -DTS=${PROJECT_SOURCE_DIR}/translations/ondaxis_${langue}.ts
+              -DCOPIE=${PROJECT_BINARY_DIR}/translations/verification_${langue}.ts
+              -P ${PROJECT_SOURCE_DIR}/cmake/Traductions.cmake)
+  endforeach()
+endif()
+
 # Locations left out: the files stay the same when code only moves.
 add_custom_target(traductions_maj
   COMMAND ${ONDAXIS_LUPDATE} -locations none -no-obsolete -extensions cpp,h -source-language fr
