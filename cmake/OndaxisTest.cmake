@@ -3,7 +3,10 @@
 # the offscreen platform with its own HOME and XDG folders, so nothing touches
 # the user's real settings, documents or runtime sockets. The locale comes
 # from the environment: the test command runs the suite under a French and
-# under a C locale.
+# under a C locale. The interface's language does not: LANGUAGE=fr, which
+# the program reads before LC_ALL, keeps the programs the tests start in
+# French under LC_ALL=C.UTF-8 as well (the tests of the English interface
+# choose their language themselves).
 function(ondaxis_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -17,7 +20,7 @@ function(ondaxis_test name)
   set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;XDG_DOCUMENTS_DIR=${home}/Documents;ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANGUAGE=fr;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;XDG_DOCUMENTS_DIR=${home}/Documents;ASAN_OPTIONS=detect_leaks=0")
   file(MAKE_DIRECTORY "${home}/run" "${home}/Documents")
   # Qt only uses a runtime folder that is private to the user.
   file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

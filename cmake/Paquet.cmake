@@ -7,20 +7,32 @@ set(doc ${CMAKE_INSTALL_DATADIR}/doc/ondaxis)
 # Manual pages and the changelog (of a native package: the version is the
 # project's own), compressed as Debian wants them
 # (gzip -9n: no name, no time stamp, the same bytes on every build).
+# The English pages are the default ones (man1), the French pages go where
+# man looks under a French locale (fr/man1).
 set(comprimes)
-foreach(source contrib/man/ondaxis.1 contrib/man/tds-sim.1 contrib/debian/changelog)
+foreach(source contrib/man/ondaxis.1 contrib/man/en/ondaxis.1 contrib/man/tds-sim.1
+               contrib/man/en/tds-sim.1 contrib/debian/changelog)
   get_filename_component(nom ${source} NAME)
-  set(cible ${PROJECT_BINARY_DIR}/paquet/${nom}.gz)
+  get_filename_component(dossier ${source} DIRECTORY)
+  get_filename_component(dossier ${dossier} NAME)
+  if(dossier STREQUAL "en")
+    set(cible ${PROJECT_BINARY_DIR}/paquet/en/${nom}.gz)
+  else()
+    set(cible ${PROJECT_BINARY_DIR}/paquet/${nom}.gz)
+  endif()
+  get_filename_component(sortie ${cible} DIRECTORY)
   add_custom_command(OUTPUT ${cible}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/paquet
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${sortie}
     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${cible}
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
   list(APPEND comprimes ${cible})
 endforeach()
 add_custom_target(paquet_fichiers ALL DEPENDS ${comprimes})
 
-install(FILES ${PROJECT_BINARY_DIR}/paquet/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/tds-sim.1.gz
+install(FILES ${PROJECT_BINARY_DIR}/paquet/en/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/en/tds-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/paquet/ondaxis.1.gz ${PROJECT_BINARY_DIR}/paquet/tds-sim.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 install(FILES ${PROJECT_BINARY_DIR}/paquet/changelog.gz
               ${PROJECT_SOURCE_DIR}/contrib/debian/copyright
               ${PROJECT_SOURCE_DIR}/contrib/Ondaxis.ini
@@ -46,7 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.ondaxis.fr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own dialogs in French: Debian's translations of Qt.
+# Qt's own dialogs in French: Debian's translations of Qt (the program's
+# English is embedded in it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

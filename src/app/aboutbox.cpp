@@ -1,5 +1,6 @@
 #include "app/aboutbox.h"
 
+#include "data/tr.h"
 #include "display/glyphes.h"
 
 #include "data/dialogues.h"
@@ -55,14 +56,14 @@ TAboutBox::TAboutBox(TTvc* tvc, const QString& hote, QWidget* parent)
     gras.setPointSizeF(gras.pointSizeF() * 1.3);
     produit->setFont(gras);
     lignes->addWidget(produit);
-    lignes->addWidget(Ligne(panneau, "Version", QStringLiteral("Version 3.10 du 27/01/2024")));
-    lignes->addWidget(Ligne(panneau, "Comments", QStringLiteral("Acquisition pour Kurvanta par ")));
-    lignes->addWidget(Ligne(panneau, "Auteur", QStringLiteral("L'équipe Ondaxis")));
-    lignes->addWidget(Ligne(panneau, "Contact1", QStringLiteral("Version pour Linux, Qt 6")));
+    lignes->addWidget(Ligne(panneau, "Version", Ondaxis::tr("Version 3.10 du 27/01/2024")));
+    lignes->addWidget(Ligne(panneau, "Comments", Ondaxis::tr("Acquisition pour Kurvanta par ")));
+    lignes->addWidget(Ligne(panneau, "Auteur", Ondaxis::tr("L'équipe Ondaxis")));
+    lignes->addWidget(Ligne(panneau, "Contact1", Ondaxis::tr("Version pour Linux, Qt 6")));
     lignes->addWidget(Ligne(panneau, "Contact2", hote_));
     Manuf = Ligne(panneau, "Manuf", QStringLiteral("Tektronix"));
-    vers = Ligne(panneau, "vers", QStringLiteral("Version"));
-    implem = Ligne(panneau, "implem", QStringLiteral("Implementation"));
+    vers = Ligne(panneau, "vers", Ondaxis::tr("Version"));
+    implem = Ligne(panneau, "implem", Ondaxis::tr("Implementation"));
     lignes->addWidget(Manuf);
     lignes->addWidget(vers);
     lignes->addWidget(implem);
@@ -71,7 +72,7 @@ TAboutBox::TAboutBox(TTvc* tvc, const QString& hote, QWidget* parent)
 
     auto* boutons = new QHBoxLayout;
     auto* BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton),
-                                    QStringLiteral("Version à jour"), this);
+                                    Ondaxis::tr("Version à jour"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     auto* OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -128,8 +129,7 @@ void TAboutBox::FormActivate() {
         return v.toString();
     };
     Manuf->setText(QStringLiteral("VISA Manufacturer Name : ") + fabricant);
-    vers->setText(QStringLiteral("Support ") + texte(norme) +
-                  QStringLiteral(" sp\u00e9cification"));
+    vers->setText(Ondaxis::tr("Support %1 spécification").arg(texte(norme)));
     implem->setText(QStringLiteral("Implementation version : ") + texte(implementation));
     // The panel, then the box, take the width of the new lines at once.
     for (QLayout* l : {Manuf->parentWidget()->layout(), layout()}) {
@@ -140,5 +140,5 @@ void TAboutBox::FormActivate() {
 
 void TAboutBox::BitBtn1Click() {
     const QString adresse = AdressePage();
-    if (!OuvreUrl(QUrl(adresse))) Informe(QStringLiteral("Impossible d'accéder à ") + adresse);
+    if (!OuvreUrl(QUrl(adresse))) Informe(Ondaxis::tr("Impossible d'accéder à %1").arg(adresse));
 }

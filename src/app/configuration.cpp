@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 
 #include "data/fichierini.h"
+#include "data/tr.h"
 
 namespace {
 const QString General = QStringLiteral("General");
@@ -32,8 +33,8 @@ TReglagesOscillo LitReglagesOscillo(const QString& nomFichierIni) {
         if (const auto paire = LitPaireVoies(voies))
             r.paire = *paire;
         else if (r.erreur.isEmpty())
-            r.erreur = QStringLiteral("Voies incorrectes dans les réglages : « %1 » (deux voies "
-                                      "différentes de 1 à 4, par exemple 3,4).")
+            r.erreur = Ondaxis::tr("Voies incorrectes dans les réglages : « %1 » (deux voies "
+                                   "différentes de 1 à 4, par exemple 3,4).")
                            .arg(voies);
     }
     return r;

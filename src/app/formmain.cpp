@@ -7,6 +7,7 @@
 #include "data/dialogues.h"
 #include "data/emplacement.h"
 #include "data/fichierini.h"
+#include "data/tr.h"
 #include "display/glyphes.h"
 #include "scope/session.h"
 #include "transport/tvc.h"
@@ -34,7 +35,10 @@ TFormMain* FormMain = nullptr;
 
 namespace {
 
-const QString NonTrouve = QStringLiteral("Oscilloscope non trouvé");
+// Shown in the list in the interface's language.
+QString NonTrouve() {
+    return Ondaxis::tr("Oscilloscope non trouvé");
+}
 
 QToolButton* GrandBouton(QWidget* parent, const char* nom, const QString& texte,
                          const QIcon& glyphe, const QString& hint = {}) {
@@ -55,7 +59,7 @@ QToolButton* GrandBouton(QWidget* parent, const char* nom, const QString& texte,
 TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), poste_(poste) {
     FormMain = this;
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QStringLiteral("Acquisition avec Ondaxis (oscilloscopes Tektronix)"));
+    setWindowTitle(Ondaxis::tr("Acquisition avec Ondaxis (oscilloscopes Tektronix)"));
 
     auto* principal = new QVBoxLayout(this);
     BoutonPanel = new QWidget(this);
@@ -64,14 +68,15 @@ TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), po
     bandeau->setContentsMargins(0, 0, 0, 0);
     for (const TDescriptionMode& d : TableModes()) {
         QToolButton* b =
-            GrandBouton(BoutonPanel, d.nomBouton, d.titre, DessineGlyphe(d.glyphe), d.hint);
+            GrandBouton(BoutonPanel, d.nomBouton, Ondaxis::tr(d.titre), DessineGlyphe(d.glyphe),
+                        Ondaxis::tr(d.hint));
         boutonsModes_.emplace_back(&d, b);
         bandeau->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, m = d.mode] { ModeBtnClick(m); });
     }
-    AboutBtn = GrandBouton(BoutonPanel, "AboutBtn", QStringLiteral("A propos..."),
+    AboutBtn = GrandBouton(BoutonPanel, "AboutBtn", Ondaxis::tr("A propos..."),
                            style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ExitBtn = GrandBouton(BoutonPanel, "ExitBtn", QStringLiteral("Quitter"),
+    ExitBtn = GrandBouton(BoutonPanel, "ExitBtn", Ondaxis::tr("Quitter"),
                           style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QToolButton* b : {AboutBtn, ExitBtn})
         bandeau->addWidget(b);
@@ -82,19 +87,19 @@ TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), po
     TekVisaGB->setObjectName(QStringLiteral("TekVisaGB"));
     auto* gb = new QVBoxLayout(TekVisaGB);
     auto* ligne = new QHBoxLayout;
-    FindBtn = new QPushButton(QStringLiteral("Chercher"), TekVisaGB);
+    FindBtn = new QPushButton(Ondaxis::tr("Chercher"), TekVisaGB);
     FindBtn->setObjectName(QStringLiteral("FindBtn"));
-    FindBtn->setStatusTip(PartieLongue(QStringLiteral("Chercher les oscilloscopes Tektronix")));
+    FindBtn->setStatusTip(PartieLongue(Ondaxis::tr("Chercher les oscilloscopes Tektronix")));
     TekVisaList = new QComboBox(TekVisaGB);
     TekVisaList->setObjectName(QStringLiteral("TekVisaList"));
     TekVisaList->setEditable(true);
     TekVisaList->setInsertPolicy(QComboBox::NoInsert);
     TekVisaList->setMinimumWidth(320);
     TekVisaList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ConnectBtn = new QPushButton(QStringLiteral("Connexion"), TekVisaGB);
+    ConnectBtn = new QPushButton(Ondaxis::tr("Connexion"), TekVisaGB);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setStatusTip(
-        PartieLongue(QStringLiteral("Connecter l'oscilloscope ci contre à l'ordinateur")));
+        PartieLongue(Ondaxis::tr("Connecter l'oscilloscope ci contre à l'ordinateur")));
     ConnectBtn->hide();
     ligne->addWidget(FindBtn);
     ligne->addWidget(TekVisaList, 1);
@@ -103,7 +108,7 @@ TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), po
 
     // Bench generator of the simulated oscilloscope, shown only when the
     // session is open on it.
-    GenerateurGB = new QGroupBox(QStringLiteral("Générateur"), TekVisaGB);
+    GenerateurGB = new QGroupBox(Ondaxis::tr("Générateur"), TekVisaGB);
     GenerateurGB->setObjectName(QStringLiteral("GenerateurGB"));
     auto* gen = new QFormLayout(GenerateurGB);
     FrequenceEdit = new QDoubleSpinBox(GenerateurGB);
@@ -112,16 +117,16 @@ TFormMain::TFormMain(TPosteMesure& poste, QWidget* parent) : QWidget(parent), po
     FrequenceEdit->setRange(0.1, 10e6);
     FrequenceEdit->setSuffix(QStringLiteral(" Hz"));
     FrequenceEdit->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
-    FrequenceEdit->setStatusTip(QStringLiteral("Fréquence du générateur simulé (voie CH1)"));
+    FrequenceEdit->setStatusTip(Ondaxis::tr("Fréquence du générateur simulé (voie CH1)"));
     AmplitudeEdit = new QDoubleSpinBox(GenerateurGB);
     AmplitudeEdit->setObjectName(QStringLiteral("AmplitudeEdit"));
     AmplitudeEdit->setDecimals(3);
     AmplitudeEdit->setRange(0, 50);
     AmplitudeEdit->setSuffix(QStringLiteral(" V"));
     AmplitudeEdit->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
-    AmplitudeEdit->setStatusTip(QStringLiteral("Amplitude crête du générateur simulé"));
-    gen->addRow(QStringLiteral("Fréquence"), FrequenceEdit);
-    gen->addRow(QStringLiteral("Amplitude"), AmplitudeEdit);
+    AmplitudeEdit->setStatusTip(Ondaxis::tr("Amplitude crête du générateur simulé"));
+    gen->addRow(Ondaxis::tr("Fréquence"), FrequenceEdit);
+    gen->addRow(Ondaxis::tr("Amplitude"), AmplitudeEdit);
     GenerateurGB->hide();
     gb->addWidget(GenerateurGB);
     gb->addStretch();
@@ -188,7 +193,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormActivate() {
     if (poste_.Tvc1() || sansControleSignale_) return;
     sansControleSignale_ = true;
-    Dialogues().Erreur(QStringLiteral("TekVisa non installé"));
+    Dialogues().Erreur(Ondaxis::tr("TekVisa non installé"));
     // Queued: the window may show before the event loop runs, and an exit
     // asked before the loop starts would be lost.
     QTimer::singleShot(0, this, [] { Dialogues().Quitte(1); });
@@ -206,7 +211,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormClose() {
-    if (TekVisaList->currentText() == NonTrouve) return;
+    if (TekVisaList->currentText() == NonTrouve()) return;
     TFichierIni ini(NomFichierIni);
     ini.WriteString(QStringLiteral("General"), QStringLiteral("NomVisa"),
                     TekVisaList->currentText());
@@ -228,7 +233,7 @@ void TFormMain::FindBtnClick() {
         TekVisaList->clear();
         TekVisaList->setEditText(QString());
         if (liste.isNull() || !liste.isValid()) {
-            TekVisaList->setEditText(NonTrouve);
+            TekVisaList->setEditText(NonTrouve());
             poste_.fichierDebug.Ecrit(QStringLiteral("dev vide findbtn"));
             return;
         }
@@ -246,17 +251,17 @@ void TFormMain::FindBtnClick() {
             if (choisi < 0) choisi = 0;
             if (TekVisaList->count() > 0) TekVisaList->setCurrentIndex(choisi);
         } else {
-            TekVisaList->setEditText(NonTrouve);
+            TekVisaList->setEditText(NonTrouve());
             poste_.fichierDebug.Ecrit(QStringLiteral("dev not array findbtn"));
         }
     } catch (const std::exception&) {
-        TekVisaList->setEditText(NonTrouve);
+        TekVisaList->setEditText(NonTrouve());
         try {
             poste_.fichierDebug.Ecrit(QStringLiteral("except findbtn"));
         } catch (const std::exception&) {
         }
     }
-    ConnectBtn->setVisible(TekVisaList->currentText() != NonTrouve);
+    ConnectBtn->setVisible(TekVisaList->currentText() != NonTrouve());
 }
 
 void TFormMain::ConnectBtnClick() {
@@ -274,8 +279,8 @@ void TFormMain::ConnectBtnClick() {
         const bool present = famille != nullptr;
         poste_.FixeIdentite(identite, present, raison);
         if (present) {
-            setWindowTitle(QStringLiteral("Acquisition avec ") + famille->Fabricant() +
-                           QChar(' ') + poste_.NomScope());
+            setWindowTitle(Ondaxis::tr("Acquisition avec %1")
+                               .arg(famille->Fabricant() + QChar(' ') + poste_.NomScope()));
         } else {
             QStringList lignes{QStringLiteral("descriptor=") + TekVisaList->currentText(),
                                QStringLiteral("*IDN=") + identite};
@@ -286,7 +291,7 @@ void TFormMain::ConnectBtnClick() {
             poste_.fichierDebug.Ecrit(lignes);
         }
     } catch (const std::exception&) {
-        setWindowTitle(QStringLiteral("Oscillo non branché ou non reconnu"));
+        setWindowTitle(Ondaxis::tr("Oscillo non branché ou non reconnu"));
         poste_.FixeIdentite(poste_.IdentiteScope(), false);
     }
     MetAJourGenerateur();

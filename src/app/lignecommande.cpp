@@ -9,6 +9,8 @@
 #include "data/journal.h"
 #include "data/nombres.h"
 #include "data/texte.h"
+#include "data/traduction.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
 #include "transport/attente.h"
@@ -31,6 +33,11 @@
 
 namespace {
 
+// A message of the program on the standard error: "ondaxis : texte".
+QString Message(const QString& texte) {
+    return Ondaxis::tr("ondaxis : %1").arg(texte);
+}
+
 // Thrown for a usage error: exit code 2 rather than 1.
 struct EUsage : Erreur {
     using Erreur::Erreur;
@@ -42,7 +49,8 @@ void Ecrit(FILE* f, const QString& texte) {
     std::fflush(f);
 }
 
-const char* const Aide =
+const char* const Aide = QT_TRANSLATE_NOOP(
+    "Ondaxis",
     "Usage : ondaxis [action] [options]\n"
     "Sans action, la fenêtre d'Ondaxis s'ouvre.\n"
     "\n"
@@ -87,11 +95,13 @@ const char* const Aide =
     "  --delai S               délai de réponse de l'oscilloscope, en secondes (5 par défaut)\n"
     "  --journal FICHIER       journal des échanges (par défaut Ondaxis-commande.txt\n"
     "                          dans le dossier des réglages)\n"
+    "  --langue fr|en          langue des messages (par défaut celle du bureau : LANGUAGE,\n"
+    "                          LC_ALL, LC_MESSAGES, LANG ; ou Langue= dans les réglages)\n"
     "  --help, -h              cette aide\n"
     "\n"
     "Code de sortie : 0 si tout va bien, 1 en cas d'erreur, 2 pour une option incorrecte,\n"
     "128 + le numéro du signal pour --serie ou --bode arrêtés par SIGINT (130), SIGTERM (143)\n"
-    "ou SIGHUP (129), les points enregistrés écrits.\n";
+    "ou SIGHUP (129), les points enregistrés écrits.\n");
 
 // The samples of one period only, with their own times.
 void GardeUnePeriode(TgrapheOsc& graphe) {
@@ -116,7 +126,7 @@ void EcritResultat(const QString& cible, const QByteArray& octets, FILE* sortie)
     if (std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), sortie) !=
             static_cast<size_t>(octets.size()) ||
         std::fflush(sortie) != 0)
-        throw Erreur(QStringLiteral("Écriture sur la sortie standard impossible."));
+        throw Erreur(Ondaxis::tr("Écriture sur la sortie standard impossible."));
 }
 
 // A point series sorted by abscissa, written as the windows' "Sauver" does.
@@ -165,7 +175,7 @@ public:
     }
     // Where the points went, for the messages.
     QString Nom() const {
-        return flux_ ? QStringLiteral("la sortie standard") : cible_;
+        return flux_ ? Ondaxis::tr("la sortie standard") : cible_;
     }
 
 private:
@@ -219,22 +229,25 @@ int Serie(TSessionInstrument& session, TJournal& log, int nbPoints, int interval
         QStringList texte;
         for (indiceVoie i = 0; i <= g.DerniereVoie; ++i)
             texte << cycle.etiquettes[static_cast<size_t>(i)];
+        // The log keeps French; the message is in the interface's language.
         const QString ligne =
             QStringLiteral("Mesure sans point : ") + texte.join(QStringLiteral(", "));
         log.Ecrit(ligne);
-        Ecrit(erreurs, QStringLiteral("ondaxis : ") + ligne);
+        Ecrit(erreurs, Message(Ondaxis::tr("Mesure sans point : %1")
+                                   .arg(texte.join(QStringLiteral(", ")))));
         if (++echecs < CyclesSansPointMaxi) continue;
         ecrit.Fin();
-        throw Erreur(QStringLiteral("Aucun point complet en %1 mesures de suite : la série "
-                                    "s'arrête après %2 point(s)%3.")
+        throw Erreur(Ondaxis::tr("Aucun point complet en %1 mesures de suite : la série "
+                                 "s'arrête après %2 point(s)%3.")
                          .arg(CyclesSansPointMaxi)
                          .arg(g.NbrePoints)
-                         .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString()));
+                         .arg(g.NbrePoints > 0 ? Ondaxis::tr(", écrits") : QString()));
     }
     ecrit.Fin();
     const int signal = TArretSignaux::Recu();
     if (signal != 0)
-        Ecrit(erreurs, QStringLiteral("ondaxis : Série interrompue après %1 point(s), écrits dans %2")
+        Ecrit(erreurs,
+              Ondaxis::tr("ondaxis : Série interrompue après %1 point(s), écrits dans %2")
                            .arg(g.NbrePoints)
                            .arg(ecrit.Nom()));
     return signal;
@@ -269,22 +282,22 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
         BalayageBode(tvc, session, log, generateur, p, g, SignalRecu, [&] { ecrit.Point(); });
     ecrit.Fin();
     if (!r.erreur.isEmpty())
-        throw Erreur(QStringLiteral("Balayage interrompu après %1 point(s)%2 : %3")
+        throw Erreur(Ondaxis::tr("Balayage interrompu après %1 point(s)%2 : %3")
                          .arg(g.NbrePoints)
-                         .arg(g.NbrePoints > 0 ? QStringLiteral(", écrits") : QString())
+                         .arg(g.NbrePoints > 0 ? Ondaxis::tr(", écrits") : QString())
                          .arg(r.erreur));
     const int signal = TArretSignaux::Recu();
     // A run that recorded nothing failed, whatever the file holds.
     if (const QString sans = MessageSansPoint(r); !sans.isEmpty() && signal == 0)
         throw Erreur(sans);
     if (r.refuses > 0)
-        Ecrit(erreurs, QStringLiteral("ondaxis : %1 point(s) refusé(s).").arg(r.refuses));
+        Ecrit(erreurs, Ondaxis::tr("ondaxis : %1 point(s) refusé(s).").arg(r.refuses));
     // What the diagram tells, one result a line.
     for (const QString& ligne : bode::LignesResultats(ResultatsBode(g), QChar('.')))
         Ecrit(erreurs, ligne);
     if (signal != 0)
         Ecrit(erreurs,
-              QStringLiteral("ondaxis : Balayage interrompu après %1 point(s), écrits dans %2")
+              Ondaxis::tr("ondaxis : Balayage interrompu après %1 point(s), écrits dans %2")
                   .arg(g.NbrePoints)
                   .arg(ecrit.Nom()));
     return signal;
@@ -295,6 +308,12 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
 bool DemandeLigneCommande(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
+        // The language goes with the windows as well.
+        if (std::strcmp(a, "--langue") == 0) {
+            ++i;
+            continue;
+        }
+        if (std::strncmp(a, "--langue=", 9) == 0) continue;
         if (std::strncmp(a, "--", 2) == 0 && std::strcmp(a, "--simulateur") != 0) return true;
         if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "-?") == 0 || std::strcmp(a, "-help") == 0)
             return true;
@@ -316,6 +335,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     const QCommandLineOption simulateur(QStringLiteral("simulateur"));
     const QCommandLineOption delai(QStringLiteral("delai"), {}, QStringLiteral("S"));
     const QCommandLineOption journal(QStringLiteral("journal"), {}, QStringLiteral("FICHIER"));
+    const QCommandLineOption langue(QStringLiteral("langue"), {}, QStringLiteral("LANGUE"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption serie(QStringLiteral("serie"), {}, QStringLiteral("FICHIER"));
     const QCommandLineOption points(QStringLiteral("points"), {}, QStringLiteral("N"));
@@ -333,7 +353,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
     p.addOptions({liste,      identite,  lire,       unePeriode, mesure,  serie,     points,
                   intervalle, bode,      generateur, de,         a,       parDecade, amplitude, stabilisation, moyenne,
-                  voie,       ressource, simulateur, delai,      journal, format,    aide});
+                  voie,       ressource, simulateur, delai,      journal, format,    aide, langue});
 
     TDialoguesScript muet; // nothing may open a box here
     muet.imprime = true;
@@ -345,44 +365,47 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
     try {
         if (!p.parse(arguments)) {
             if (!p.unknownOptionNames().isEmpty())
-                throw EUsage(QStringLiteral("Option inconnue : --%1 (voir --help).")
+                throw EUsage(Ondaxis::tr("Option inconnue : --%1 (voir --help).")
                                  .arg(p.unknownOptionNames().first()));
-            throw EUsage(QStringLiteral("Option incorrecte (voir --help) : %1").arg(p.errorText()));
+            throw EUsage(Ondaxis::tr("Option incorrecte (voir --help) : %1").arg(p.errorText()));
         }
+        // The language itself was installed before (main.cpp).
+        if (TLangue l; p.isSet(langue) && !LitLangue(p.value(langue), l))
+            throw EUsage(Ondaxis::tr("Langue inconnue : %1 (fr ou en).").arg(p.value(langue)));
         if (p.isSet(aide)) {
-            std::fputs(Aide, sortie);
+            std::fputs(Ondaxis::tr(Aide).toUtf8().constData(), sortie);
             return 0;
         }
         if (!p.positionalArguments().isEmpty())
             throw EUsage(
-                QStringLiteral("Argument inattendu : %1").arg(p.positionalArguments().first()));
+                Ondaxis::tr("Argument inattendu : %1").arg(p.positionalArguments().first()));
         const int nbActions = int(p.isSet(liste)) + int(p.isSet(identite)) + int(p.isSet(lire)) +
                               int(p.isSet(mesure)) + int(p.isSet(serie)) + int(p.isSet(bode));
         if (nbActions != 1)
             throw EUsage(
-                QStringLiteral("Donnez une action et une seule : --liste, --identite, --lire, "
-                               "--mesure, --serie ou --bode (voir --help)."));
+                Ondaxis::tr("Donnez une action et une seule : --liste, --identite, --lire, "
+                            "--mesure, --serie ou --bode (voir --help)."));
         if (p.isSet(unePeriode) && !p.isSet(lire))
-            throw EUsage(QStringLiteral("--une-periode ne s'emploie qu'avec --lire."));
+            throw EUsage(Ondaxis::tr("--une-periode ne s'emploie qu'avec --lire."));
         if (p.isSet(format) && !p.isSet(lire) && !p.isSet(serie) && !p.isSet(bode))
             throw EUsage(
-                QStringLiteral("--format ne s'emploie qu'avec --lire, --serie ou --bode."));
+                Ondaxis::tr("--format ne s'emploie qu'avec --lire, --serie ou --bode."));
         for (const QCommandLineOption* o :
              {&generateur, &de, &a, &parDecade, &amplitude, &stabilisation, &moyenne})
             if (p.isSet(*o) && !p.isSet(bode))
                 throw EUsage(
-                    QStringLiteral("--%1 ne s'emploie qu'avec --bode.").arg(o->names().first()));
+                    Ondaxis::tr("--%1 ne s'emploie qu'avec --bode.").arg(o->names().first()));
         TParametresBalayage balayage;
         if (p.isSet(bode)) {
             if (!p.isSet(generateur))
-                throw EUsage(QStringLiteral("Indiquez le générateur avec --generateur."));
+                throw EUsage(Ondaxis::tr("Indiquez le générateur avec --generateur."));
             if (!p.isSet(de) || !p.isSet(a))
-                throw EUsage(QStringLiteral("Indiquez les fréquences avec --de et --a."));
+                throw EUsage(Ondaxis::tr("Indiquez les fréquences avec --de et --a."));
             const auto nombre = [&](const QCommandLineOption& o) {
                 try {
                     return LitNombre(p.value(o));
                 } catch (const EConvertError&) {
-                    throw EUsage(QStringLiteral("--%1 : « %2 » n'est pas un nombre.")
+                    throw EUsage(Ondaxis::tr("--%1 : « %2 » n'est pas un nombre.")
                                      .arg(o.names().first(), p.value(o)));
                 }
             };
@@ -398,8 +421,8 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 bool entier = false;
                 balayage.attenteMs = p.value(stabilisation).trimmed().toInt(&entier);
                 if (!entier || balayage.attenteMs < 0 || balayage.attenteMs > 600000)
-                    throw EUsage(QStringLiteral("Stabilisation incorrecte : %1 (en millisecondes, "
-                                                "de 0 à 600000).")
+                    throw EUsage(Ondaxis::tr("Stabilisation incorrecte : %1 (en millisecondes, "
+                                             "de 0 à 600000).")
                                      .arg(p.value(stabilisation)));
             }
             if (p.isSet(moyenne)) {
@@ -412,15 +435,15 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         }
         if ((p.isSet(points) || p.isSet(intervalle)) && !p.isSet(serie))
             throw EUsage(
-                QStringLiteral("--points et --intervalle ne s'emploient qu'avec --serie."));
+                Ondaxis::tr("--points et --intervalle ne s'emploient qu'avec --serie."));
         if (p.isSet(serie) && !p.isSet(points))
-            throw EUsage(QStringLiteral("Indiquez le nombre de points avec --points."));
+            throw EUsage(Ondaxis::tr("Indiquez le nombre de points avec --points."));
         int nbPoints = 0;
         if (p.isSet(points)) {
             bool entier = false;
             nbPoints = p.value(points).trimmed().toInt(&entier);
             if (!entier || nbPoints < 1 || nbPoints > PointsMaxiMultimetre)
-                throw EUsage(QStringLiteral("Nombre de points incorrect : %1 (de 1 à %2).")
+                throw EUsage(Ondaxis::tr("Nombre de points incorrect : %1 (de 1 à %2).")
                                  .arg(p.value(points))
                                  .arg(PointsMaxiMultimetre));
         }
@@ -432,21 +455,21 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             } catch (const EConvertError&) {
             }
             if (!(s >= 0 && s <= 86400))
-                throw EUsage(QStringLiteral("Intervalle incorrect : %1 (en secondes, de 0 à "
-                                            "86400).")
+                throw EUsage(Ondaxis::tr("Intervalle incorrect : %1 (en secondes, de 0 à "
+                                         "86400).")
                                  .arg(p.value(intervalle)));
             intervalleMs = static_cast<int>(std::lround(s * 1000));
         }
         if (p.isSet(voie) && !p.isSet(lire) && !p.isSet(mesure))
-            throw EUsage(QStringLiteral("--voie ne s'emploie qu'avec --mesure ou --lire."));
+            throw EUsage(Ondaxis::tr("--voie ne s'emploie qu'avec --mesure ou --lire."));
         const QString formatDemande = p.value(format).trimmed().toLower();
         if (p.isSet(format) && formatDemande != QLatin1String("kv3") &&
             formatDemande != QLatin1String("tab"))
             throw EUsage(
-                QStringLiteral("Format incorrect : %1 (kv3 ou tab).").arg(p.value(format)));
+                Ondaxis::tr("Format incorrect : %1 (kv3 ou tab).").arg(p.value(format)));
         if (p.isSet(mesure) && !TypeMesureNomme(p.value(mesure)))
             throw EUsage(
-                QStringLiteral("Type de mesure inconnu : %1 (voir --help).").arg(p.value(mesure)));
+                Ondaxis::tr("Type de mesure inconnu : %1 (voir --help).").arg(p.value(mesure)));
 
         InitialiseEmplacement();
         TConfigControle config = LitConfigControle(NomFichierIni, p.isSet(simulateur));
@@ -458,7 +481,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
                 s = -1;
             }
             if (!(s > 0 && s <= 3600))
-                throw EUsage(QStringLiteral("Délai incorrect : %1 (en secondes, de 0 à 3600).")
+                throw EUsage(Ondaxis::tr("Délai incorrect : %1 (en secondes, de 0 à 3600).")
                                  .arg(p.value(delai)));
             config.delaiMs = std::max(1, static_cast<int>(std::lround(s * 1000)));
         }
@@ -475,11 +498,11 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
 
         if (!p.isSet(ressource))
             throw EUsage(
-                QStringLiteral("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
+                Ondaxis::tr("Indiquez l'oscilloscope avec --ressource (voir --liste)."));
         bool ok = false;
         const int numVoie = p.value(voie).toInt(&ok);
         if (!ok || (numVoie != 1 && numVoie != 2))
-            throw EUsage(QStringLiteral("Voie incorrecte : %1 (1 ou 2).").arg(p.value(voie)));
+            throw EUsage(Ondaxis::tr("Voie incorrecte : %1 (1 ou 2).").arg(p.value(voie)));
 
         // The log of the program with windows is left alone: this run
         // appends to its own, which is kept bounded (the one given with
@@ -499,7 +522,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             const QString idn = IdentiteSansEntete(session.GetString(QStringLiteral("*IDN?")));
             if (idn.isEmpty())
                 throw Erreur(session.DerniereErreur().isEmpty()
-                                 ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
+                                 ? Ondaxis::tr("L'oscilloscope ne répond pas à *IDN?.")
                                  : session.DerniereErreur());
             Ecrit(sortie, idn);
             return 0;
@@ -518,7 +541,7 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
             if (std::isnan(v)) {
                 Ecrit(sortie, QStringLiteral("erreur"));
                 Ecrit(erreurs,
-                      QStringLiteral("ondaxis : l'oscilloscope ne donne pas cette mesure."));
+                      Ondaxis::tr("ondaxis : l'oscilloscope ne donne pas cette mesure."));
                 return 1;
             }
             Ecrit(sortie, FormatGeneral(v, 15, QChar('.')));
@@ -555,11 +578,11 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         LitCourbesOscillo(session, graphe, {}, seuleVoie);
         if (seuleVoie && !graphe.voie[static_cast<size_t>(seuleVoie)]->Active)
             throw Erreur(
-                QStringLiteral("CH%1 n'est pas affichée sur l'oscilloscope.").arg(seuleVoie));
+                Ondaxis::tr("CH%1 n'est pas affichée sur l'oscilloscope.").arg(seuleVoie));
         if (!graphe.voie[1]->Active && !graphe.voie[2]->Active)
-            throw Erreur(QStringLiteral("Aucune voie n'est affichée sur l'oscilloscope."));
+            throw Erreur(Ondaxis::tr("Aucune voie n'est affichée sur l'oscilloscope."));
         if (graphe.NbrePoints <= 0)
-            throw Erreur(QStringLiteral("L'oscilloscope n'a envoyé aucune courbe."));
+            throw Erreur(Ondaxis::tr("L'oscilloscope n'a envoyé aucune courbe."));
         if (p.isSet(unePeriode)) GardeUnePeriode(graphe);
         const QString cible = p.value(lire);
         const bool kurvanta = p.isSet(format)
@@ -571,13 +594,13 @@ int ExecuteLigneCommande(const QStringList& arguments, FILE* sortie, FILE* erreu
         EcritResultat(cible, octets, sortie);
         return 0;
     } catch (const EUsage& e) {
-        Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());
+        Ecrit(erreurs, Message(e.texte()));
         return 2;
     } catch (const Erreur& e) {
-        Ecrit(erreurs, QStringLiteral("ondaxis : ") + e.texte());
+        Ecrit(erreurs, Message(e.texte()));
         return 1;
     } catch (const std::exception& e) {
-        Ecrit(erreurs, QStringLiteral("ondaxis : ") + QString::fromLocal8Bit(e.what()));
+        Ecrit(erreurs, Message(QString::fromLocal8Bit(e.what())));
         return 1;
     }
 }

@@ -17,16 +17,28 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     if (DemandeLigneCommande(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
+        // An unknown --langue is the command line's usage error to tell.
+        // Qt's own texts stay as they were (the parser's errors in English).
+        InstalleLangue(LangueDuProgramme(QCoreApplication::arguments(), CheminIniDefaut()),
+                       false);
         return ExecuteLigneCommande(QCoreApplication::arguments());
     }
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ondaxis"));
-    // Qt's dialogs (the file dialog) in French on a French desktop.
-    InstalleTraductionQt();
+    // The interface's language, Qt's dialogs (the file dialog) with it.
+    QString inconnue;
+    InstalleLangue(LangueDuProgramme(QCoreApplication::arguments(), CheminIniDefaut(), &inconnue));
+    if (!inconnue.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "Ondaxis", "ondaxis : langue inconnue : %1 (fr ou en).")
+                                    .arg(inconnue)));
     QCoreApplication::setOrganizationName(QStringLiteral("Kurvanta"));
     QApplication::setWindowIcon(DessineGlyphe(TGlyphe::Application));
     // Lets the desktop match the windows to the desktop entry and its icon.

@@ -1,6 +1,7 @@
 #include "data/catalogue.h"
 
 #include "data/fichierini.h"
+#include "data/tr.h"
 
 #include <QFile>
 
@@ -90,7 +91,7 @@ TEtatCatalogue InstalleCatalogueDefaut(const QString& cheminIni) {
 }
 
 QString MessageCatalogueEndommage(const QString& cheminIni) {
-    return QStringLiteral("Impossible : ") + cheminIni + QStringLiteral(" endommagé");
+    return Ondaxis::tr("Impossible : %1 endommagé").arg(cheminIni);
 }
 
 QString VerifieCatalogue(const QString& cheminIni) {

@@ -1,6 +1,7 @@
 #include "data/dialogues.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -10,7 +11,7 @@
 #include <cstdio>
 
 QString TitreApplication() {
-    return QStringLiteral("Acquisition avec Ondaxis");
+    return Ondaxis::tr("Acquisition avec Ondaxis");
 }
 
 std::unique_ptr<QMessageBox> BoiteErreur(const QString& message) {
@@ -23,15 +24,15 @@ std::unique_ptr<QMessageBox> BoiteQuestion(const QString& message, bool annulabl
     // Button texts are set here so the boxes read in French whatever Qt
     // translations are installed.
     auto boite =
-        std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirmation"), message);
-    QPushButton* oui = boite->addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+        std::make_unique<QMessageBox>(QMessageBox::Question, Ondaxis::tr("Confirmation"), message);
+    QPushButton* oui = boite->addButton(Ondaxis::tr("&Oui"), QMessageBox::YesRole);
     oui->setObjectName(QStringLiteral("OuiBtn"));
-    QPushButton* non = boite->addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* non = boite->addButton(Ondaxis::tr("&Non"), QMessageBox::NoRole);
     non->setObjectName(QStringLiteral("NonBtn"));
     boite->setDefaultButton(oui);
     if (annulable) {
         QPushButton* annuler =
-            boite->addButton(QStringLiteral("&Annuler"), QMessageBox::RejectRole);
+            boite->addButton(Ondaxis::tr("&Annuler"), QMessageBox::RejectRole);
         annuler->setObjectName(QStringLiteral("AnnulerBtn"));
         // Escape and the close button of the box go back, losing nothing.
         boite->setEscapeButton(annuler);
@@ -100,7 +101,7 @@ public:
     }
 
     void Informe(const QString& message) override {
-        QMessageBox boite(QMessageBox::Information, QStringLiteral("Information"), message);
+        QMessageBox boite(QMessageBox::Information, Ondaxis::tr("Information"), message);
         boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         boite.exec();
     }
@@ -182,7 +183,7 @@ void GestionnaireErreur(const std::exception& e) {
 }
 
 void GestionnaireErreurInconnue() {
-    afficheErreur(QStringLiteral("Erreur inconnue"));
+    afficheErreur(Ondaxis::tr("Erreur inconnue"));
 }
 
 // ---------------------------------------------------------------------------

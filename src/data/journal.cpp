@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/texte.h"
+#include "data/tr.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +40,13 @@ int TJournal::ouvre(bool ajout) const {
     const int fd = ::open(QFile::encodeName(chemin_).constData(),
                           O_WRONLY | O_CREAT | O_CLOEXEC | (ajout ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0)
-        throw EFileError(QStringLiteral("Impossible d'ouvrir le journal %1 : %2")
+        throw EFileError(Ondaxis::tr("Impossible d'ouvrir le journal %1 : %2")
                              .arg(chemin_, qt_error_string(errno)));
     return fd;
 }
 
 void TJournal::echecEcriture(int erreur) const {
-    throw EFileError(QStringLiteral("Impossible d'écrire dans le journal %1 : %2")
+    throw EFileError(Ondaxis::tr("Impossible d'écrire dans le journal %1 : %2")
                          .arg(chemin_, qt_error_string(erreur)));
 }
 

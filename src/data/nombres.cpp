@@ -1,5 +1,7 @@
 #include "data/nombres.h"
 
+#include "data/tr.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -206,7 +208,7 @@ QString FloatToStr(double x) {
 double ConvertitNombre(QStringView texte, QChar separateur) {
     const auto echec = [&texte]() {
         return EConvertError(
-            QStringLiteral("'%1' n'est pas une valeur numérique correcte").arg(texte));
+            Ondaxis::tr("'%1' n'est pas une valeur numérique correcte").arg(texte));
     };
     const qsizetype n = texte.size();
     const char16_t* t = texte.utf16();
@@ -363,7 +365,7 @@ double Plancher(double x) {
 
 double Angle(double y, double x) {
     if (x == 0 && y == 0)
-        throw EInvalidOp(QStringLiteral("Opération en virgule flottante incorrecte"));
+        throw EInvalidOp(Ondaxis::tr("Opération en virgule flottante incorrecte"));
     double t;
     if (x == 0) {
         t = y >= 0 ? M_PI / 2 : -M_PI / 2;

@@ -1,6 +1,7 @@
 #include "data/texte.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +68,8 @@ struct Echec {
 
 [[noreturn]] void Signale(const QString& chemin, const Echec& e) {
     throw EFileError(
-        (e.creation ? QStringLiteral("Impossible de créer le fichier %1 : %2")
-                    : QStringLiteral("Impossible d'écrire le fichier %1 : %2"))
+        (e.creation ? Ondaxis::tr("Impossible de créer le fichier %1 : %2")
+                    : Ondaxis::tr("Impossible d'écrire le fichier %1 : %2"))
             .arg(chemin, RaisonEchecFichier(e.erreur, e.lieu.isEmpty() ? chemin : e.lieu)));
 }
 
@@ -187,30 +188,30 @@ QByteArray LignesWindows1252(const QStringList& lignes) {
 QString RaisonEchecFichier(int erreur, const QString& chemin) {
     switch (erreur) {
     case ENOSPC:
-        return QStringLiteral("disque plein");
+        return Ondaxis::tr("disque plein");
     case EDQUOT:
-        return QStringLiteral("quota de disque dépassé");
+        return Ondaxis::tr("quota de disque dépassé");
     case EROFS:
-        return QStringLiteral("système de fichiers en lecture seule");
+        return Ondaxis::tr("système de fichiers en lecture seule");
     case EISDIR:
-        return QStringLiteral("c'est un dossier");
+        return Ondaxis::tr("c'est un dossier");
     case EFBIG:
-        return QStringLiteral("fichier trop grand (limite de taille des fichiers)");
+        return Ondaxis::tr("fichier trop grand (limite de taille des fichiers)");
     case EACCES:
     case EPERM:
-        return QStringLiteral("accès refusé");
+        return Ondaxis::tr("accès refusé");
     case ENAMETOOLONG:
-        return QStringLiteral("nom de fichier trop long");
+        return Ondaxis::tr("nom de fichier trop long");
     case ELOOP:
-        return QStringLiteral("trop de liens symboliques dans le chemin");
+        return Ondaxis::tr("trop de liens symboliques dans le chemin");
     case EIO:
-        return QStringLiteral("erreur d'entrée-sortie sur le disque");
+        return Ondaxis::tr("erreur d'entrée-sortie sur le disque");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("trop de fichiers ouverts");
+        return Ondaxis::tr("trop de fichiers ouverts");
     case ETXTBSY:
     case EBUSY:
-        return QStringLiteral("fichier occupé");
+        return Ondaxis::tr("fichier occupé");
     case ENOENT:
     case ENOTDIR: {
         // The folder at fault: the deepest one that exists is either not a
@@ -218,13 +219,13 @@ QString RaisonEchecFichier(int erreur, const QString& chemin) {
         const QString dossier = QFileInfo(chemin).absolutePath();
         const QString existant = PremierExistant(dossier);
         if (!existant.isEmpty() && !QFileInfo(existant).isDir())
-            return QStringLiteral("%1 n'est pas un dossier").arg(existant);
-        if (existant != dossier) return QStringLiteral("le dossier %1 n'existe pas").arg(dossier);
-        return erreur == ENOENT ? QStringLiteral("fichier ou dossier introuvable")
-                                : QStringLiteral("un élément du chemin n'est pas un dossier");
+            return Ondaxis::tr("%1 n'est pas un dossier").arg(existant);
+        if (existant != dossier) return Ondaxis::tr("le dossier %1 n'existe pas").arg(dossier);
+        return erreur == ENOENT ? Ondaxis::tr("fichier ou dossier introuvable")
+                                : Ondaxis::tr("un élément du chemin n'est pas un dossier");
     }
     default:
-        return QStringLiteral("erreur du système n° %1 (%2)")
+        return Ondaxis::tr("erreur du système n° %1 (%2)")
             .arg(erreur)
             .arg(qt_error_string(erreur));
     }

@@ -1,6 +1,7 @@
 #include "data/voies.h"
 
 #include "data/nombres.h"
+#include "data/tr.h"
 
 #include <cmath>
 #include <limits>
@@ -101,7 +102,7 @@ QString Tvoie::StrValeur(double nombre) const {
 QString Tvoie::AffVoltmetre() const {
     if (AxedB) {
         if (valeurCourante <= 0)
-            throw EMathError(QStringLiteral("Opération en virgule flottante incorrecte"));
+            throw EMathError(Ondaxis::tr("Opération en virgule flottante incorrecte"));
         // Decibels are a logarithm: never with a prefix ("-0.2717 dB").
         return Nom + QChar('=') +
                FormatPrefixeChiffres(Unite, 20 * std::log10(valeurCourante), 4, false) +

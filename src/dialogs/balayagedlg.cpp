@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,7 +40,7 @@ QLineEdit* Edit(QWidget* parent, const char* nom) {
 
 TBalayageDlg::TBalayageDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("BalayageDlg"));
-    setWindowTitle(QStringLiteral("Balayage automatique"));
+    setWindowTitle(Ondaxis::tr("Balayage automatique"));
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     RessourceCB = new QComboBox(this);
@@ -58,18 +59,18 @@ TBalayageDlg::TBalayageDlg(QWidget* parent) : QDialog(parent) {
     AttenteSpin->setRange(0, 60000);
     AttenteSpin->setSingleStep(100);
     AttenteSpin->setSuffix(QStringLiteral(" ms"));
-    f->addRow(QStringLiteral("Générateur"), RessourceCB);
-    f->addRow(QStringLiteral("Fréquence de départ (Hz)"), DeEdit);
-    f->addRow(QStringLiteral("Fréquence d'arrivée (Hz)"), AEdit);
-    f->addRow(QStringLiteral("Points par décade"), ParDecadeSpin);
-    f->addRow(QStringLiteral("Amplitude crête (V)"), AmplitudeEdit);
-    f->addRow(QStringLiteral("Stabilisation"), AttenteSpin);
+    f->addRow(Ondaxis::tr("Générateur"), RessourceCB);
+    f->addRow(Ondaxis::tr("Fréquence de départ (Hz)"), DeEdit);
+    f->addRow(Ondaxis::tr("Fréquence d'arrivée (Hz)"), AEdit);
+    f->addRow(Ondaxis::tr("Points par décade"), ParDecadeSpin);
+    f->addRow(Ondaxis::tr("Amplitude crête (V)"), AmplitudeEdit);
+    f->addRow(Ondaxis::tr("Stabilisation"), AttenteSpin);
     // Several acquisitions averaged a point take the noise down.
     MoyenneSpin = new QSpinBox(this);
     MoyenneSpin->setObjectName(QStringLiteral("MoyenneSpin"));
     MoyenneSpin->setRange(1, MoyenneMaxi);
-    MoyenneSpin->setSuffix(QStringLiteral(" acquisition(s)"));
-    f->addRow(QStringLiteral("Moyenne"), MoyenneSpin);
+    MoyenneSpin->setSuffix(Ondaxis::tr(" acquisition(s)"));
+    f->addRow(Ondaxis::tr("Moyenne"), MoyenneSpin);
     l->addLayout(f);
     ErreurLabel = new QLabel(this);
     ErreurLabel->setObjectName(QStringLiteral("ErreurLabel"));
@@ -78,10 +79,10 @@ TBalayageDlg::TBalayageDlg(QWidget* parent) : QDialog(parent) {
     l->addWidget(ErreurLabel);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
-    OKBtn = new QPushButton(QStringLiteral("Lancer"), this);
+    OKBtn = new QPushButton(Ondaxis::tr("Lancer"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Annuler"), this);
+    CancelBtn = new QPushButton(Ondaxis::tr("Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     boutons->addWidget(OKBtn);
     boutons->addWidget(CancelBtn);
@@ -132,9 +133,9 @@ void TBalayageDlg::Fixe(const QString& ressource, double de, double a, int parDe
 }
 
 QString TBalayageDlg::Verifie() const {
-    if (Ressource().isEmpty()) return QStringLiteral("Choisissez le générateur.");
+    if (Ressource().isEmpty()) return Ondaxis::tr("Choisissez le générateur.");
     if (std::isnan(De()) || std::isnan(A()) || std::isnan(Amplitude()))
-        return QStringLiteral("Les fréquences et l'amplitude sont des nombres.");
+        return Ondaxis::tr("Les fréquences et l'amplitude sont des nombres.");
     return Verification ? Verification(*this) : QString();
 }
 

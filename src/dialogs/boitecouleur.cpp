@@ -1,5 +1,6 @@
 #include "dialogs/boitecouleur.h"
 
+#include "data/tr.h"
 #include "data/voies.h"
 
 #include <QApplication>
@@ -7,11 +8,24 @@
 #include <QPalette>
 #include <QPixmap>
 
+// Names translated where they are shown.
 const TBoiteCouleur::TEntree TBoiteCouleur::Standard[16] = {
-    {"Noir", 0x000000},   {"Bordeaux", 0x000080}, {"Vert", 0x008000},       {"Olive", 0x008080},
-    {"Marine", 0x800000}, {"Violet", 0x800080},   {"Sarcelle", 0x808000},   {"Gris", 0x808080},
-    {"Argent", 0xC0C0C0}, {"Rouge", 0x0000FF},    {"Vert clair", 0x00FF00}, {"Jaune", 0x00FFFF},
-    {"Bleu", 0xFF0000},   {"Fuchsia", 0xFF00FF},  {"Cyan", 0xFFFF00},       {"Blanc", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Noir"), 0x000000},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Bordeaux"), 0x000080},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Vert"), 0x008000},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Marine"), 0x800000},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Violet"), 0x800080},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Sarcelle"), 0x808000},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Gris"), 0x808080},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Argent"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Rouge"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Vert clair"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Jaune"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Bleu"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Fuchsia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Cyan"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Blanc"), 0xFFFFFF},
 };
 
 namespace {
@@ -27,32 +41,32 @@ struct TSysteme {
 };
 
 const TSysteme Systeme[] = {
-    {"Fond de fenêtre", QPalette::Window},
-    {"Texte de fenêtre", QPalette::WindowText},
-    {"Fond de saisie", QPalette::Base},
-    {"Texte de saisie", QPalette::Text},
-    {"Bouton", QPalette::Button},
-    {"Texte de bouton", QPalette::ButtonText},
-    {"Sélection", QPalette::Highlight},
-    {"Texte sélectionné", QPalette::HighlightedText},
-    {"Bulle d'aide", QPalette::ToolTipBase},
-    {"Texte de bulle d'aide", QPalette::ToolTipText},
-    {"Lien", QPalette::Link},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Fond de fenêtre"), QPalette::Window},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Texte de fenêtre"), QPalette::WindowText},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Fond de saisie"), QPalette::Base},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Texte de saisie"), QPalette::Text},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Bouton"), QPalette::Button},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Texte de bouton"), QPalette::ButtonText},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Sélection"), QPalette::Highlight},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Texte sélectionné"), QPalette::HighlightedText},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Bulle d'aide"), QPalette::ToolTipBase},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Texte de bulle d'aide"), QPalette::ToolTipText},
+    {QT_TRANSLATE_NOOP("Ondaxis", "Lien"), QPalette::Link},
 };
 
 } // namespace
 
 QString TBoiteCouleur::NomPersonnalisee() {
-    return QStringLiteral("Personnalisée");
+    return Ondaxis::tr("Personnalisée");
 }
 
 TBoiteCouleur::TBoiteCouleur(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(24, 14));
     for (const TEntree& e : Standard)
-        Ajoute(QString::fromUtf8(e.nom), e.couleur);
+        Ajoute(Ondaxis::tr(e.nom), e.couleur);
     const QPalette palette = QApplication::palette();
     for (const TSysteme& s : Systeme)
-        Ajoute(QString::fromUtf8(s.nom), VersCouleur(palette.color(QPalette::Active, s.role)));
+        Ajoute(Ondaxis::tr(s.nom), VersCouleur(palette.color(QPalette::Active, s.role)));
     setCurrentIndex(0);
 }
 

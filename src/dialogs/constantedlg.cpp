@@ -1,4 +1,5 @@
 #include "dialogs/constantedlg.h"
+#include "data/tr.h"
 
 #include <QButtonGroup>
 #include <QCursor>
@@ -37,40 +38,43 @@ QFont TConstanteDlg::PoliceKurvanta(const QFont& base) {
 TConstanteDlg::TConstanteDlg(QWidget* parent) : QDialog(parent) {
     ConstanteDlg = this;
     setObjectName(QStringLiteral("ConstanteDlg"));
-    setWindowTitle(QStringLiteral("Renseignements sur la page courante"));
+    setWindowTitle(Ondaxis::tr("Renseignements sur la page courante"));
 
-    GroupBoxParametre = new QGroupBox(QStringLiteral("Paramètre"), this);
+    GroupBoxParametre = new QGroupBox(Ondaxis::tr("Paramètre"), this);
     GroupBoxParametre->setObjectName(QStringLiteral("GroupBoxParametre"));
     NomConstEdit = Edit("NomConstEdit", GroupBoxParametre);
     UniteConstEdit = Edit("UniteConstEdit", GroupBoxParametre);
     ValeurConstEdit = Edit("ValeurConstEdit", GroupBoxParametre);
     auto* grille = new QGridLayout(GroupBoxParametre);
     int colonne = 0;
-    for (auto [texte, edit] : {std::pair{"Nom", NomConstEdit}, std::pair{"Unité", UniteConstEdit},
-                               std::pair{"Valeur", ValeurConstEdit}}) {
+    for (auto [texte, edit] :
+         {std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Nom"), NomConstEdit},
+          std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Unité"), UniteConstEdit},
+          std::pair{QT_TRANSLATE_NOOP("Ondaxis", "Valeur"), ValeurConstEdit}}) {
         // Names and units typed in the analysis program's font (Greek
         // letters...) look here as they will there.
         edit->setFont(PoliceKurvanta(edit->font()));
-        auto* label = new QLabel(QString::fromUtf8(texte), GroupBoxParametre);
+        auto* label = new QLabel(Ondaxis::tr(texte), GroupBoxParametre);
         label->setBuddy(edit);
         grille->addWidget(label, 0, colonne);
         grille->addWidget(edit, 1, colonne);
         ++colonne;
     }
 
-    GroupBoxCommentaire = new QGroupBox(QStringLiteral("Commentaire"), this);
+    GroupBoxCommentaire = new QGroupBox(Ondaxis::tr("Commentaire"), this);
     GroupBoxCommentaire->setObjectName(QStringLiteral("GroupBoxCommentaire"));
     EditComm = Edit("EditComm", GroupBoxCommentaire);
     (new QVBoxLayout(GroupBoxCommentaire))->addWidget(EditComm);
 
-    NewPageCB = new QGroupBox(QStringLiteral("Données vers Kurvanta"), this);
+    NewPageCB = new QGroupBox(Ondaxis::tr("Données vers Kurvanta"), this);
     NewPageCB->setObjectName(QStringLiteral("NewPageCB"));
     choix_ = new QButtonGroup(NewPageCB);
     auto* colonnes = new QHBoxLayout(NewPageCB);
-    const char* items[] = {"Nouveau fichier", "Nouvelle page"};
+    const char* items[] = {QT_TRANSLATE_NOOP("Ondaxis", "Nouveau fichier"),
+                           QT_TRANSLATE_NOOP("Ondaxis", "Nouvelle page")};
     const char* noms[] = {"NouveauFichierBtn", "NouvellePageBtn"};
     for (int i = 0; i < 2; ++i) {
-        auto* bouton = new QRadioButton(QString::fromUtf8(items[i]), NewPageCB);
+        auto* bouton = new QRadioButton(Ondaxis::tr(items[i]), NewPageCB);
         bouton->setObjectName(QString::fromLatin1(noms[i]));
         choix_->addButton(bouton, i);
         colonnes->addWidget(bouton);
@@ -80,7 +84,7 @@ TConstanteDlg::TConstanteDlg(QWidget* parent) : QDialog(parent) {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Annuler"), this);
+    CancelBtn = new QPushButton(Ondaxis::tr("Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

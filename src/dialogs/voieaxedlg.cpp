@@ -1,5 +1,6 @@
 #include "dialogs/voieaxedlg.h"
 
+#include "data/tr.h"
 #include "data/voies.h"
 #include "dialogs/boitecouleur.h"
 #include "dialogs/boutonsfleches.h"
@@ -30,7 +31,7 @@ QGroupBox* TVoieAxeDlg::Groupe(const QString& titre, const char* nom, QWidget* p
 }
 
 TBoiteCouleur* TVoieAxeDlg::CreeCouleur(const char* nomBoite) {
-    GroupBoxCouleur = Groupe(QStringLiteral("Couleur"), "GroupBoxCouleur", this);
+    GroupBoxCouleur = Groupe(Ondaxis::tr("Couleur"), "GroupBoxCouleur", this);
     couleur_ = new TBoiteCouleur(GroupBoxCouleur);
     couleur_->setObjectName(QString::fromLatin1(nomBoite));
     (new QVBoxLayout(GroupBoxCouleur))->addWidget(couleur_);
@@ -49,10 +50,10 @@ QGroupBox* TVoieAxeDlg::CreeBorne(bool maxi, const QString& titre, const char* n
 }
 
 void TVoieAxeDlg::CreeBoutons(std::initializer_list<QWidget*> gauche, QWidget* milieu) {
-    ActiveBtn = new QPushButton(QStringLiteral("&OK"), this);
+    ActiveBtn = new QPushButton(Ondaxis::tr("&OK"), this);
     ActiveBtn->setObjectName(QStringLiteral("ActiveBtn"));
     ActiveBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Annuler"), this);
+    CancelBtn = new QPushButton(Ondaxis::tr("&Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(ActiveBtn, &QPushButton::clicked, this, &TVoieAxeDlg::ActiveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -90,7 +91,9 @@ void TVoieAxeDlg::FormActivate() {
 }
 
 void TVoieAxeDlg::Refus(const char* texte) {
-    StatusBar1->showMessage(QString::fromUtf8(texte));
+    // The refusals the frequency dialog shows too ("Mini trop proche du
+    // maxi") are translated; bounds written with symbols stay as they are.
+    StatusBar1->showMessage(Ondaxis::tr(texte));
 }
 
 void TVoieAxeDlg::ActiveBtnClick() {

@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "data/voies.h"
 #include "dialogs/boutonsfleches.h"
 #include "display/graphe.h"
@@ -27,13 +28,13 @@ constexpr double Facteur = 3;           // 9.54 dB, 10 dB once rounded
 } // namespace
 
 TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent)
-    : TVoieAxeDlg(graphe, 1, "VoieGainDlg", QStringLiteral("Configuration du gain"), parent) {
+    : TVoieAxeDlg(graphe, 1, "VoieGainDlg", Ondaxis::tr("Configuration du gain"), parent) {
     VoieGainDlg = this;
 
     CouleurGain = CreeCouleur("CouleurGain");
 
-    GroupBoxAxe = Groupe(QStringLiteral("Axe du gain"), "GroupBoxAxe", this);
-    decibelCB = new QCheckBox(QStringLiteral("en décibel"), GroupBoxAxe);
+    GroupBoxAxe = Groupe(Ondaxis::tr("Axe du gain"), "GroupBoxAxe", this);
+    decibelCB = new QCheckBox(Ondaxis::tr("en décibel"), GroupBoxAxe);
     decibelCB->setObjectName(QStringLiteral("decibelCB"));
     (new QVBoxLayout(GroupBoxAxe))->addWidget(decibelCB);
 
@@ -46,9 +47,9 @@ TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent)
     GammePC->addWidget(DecibelTS);
     GammePC->addWidget(NormalTS);
 
-    GroupBoxMaxidB = CreeBorne(true, QStringLiteral("Gain maxi"), "GroupBoxMaxidB", EditMaxidb,
+    GroupBoxMaxidB = CreeBorne(true, Ondaxis::tr("Gain maxi"), "GroupBoxMaxidB", EditMaxidb,
                                "EditMaxidb", MaxiSpin, "MaxiSpin", DecibelTS);
-    GroupBoxMinidB = CreeBorne(false, QStringLiteral("Gain mini"), "GroupBoxMinidB", EditMinidB,
+    GroupBoxMinidB = CreeBorne(false, Ondaxis::tr("Gain mini"), "GroupBoxMinidB", EditMinidB,
                                "EditMinidB", MiniSpin, "MiniSpin", DecibelTS);
     auto* pageDecibel = new QVBoxLayout(DecibelTS);
     pageDecibel->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +58,7 @@ TVoieGainDlg::TVoieGainDlg(Tgraphe& graphe, QWidget* parent)
     pageDecibel->addStretch();
 
     // The ratio maximum is typed in.
-    GroupBoxMaxi = Groupe(QStringLiteral("Gain maxi"), "GroupBoxMaxi", NormalTS);
+    GroupBoxMaxi = Groupe(Ondaxis::tr("Gain maxi"), "GroupBoxMaxi", NormalTS);
     EditMaxi = new QLineEdit(GroupBoxMaxi);
     EditMaxi->setObjectName(QStringLiteral("EditMaxi"));
     (new QVBoxLayout(GroupBoxMaxi))->addWidget(EditMaxi);
@@ -78,7 +79,7 @@ TVoieGainDlg::~TVoieGainDlg() {
 QString TVoieGainDlg::ArrondiDecibel(double& x) {
     int n = 0;
     if (!(x > 0) || !ArrondiEntier(20 * std::log10(x), n))
-        throw EMathError(QStringLiteral("Opération en virgule flottante incorrecte"));
+        throw EMathError(Ondaxis::tr("Opération en virgule flottante incorrecte"));
     x = std::pow(10.0, n / 20.0);
     return QString::number(n) + QStringLiteral("dB");
 }

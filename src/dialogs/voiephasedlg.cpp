@@ -1,6 +1,7 @@
 #include "dialogs/voiephasedlg.h"
 
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "data/voies.h"
 #include "display/graphe.h"
 
@@ -26,13 +27,13 @@ constexpr double QuartDeTourUnite[2] = {1.57, 90};
 } // namespace
 
 TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent)
-    : TVoieAxeDlg(graphe, 2, "VoiePhaseDlg", QStringLiteral("Configuration de la phase"), parent) {
+    : TVoieAxeDlg(graphe, 2, "VoiePhaseDlg", Ondaxis::tr("Configuration de la phase"), parent) {
     VoiePhaseDlg = this;
 
-    DegreRG = Groupe(QStringLiteral("Phase"), "DegreRG", this);
-    RadianBtn = new QRadioButton(QStringLiteral("en radian"), DegreRG);
+    DegreRG = Groupe(Ondaxis::tr("Phase"), "DegreRG", this);
+    RadianBtn = new QRadioButton(Ondaxis::tr("en radian"), DegreRG);
     RadianBtn->setObjectName(QStringLiteral("RadianBtn"));
-    DegreBtn = new QRadioButton(QStringLiteral("en degré"), DegreRG);
+    DegreBtn = new QRadioButton(Ondaxis::tr("en degré"), DegreRG);
     DegreBtn->setObjectName(QStringLiteral("DegreBtn"));
     unite_ = new QButtonGroup(DegreRG);
     unite_->addButton(RadianBtn, 0);
@@ -43,16 +44,16 @@ TVoiePhaseDlg::TVoiePhaseDlg(Tgraphe& graphe, QWidget* parent)
 
     CouleurPhase = CreeCouleur("CouleurPhase");
 
-    GroupBoxEchelle = Groupe(QStringLiteral("Echelle"), "GroupBoxEchelle", this);
-    GroupBoxMaxi = CreeBorne(true, QStringLiteral("Maxi"), "GroupBoxMaxi", EditPhaseMax,
+    GroupBoxEchelle = Groupe(Ondaxis::tr("Echelle"), "GroupBoxEchelle", this);
+    GroupBoxMaxi = CreeBorne(true, Ondaxis::tr("Maxi"), "GroupBoxMaxi", EditPhaseMax,
                              "EditPhaseMax", MaxiSpinPhase, "MaxiSpinPhase", GroupBoxEchelle);
-    GroupBoxMini = CreeBorne(false, QStringLiteral("Mini"), "GroupBoxMini", EditPhaseMin,
+    GroupBoxMini = CreeBorne(false, Ondaxis::tr("Mini"), "GroupBoxMini", EditPhaseMin,
                              "EditPhaseMin", MiniSpinPhase, "MiniSpinPhase", GroupBoxEchelle);
     auto* echelle = new QVBoxLayout(GroupBoxEchelle);
     echelle->addWidget(GroupBoxMaxi);
     echelle->addWidget(GroupBoxMini);
 
-    AvecPhaseCB = new QCheckBox(QStringLiteral("Lecture de la phase"), this);
+    AvecPhaseCB = new QCheckBox(Ondaxis::tr("Lecture de la phase"), this);
     AvecPhaseCB->setObjectName(QStringLiteral("AvecPhaseCB"));
 
     CreeBoutons({DegreRG, GroupBoxCouleur, AvecPhaseCB}, GroupBoxEchelle);

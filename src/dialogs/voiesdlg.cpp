@@ -4,6 +4,7 @@
 #include "data/erreurs.h"
 #include "data/fichierini.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "dialogs/grouperadio.h"
 
 #include <QGroupBox>
@@ -34,7 +35,7 @@ QLineEdit* Edit(const char* nom, QWidget* parent) {
 
 TVoiesDlg::TVoiesDlg(const QString& nomFichierIni, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VoiesDlg"));
-    setWindowTitle(QStringLiteral("Configuration d'une voie"));
+    setWindowTitle(Ondaxis::tr("Configuration d'une voie"));
 
     ListeVoieTDS = LitCatalogue(TFichierIni(nomFichierIni));
     if (ListeVoieTDS.empty()) throw Erreur(MessageCatalogueEndommage(nomFichierIni));
@@ -44,10 +45,10 @@ TVoiesDlg::TVoiesDlg(const QString& nomFichierIni, QWidget* parent) : QDialog(pa
     for (const TvoieTDS& d : ListeVoieTDS)
         ListeCommande->addItem(d.Signif);
 
-    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Voie"),
+    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), Ondaxis::tr("Voie"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, this);
 
-    GroupBoxMaxi = Groupe(QStringLiteral("Maxi du graphe"), "GroupBoxMaxi", this);
+    GroupBoxMaxi = Groupe(Ondaxis::tr("Maxi du graphe"), "GroupBoxMaxi", this);
     EditMaxi = Edit("EditMaxi", GroupBoxMaxi);
     UniteLabel = new QLabel(GroupBoxMaxi);
     UniteLabel->setObjectName(QStringLiteral("UniteLabel"));
@@ -56,20 +57,20 @@ TVoiesDlg::TVoiesDlg(const QString& nomFichierIni, QWidget* parent) : QDialog(pa
     maxi->addWidget(EditMaxi);
     maxi->addWidget(UniteLabel);
 
-    GroupBoxNom = Groupe(QStringLiteral("Nom"), "GroupBoxNom", this);
+    GroupBoxNom = Groupe(Ondaxis::tr("Nom"), "GroupBoxNom", this);
     EditNom = Edit("EditNom", GroupBoxNom);
     (new QVBoxLayout(GroupBoxNom))->addWidget(EditNom);
 
-    GroupBoxSignif = Groupe(QStringLiteral("Signification"), "GroupBoxSignif", this);
+    GroupBoxSignif = Groupe(Ondaxis::tr("Signification"), "GroupBoxSignif", this);
     EditComm = Edit("EditComm", GroupBoxSignif);
     (new QVBoxLayout(GroupBoxSignif))->addWidget(EditComm);
 
-    ActiveBtn = new QPushButton(QStringLiteral("Activer"), this);
+    ActiveBtn = new QPushButton(Ondaxis::tr("Activer"), this);
     ActiveBtn->setObjectName(QStringLiteral("ActiveBtn"));
     ActiveBtn->setDefault(true);
-    DesactiveBtn = new QPushButton(QStringLiteral("&Désactiver"), this);
+    DesactiveBtn = new QPushButton(Ondaxis::tr("&Désactiver"), this);
     DesactiveBtn->setObjectName(QStringLiteral("DesactiveBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Annuler"), this);
+    CancelBtn = new QPushButton(Ondaxis::tr("Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
     // A click, even on the entry already chosen, and a move of the

@@ -3,6 +3,7 @@
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "dialogs/boutonsfleches.h"
 #include "dialogs/grouperadio.h"
 
@@ -43,17 +44,17 @@ QGroupBox* GroupeSpin(const QString& titre, const char* nomGroupe, const char* n
 TVoieXDlg::TVoieXDlg(QWidget* parent) : QDialog(parent) {
     VoieXDlg = this;
     setObjectName(QStringLiteral("VoieXDlg"));
-    setWindowTitle(QStringLiteral("Configuration de la fréquence"));
+    setWindowTitle(Ondaxis::tr("Configuration de la fréquence"));
 
-    GroupBoxAbscisse = new QGroupBox(QStringLiteral("Abscisse fréquence"), this);
+    GroupBoxAbscisse = new QGroupBox(Ondaxis::tr("Abscisse fréquence"), this);
     GroupBoxAbscisse->setObjectName(QStringLiteral("GroupBoxAbscisse"));
-    GroupBoxMaxi = GroupeSpin(QStringLiteral("Fréquence Maxi"), "GroupBoxMaxi", "EditMaxi",
+    GroupBoxMaxi = GroupeSpin(Ondaxis::tr("Fréquence Maxi"), "GroupBoxMaxi", "EditMaxi",
                               "MaxiSpin", EditMaxi, MaxiSpin, GroupBoxAbscisse);
-    GroupBoxMini = GroupeSpin(QStringLiteral("Fréquence Mini"), "GroupBoxMini", "EditMini",
+    GroupBoxMini = GroupeSpin(Ondaxis::tr("Fréquence Mini"), "GroupBoxMini", "EditMini",
                               "MiniSpin", EditMini, MiniSpin, GroupBoxAbscisse);
     MemoDecade = new QPlainTextEdit(GroupBoxAbscisse);
     MemoDecade->setObjectName(QStringLiteral("MemoDecade"));
-    MemoDecade->setPlainText(QStringLiteral("Il faut plus d'une décade \nentre mini et maxi"));
+    MemoDecade->setPlainText(Ondaxis::tr("Il faut plus d'une décade \nentre mini et maxi"));
     MemoDecade->setReadOnly(true);
     MemoDecade->setFrameShape(QFrame::NoFrame);
     MemoDecade->setFocusPolicy(Qt::NoFocus);
@@ -66,19 +67,19 @@ TVoieXDlg::TVoieXDlg(QWidget* parent) : QDialog(parent) {
     abscisse->addWidget(GroupBoxMini);
     abscisse->addWidget(MemoDecade);
 
-    GroupBoxOptions = new QGroupBox(QStringLiteral("Options"), this);
+    GroupBoxOptions = new QGroupBox(Ondaxis::tr("Options"), this);
     GroupBoxOptions->setObjectName(QStringLiteral("GroupBoxOptions"));
-    logCB = new QCheckBox(QStringLiteral("Axe logarithmique"), GroupBoxOptions);
+    logCB = new QCheckBox(Ondaxis::tr("Axe logarithmique"), GroupBoxOptions);
     logCB->setObjectName(QStringLiteral("logCB"));
     (new QVBoxLayout(GroupBoxOptions))->addWidget(logCB);
 
-    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Source"),
+    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), Ondaxis::tr("Source"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, this);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Annuler"), this);
+    CancelBtn = new QPushButton(Ondaxis::tr("Annuler"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(OKBtn, &QPushButton::clicked, this, &TVoieXDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -107,7 +108,7 @@ TVoieXDlg::~TVoieXDlg() {
 QString TVoieXDlg::ArrondiFrequence(double& x) {
     const double a = std::fabs(x);
     if (!(a > 0) || !std::isfinite(a))
-        throw EMathError(QStringLiteral("Fréquence impossible à arrondir : %1").arg(FloatToStr(x)));
+        throw EMathError(Ondaxis::tr("Fréquence impossible à arrondir : %1").arg(FloatToStr(x)));
     const double d = std::pow(10.0, Plancher(std::log10(a)));
     // The leading digit. The quotient of a value of the series by its
     // decade can fall a hair below the digit (0.3 / 0.1 is 2.9999999999999996):
@@ -155,7 +156,7 @@ void TVoieXDlg::MaxiSpinUpClick() {
     if (voieLue->maxi <= 1000000)
         voieLue->maxi *= 2;
     else
-        Informe(QStringLiteral("Maxi < 1 MHz"));
+        Informe(Ondaxis::tr("Maxi < 1 MHz"));
     EditMaxi->setText(ArrondiFrequence(voieLue->maxi));
 }
 
@@ -164,7 +165,7 @@ void TVoieXDlg::MaxiSpinDownClick() {
     if (voieLue->maxi >= 20 * voieLue->mini)
         voieLue->maxi /= 2;
     else
-        Informe(QStringLiteral("Maxi trop proche du mini"));
+        Informe(Ondaxis::tr("Maxi trop proche du mini"));
     EditMaxi->setText(ArrondiFrequence(voieLue->maxi));
 }
 
@@ -173,7 +174,7 @@ void TVoieXDlg::MiniSpinUpClick() {
     if (voieLue->mini <= voieLue->maxi / 20)
         voieLue->mini *= 2;
     else
-        Informe(QStringLiteral("Mini trop proche du maxi"));
+        Informe(Ondaxis::tr("Mini trop proche du maxi"));
     EditMini->setText(ArrondiFrequence(voieLue->mini));
 }
 
@@ -182,7 +183,7 @@ void TVoieXDlg::MiniSpinDownClick() {
     if (voieLue->mini >= 0.1)
         voieLue->mini /= 2;
     else
-        Informe(QStringLiteral("Mini = 0,1 Hz"));
+        Informe(Ondaxis::tr("Mini = 0,1 Hz"));
     EditMini->setText(ArrondiFrequence(voieLue->mini));
 }
 

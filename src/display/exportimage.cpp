@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/texte.h"
+#include "data/tr.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ QByteArray OctetsImage(const QString& fichier, const TDessinGraphe& dessin,
         QPainter p(&pdf);
         DessineExport(p, page, dessin, legende);
     } else {
-        throw EFileError(QStringLiteral("Format d'image inconnu : « %1 » (PNG, SVG ou PDF).")
+        throw EFileError(Ondaxis::tr("Format d'image inconnu : « %1 » (PNG, SVG ou PDF).")
                              .arg(QFileInfo(fichier).fileName()));
     }
     return tampon.data();

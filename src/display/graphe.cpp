@@ -2,6 +2,7 @@
 
 #include "data/fichierdonnees.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -400,7 +401,7 @@ void Tgraphe::AffichePointCourant(bool curseur) {
 void Tgraphe::EnregistrePointCourant() {
     if (NbrePoints < 0 || NbrePoints >= TailleVecteur)
         throw Erreur(
-            QStringLiteral("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
+            Ondaxis::tr("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
     const int derniere = std::clamp(DerniereVoie, 1, NbreVoies - 1);
     for (int k = 0; k <= derniere; ++k) {
         Tvoie& v = *voie[static_cast<size_t>(k)];

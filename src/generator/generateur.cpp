@@ -4,6 +4,7 @@
 #include "data/fichierini.h"
 #include "data/journal.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "transport/transport.h"
 #include "transport/tvc.h"
 
@@ -48,14 +49,14 @@ QString ErreurDe(const std::exception& e) {
 
 // A reply as it is quoted after "il a répondu".
 QString Cite(const QString& texte) {
-    return texte.isEmpty() ? QStringLiteral("par une ligne vide")
+    return texte.isEmpty() ? Ondaxis::tr("par une ligne vide")
                            : QStringLiteral("« %1 »").arg(texte);
 }
 
 // The reply that was expected, as quoted after the one received.
 QString AuLieuDe(const QString& attendu) {
-    return attendu.isEmpty() ? QStringLiteral("au lieu d'une ligne vide")
-                             : QStringLiteral("au lieu de « %1 »").arg(attendu);
+    return attendu.isEmpty() ? Ondaxis::tr("au lieu d'une ligne vide")
+                             : Ondaxis::tr("au lieu de « %1 »").arg(attendu);
 }
 
 // A value of the settings that may be written between double quotes, so
@@ -76,34 +77,34 @@ bool ContientFrequence(const QString& modele) {
 
 void VerifieFamille(const TFamilleGenerateur& f) {
     if (!ContientFrequence(f.frequence))
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la commande Frequence doit "
-                                    "contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la commande Frequence doit "
+                                 "contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
                          .arg(f.nom));
     if (!f.autreFrequence.trimmed().isEmpty() && !ContientFrequence(f.autreFrequence))
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la commande AutreFrequence "
-                                    "doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la commande AutreFrequence "
+                                 "doit contenir la fréquence ({f}, {uhz}, {hz} ou {chz}).")
                          .arg(f.nom));
     if (f.bitsArret != 1 && f.bitsArret != 2)
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé BitsArret vaut 1 "
-                                    "ou 2.")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé BitsArret vaut 1 "
+                                 "ou 2.")
                          .arg(f.nom));
     if (!(std::isfinite(f.echelleRelecture) && f.echelleRelecture > 0))
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé EchelleRelecture "
-                                    "doit donner un nombre positif, par exemple 100 pour des "
-                                    "centièmes de hertz.")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé EchelleRelecture "
+                                 "doit donner un nombre positif, par exemple 100 pour des "
+                                 "centièmes de hertz.")
                          .arg(f.nom));
     if (!f.motifIdentite.isEmpty() && !QRegularExpression(f.motifIdentite).isValid())
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé MotifIdentite "
-                                    "n'est pas une expression régulière valable : « %2 ».")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé MotifIdentite "
+                                 "n'est pas une expression régulière valable : « %2 ».")
                          .arg(f.nom, f.motifIdentite));
     if (f.vitesse < 0)
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé Vitesse doit donner "
-                                    "un nombre entier de bauds, par exemple 115200.")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé Vitesse doit donner "
+                                 "un nombre entier de bauds, par exemple 115200.")
                          .arg(f.nom));
     if (f.finLigne.compare(QLatin1String("LF"), Qt::CaseInsensitive) != 0 &&
         f.finLigne.compare(QLatin1String("CRLF"), Qt::CaseInsensitive) != 0)
-        throw Erreur(QStringLiteral("Famille de générateur « %1 » : la clé FinLigne vaut LF ou "
-                                    "CRLF, et non « %2 ».")
+        throw Erreur(Ondaxis::tr("Famille de générateur « %1 » : la clé FinLigne vaut LF ou "
+                                 "CRLF, et non « %2 ».")
                          .arg(f.nom, f.finLigne));
     // Every template is expanded once with values, so that an unknown
     // placeholder shows before anything is sent.
@@ -187,23 +188,23 @@ QString NomsDe(const std::vector<TFamilleGenerateur>& familles) {
 // The resource as named in a message: its descriptor, or "choisie" when
 // the caller has none to give.
 QString NomRessource(const QString& ressource) {
-    return ressource.isEmpty() ? QStringLiteral("choisie") : ressource;
+    return ressource.isEmpty() ? Ondaxis::tr("choisie") : ressource;
 }
 
 Erreur ErreurOscilloscope(const QString& ressource, const QString& identite,
                           const QString& familles) {
-    return Erreur(QStringLiteral("La ressource %1 est un oscilloscope (« %2 »), pas un "
-                                 "générateur : choisissez la ressource du générateur. Familles de "
-                                 "générateurs servies : %3.")
+    return Erreur(Ondaxis::tr("La ressource %1 est un oscilloscope (« %2 »), pas un "
+                              "générateur : choisissez la ressource du générateur. Familles de "
+                              "générateurs servies : %3.")
                       .arg(NomRessource(ressource), identite, familles));
 }
 
 Erreur ErreurInconnu(const QString& ressource, const QString& identite, const QString& requete,
                      const QString& familles) {
-    return Erreur(QStringLiteral("Générateur inconnu : la ressource %1 a répondu %2 à %3, qui "
-                                 "n'est l'identité d'aucune des familles de générateurs servies "
-                                 "(%4). Pour l'employer quand même, imposez sa famille dans les "
-                                 "réglages : [Generateur] Famille=<nom>.")
+    return Erreur(Ondaxis::tr("Générateur inconnu : la ressource %1 a répondu %2 à %3, qui "
+                              "n'est l'identité d'aucune des familles de générateurs servies "
+                              "(%4). Pour l'employer quand même, imposez sa famille dans les "
+                              "réglages : [Generateur] Famille=<nom>.")
                       .arg(NomRessource(ressource), Cite(identite), requete, familles));
 }
 
@@ -466,8 +467,8 @@ TFamilleGenerateur ChoisitFamilleGenerateur(const TReglagesGenerateur& reglages,
                 VerifieFamille(f);
                 return f;
             }
-        throw Erreur(QStringLiteral("Famille de générateur inconnue : « %1 » (familles "
-                                    "connues : %2).")
+        throw Erreur(Ondaxis::tr("Famille de générateur inconnue : « %1 » (familles "
+                                 "connues : %2).")
                          .arg(reglages.famille, NomsDe(familles)));
     }
     const QString requete = QStringLiteral("*IDN?");
@@ -535,27 +536,27 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
         } else if (nom == QLatin1String("vc")) {
             valeur = amplitudeCrete;
         } else {
-            throw Erreur(QStringLiteral("Commande de générateur incorrecte : « %1 » ({%2} "
-                                        "inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} "
-                                        "sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N "
-                                        "décimales).")
+            throw Erreur(Ondaxis::tr("Commande de générateur incorrecte : « %1 » ({%2} "
+                                     "inconnu ; {f}, {uhz}, {hz}, {chz}, {vpp}, {vc} et {mvpp} "
+                                     "sont reconnus, {f:N}, {vpp:N} et {vc:N} pour N "
+                                     "décimales).")
                              .arg(modele, brut));
         }
         if (!valeur)
-            throw Erreur(QStringLiteral("Commande de générateur incorrecte : « %1 » ({%2} n'a pas "
-                                        "encore de valeur quand elle est envoyée).")
+            throw Erreur(Ondaxis::tr("Commande de générateur incorrecte : « %1 » ({%2} n'a pas "
+                                     "encore de valeur quand elle est envoyée).")
                              .arg(modele, brut));
         if (echelle < 0) {
             // Hertz with six decimals, the integer part on eight digits at
             // least: the generator's µHz resolution, with a point.
             const double micro = std::round(*valeur * 1e6);
             if (!(micro >= 1))
-                throw Erreur(QStringLiteral("Valeur trop petite pour la commande de générateur "
-                                            "« %1 » : %2 donne {%3} = 0.")
+                throw Erreur(Ondaxis::tr("Valeur trop petite pour la commande de générateur "
+                                         "« %1 » : %2 donne {%3} = 0.")
                                  .arg(modele, Nombre(*valeur), brut));
             if (micro > 1e18)
-                throw Erreur(QStringLiteral("Valeur trop grande pour la commande de générateur "
-                                            "« %1 » : %2.")
+                throw Erreur(Ondaxis::tr("Valeur trop grande pour la commande de générateur "
+                                         "« %1 » : %2.")
                                  .arg(modele, Nombre(*valeur)));
             const qint64 n = static_cast<qint64>(micro);
             texte += QString::number(n / 1000000).rightJustified(8, QLatin1Char('0')) +
@@ -566,12 +567,12 @@ QString CommandeGenerateur(const QString& modele, std::optional<double> frequenc
             // a value that is not, nor more than a 64-bit count.
             const double compte = std::round(*valeur * echelle);
             if (!(compte >= 1)) // NaN too
-                throw Erreur(QStringLiteral("Valeur trop petite pour la commande de générateur "
-                                            "« %1 » : %2 donne {%3} = 0.")
+                throw Erreur(Ondaxis::tr("Valeur trop petite pour la commande de générateur "
+                                         "« %1 » : %2 donne {%3} = 0.")
                                  .arg(modele, Nombre(*valeur), brut));
             if (compte > 1e18)
-                throw Erreur(QStringLiteral("Valeur trop grande pour la commande de générateur "
-                                            "« %1 » : %2.")
+                throw Erreur(Ondaxis::tr("Valeur trop grande pour la commande de générateur "
+                                         "« %1 » : %2.")
                                  .arg(modele, Nombre(*valeur)));
             texte += QString::number(static_cast<qint64>(compte))
                          .rightJustified(largeur, QLatin1Char('0'));
@@ -609,7 +610,7 @@ void TLiaisonGenerateur::Ouvre(const QString& ressource) {
     } catch (const EFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Erreur(QStringLiteral("Connexion impossible au générateur %1 : %2")
+        throw Erreur(Ondaxis::tr("Connexion impossible au générateur %1 : %2")
                          .arg(ressource_, ErreurDe(e)));
     }
     ouvert_ = true;
@@ -617,7 +618,7 @@ void TLiaisonGenerateur::Ouvre(const QString& ressource) {
 
 void TLiaisonGenerateur::verifieOuvert() const {
     if (!ouvert_)
-        throw Erreur(QStringLiteral("Aucun générateur n'est connecté : choisissez sa ressource."));
+        throw Erreur(Ondaxis::tr("Aucun générateur n'est connecté : choisissez sa ressource."));
 }
 
 void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
@@ -630,8 +631,8 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
     } catch (const EFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Erreur(QStringLiteral("Le port série du générateur %1 ne prend pas la vitesse de "
-                                    "%2 bauds : %3")
+        throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas la vitesse de "
+                                 "%2 bauds : %3")
                          .arg(ressource_)
                          .arg(vitesse)
                          .arg(ErreurDe(e)));
@@ -645,8 +646,8 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
     } catch (const EFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Erreur(QStringLiteral("Le port série du générateur %1 ne prend pas %2 bits "
-                                    "d'arrêt : %3")
+        throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas %2 bits "
+                                 "d'arrêt : %3")
                          .arg(ressource_)
                          .arg(bits)
                          .arg(ErreurDe(e)));
@@ -664,7 +665,7 @@ void TLiaisonGenerateur::envoie(const QString& commande) {
     } catch (const EFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Erreur(QStringLiteral("Le générateur %1 n'a pas reçu la commande « %2 » : %3")
+        throw Erreur(Ondaxis::tr("Le générateur %1 n'a pas reçu la commande « %2 » : %3")
                          .arg(ressource_, commande, ErreurDe(e)));
     }
 }
@@ -676,7 +677,7 @@ QString TLiaisonGenerateur::lit(const QString& requete) {
     } catch (const EFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Erreur(QStringLiteral("Le générateur %1 ne répond pas à %2 : %3")
+        throw Erreur(Ondaxis::tr("Le générateur %1 ne répond pas à %2 : %3")
                          .arg(ressource_, requete, ErreurDe(e)));
     }
     if (journal_) journal_->Ecrit({QStringLiteral("Réponse:#") + reponse + QLatin1Char('#')});
@@ -695,8 +696,8 @@ void TLiaisonGenerateur::commande(const QString& texte) {
     const QString reponse = lit(texte).trimmed();
     const QString& attendu = *famille_.acquittement;
     if (reponse != attendu)
-        throw Erreur(QStringLiteral("Le générateur %1 n'a pas accepté la commande « %2 » : il a "
-                                    "répondu %3 %4.")
+        throw Erreur(Ondaxis::tr("Le générateur %1 n'a pas accepté la commande « %2 » : il a "
+                                 "répondu %3 %4.")
                          .arg(ressource_, texte, Cite(reponse), AuLieuDe(attendu)));
 }
 
@@ -720,7 +721,7 @@ QString TLiaisonGenerateur::Identifie() {
         const TFamilleGenerateur f = ChoisitFamilleGenerateur(reglages_, QString());
         fixeLiaison(f);
         const QString requete = f.identification.trimmed();
-        identite_ = requete.isEmpty() ? QStringLiteral("(famille %1 imposée)").arg(f.nom)
+        identite_ = requete.isEmpty() ? Ondaxis::tr("(famille %1 imposée)").arg(f.nom)
                                       : demande(requete).trimmed();
         adopte(f);
         return identite_;
@@ -781,19 +782,19 @@ QString TLiaisonGenerateur::Identifie() {
     }
     if (inconnue) throw ErreurInconnu(ressource_, inconnue->first, inconnue->second, noms);
     if (vide)
-        throw Erreur(QStringLiteral("Le générateur %1 a répondu à %2 par une ligne vide : son "
-                                    "identité est inconnue (familles de générateurs servies : "
-                                    "%3). Pour l'employer quand même, imposez sa famille dans les "
-                                    "réglages : [Generateur] Famille=<nom>.")
+        throw Erreur(Ondaxis::tr("Le générateur %1 a répondu à %2 par une ligne vide : son "
+                                 "identité est inconnue (familles de générateurs servies : "
+                                 "%3). Pour l'employer quand même, imposez sa famille dans les "
+                                 "réglages : [Generateur] Famille=<nom>.")
                          .arg(ressource_, *vide, noms));
     if (muet && requetes.size() == 1) throw *muet;
     if (muet)
-        throw Erreur(QStringLiteral("Le générateur %1 ne répond à aucune des questions "
-                                    "d'identité des familles servies (%2) : %3")
+        throw Erreur(Ondaxis::tr("Le générateur %1 ne répond à aucune des questions "
+                                 "d'identité des familles servies (%2) : %3")
                          .arg(ressource_, requetes.join(QStringLiteral(", ")), muet->texte()));
-    throw Erreur(QStringLiteral("Aucune famille de générateurs ne peut être reconnue sur %1 "
-                                "(familles servies : %2) : imposez sa famille dans les réglages "
-                                ": [Generateur] Famille=<nom>.")
+    throw Erreur(Ondaxis::tr("Aucune famille de générateurs ne peut être reconnue sur %1 "
+                             "(familles servies : %2) : imposez sa famille dans les réglages "
+                             ": [Generateur] Famille=<nom>.")
                      .arg(ressource_, noms));
 }
 
@@ -803,8 +804,8 @@ void TLiaisonGenerateur::confirme() {
     const QString reponse = demande(requete).trimmed();
     if (reponse != famille_.confirmationAttendue)
         throw Erreur(
-            QStringLiteral("Le générateur %1 n'a pas confirmé ses réglages : il a "
-                           "répondu %2 à %3 %4.")
+            Ondaxis::tr("Le générateur %1 n'a pas confirmé ses réglages : il a "
+                        "répondu %2 à %3 %4.")
                 .arg(ressource_, Cite(reponse), requete, AuLieuDe(famille_.confirmationAttendue)));
 }
 
@@ -815,8 +816,8 @@ void TLiaisonGenerateur::videErreurs() {
         const QString reponse = demande(requete).trimmed();
         const std::optional<long> code = CodeErreurGenerateur(reponse);
         if (!code)
-            throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
-                                        "entrée de sa file d'erreurs (0,\"No error\" attendu).")
+            throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
+                                     "entrée de sa file d'erreurs (0,\"No error\" attendu).")
                              .arg(ressource_, Cite(reponse), requete));
         if (*code == 0) return;
         if (journal_) journal_->Ecrit(QStringLiteral("Erreur ancienne du générateur:") + reponse);
@@ -829,18 +830,18 @@ void TLiaisonGenerateur::verifieErreurs(const QString& etape) {
     const QString reponse = demande(requete).trimmed();
     const std::optional<long> code = CodeErreurGenerateur(reponse);
     if (!code)
-        throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
-                                    "entrée de sa file d'erreurs (0,\"No error\" attendu).")
+        throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas une "
+                                 "entrée de sa file d'erreurs (0,\"No error\" attendu).")
                          .arg(ressource_, Cite(reponse), requete));
     if (*code != 0)
-        throw Erreur(QStringLiteral("Le générateur %1 signale une erreur après %2 : %3")
+        throw Erreur(Ondaxis::tr("Le générateur %1 signale une erreur après %2 : %3")
                          .arg(ressource_, etape, reponse));
 }
 
 void TLiaisonGenerateur::PrepareSortie(double amplitudeCrete) {
     if (!(std::isfinite(amplitudeCrete) && amplitudeCrete > 0))
-        throw Erreur(QStringLiteral("Amplitude du générateur incorrecte : une valeur positive, en "
-                                    "volts crête, est attendue."));
+        throw Erreur(Ondaxis::tr("Amplitude du générateur incorrecte : une valeur positive, en "
+                                 "volts crête, est attendue."));
     verifieOuvert();
     if (!familleChoisie_) Identifie();
     amplitude_ = amplitudeCrete;
@@ -849,13 +850,13 @@ void TLiaisonGenerateur::PrepareSortie(double amplitudeCrete) {
                                   &famille_.amplitude, &famille_.decalage, &famille_.sortie})
         commande(CommandeGenerateur(*modele, frequence_, amplitude_));
     confirme();
-    verifieErreurs(QStringLiteral("la mise en place"));
+    verifieErreurs(Ondaxis::tr("la mise en place"));
 }
 
 void TLiaisonGenerateur::FixeFrequence(double hz) {
     if (!(std::isfinite(hz) && hz > 0))
-        throw Erreur(QStringLiteral("Fréquence du générateur incorrecte : une valeur positive, en "
-                                    "hertz, est attendue."));
+        throw Erreur(Ondaxis::tr("Fréquence du générateur incorrecte : une valeur positive, en "
+                                 "hertz, est attendue."));
     verifieOuvert();
     if (!familleChoisie_) Identifie();
     frequence_ = hz;
@@ -868,7 +869,7 @@ void TLiaisonGenerateur::FixeFrequence(double hz) {
                 modele = &famille_.autreFrequence;
     commande(CommandeGenerateur(*modele, frequence_, amplitude_));
     confirme();
-    verifieErreurs(QStringLiteral("la fréquence de %1 Hz").arg(Nombre(hz)));
+    verifieErreurs(Ondaxis::tr("la fréquence de %1 Hz").arg(Nombre(hz)));
     if (!relue_) verifieRelecture(hz);
 }
 
@@ -883,16 +884,16 @@ void TLiaisonGenerateur::verifieRelecture(double hz) {
         reponse = lit(requete).trimmed();
     const std::optional<double> relue = FrequenceRelue(famille_, reponse);
     if (!relue)
-        throw Erreur(QStringLiteral("Le générateur %1 a répondu %2 à %3, qui n'est pas la "
-                                    "fréquence réglée (%4 Hz commandés).")
+        throw Erreur(Ondaxis::tr("Le générateur %1 a répondu %2 à %3, qui n'est pas la "
+                                 "fréquence réglée (%4 Hz commandés).")
                          .arg(ressource_, Cite(reponse), requete, Nombre(hz)));
     if (!FrequenceConforme(hz, *relue))
-        throw Erreur(QStringLiteral("Le générateur %1 (« %2 ») ne suit pas la fréquence "
-                                    "commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à "
-                                    "%6). Son modèle lit peut-être la commande de fréquence dans "
-                                    "une autre unité : la famille %7 ne peut pas l'employer "
-                                    "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
-                                    "[Generateur.%7]).")
+        throw Erreur(Ondaxis::tr("Le générateur %1 (« %2 ») ne suit pas la fréquence "
+                                 "commandée : %3 Hz commandés, il indique %4 Hz (réponse %5 à "
+                                 "%6). Son modèle lit peut-être la commande de fréquence dans "
+                                 "une autre unité : la famille %7 ne peut pas l'employer "
+                                 "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
+                                 "[Generateur.%7]).")
                          .arg(ressource_, identite_, Nombre(hz), Nombre(*relue), Cite(reponse),
                               requete, famille_.nom));
     relue_ = true;

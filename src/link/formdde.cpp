@@ -1,5 +1,6 @@
 #include "link/formdde.h"
 
+#include "data/tr.h"
 #include "transport/attente.h"
 
 #include "data/dialogues.h"
@@ -53,7 +54,7 @@ void ChoixNouvellePage() {
 TFormDDE::TFormDDE(TPosteMesure& poste, QWidget* parent) : QWidget(parent), poste_(poste) {
     FormDDE = this;
     setObjectName(QStringLiteral("FormDDE"));
-    setWindowTitle(QStringLiteral("Acquisition"));
+    setWindowTitle(Ondaxis::tr("Acquisition"));
     ClientDDE.setObjectName(QStringLiteral("ClientDDE"));
     ServeurDDE.setObjectName(QStringLiteral("ServeurDDE"));
     FormCreate();
@@ -139,12 +140,12 @@ bool TFormDDE::Execute(Tenvoi Ordre) {
         AttendSansSaisie(DelaiNouvelEssaiMs);
         FixeLien();
         if (!ClientDDE.OpenLink()) {
-            Informe(QStringLiteral("Impossible de lancer Kurvanta"));
+            Informe(Ondaxis::tr("Impossible de lancer Kurvanta"));
             return false;
         }
     }
     const bool fait = ClientDDE.ExecuteMacro(MacroOrdre(Ordre));
-    if (!fait) Informe(QStringLiteral("Transfert non exécuté"));
+    if (!fait) Informe(Ondaxis::tr("Transfert non exécuté"));
     ClientDDE.CloseLink();
     return fait;
 }
@@ -181,7 +182,7 @@ void TFormDDE::SignaleInconnue(const QString& ligne) {
     // event loop, it comes after the acknowledgement, and the link serves
     // other requests meanwhile. While an error box is open, the text goes to
     // the standard error instead of a second box.
-    const QString texte = QStringLiteral("Fonction inconnue : ") + ligne;
+    const QString texte = Ondaxis::tr("Fonction inconnue : %1").arg(ligne);
     QTimer::singleShot(0, this, [texte] { GestionnaireErreur(Erreur(texte)); });
 }
 

@@ -6,6 +6,7 @@
 #include "data/erreurs.h"
 #include "data/fichierini.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "dialogs/balayagedlg.h"
 #include "dialogs/constantedlg.h"
 #include "dialogs/grouperadio.h"
@@ -56,10 +57,11 @@ const QChar SymbolePhaseEcran(0x03C6);
 const QChar SymbolePi(0x2039);
 const QChar SymbolePiEcran(0x03C0);
 
-const QString AideFrequence =
-    QStringLiteral("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
-const QString AideGrandeur =
-    QStringLiteral("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
+// Translated where they are shown.
+const char* const AideFrequence = QT_TRANSLATE_NOOP(
+    "Ondaxis", "Cliquer ici|cliquer pour modifier les options liées à la fréquence");
+const char* const AideGrandeur =
+    QT_TRANSLATE_NOOP("Ondaxis", "Cliquer ici|cliquer pour modifier la grandeur à mesurer");
 
 // A quarter turn in the unit of AngleDegre.
 double QuartDeTourExact() {
@@ -100,30 +102,32 @@ void CouleurLabel(QLabel* label, quint32 couleur) {
 
 TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(poste, proprietaire) {
     BodeForm = this;
-    QVBoxLayout* principal = CreeFenetre("BodeForm", QStringLiteral("Diagramme de Bode"));
+    QVBoxLayout* principal = CreeFenetre("BodeForm", Ondaxis::tr("Diagramme de Bode"));
 
     const auto n = [this] { return Graphe->NbrePoints; };
     ToolBar1 = CreeBarre(
         "ToolBar1",
-        {{"EnregistreBtn", QStringLiteral("Enregistre"),
-          QStringLiteral("Enregistre|Clic ou barre d'espace : enregistre la valeur courante "),
+        {{"EnregistreBtn", Ondaxis::tr("Enregistre"),
+          Ondaxis::tr("Enregistre|Clic ou barre d'espace : enregistre la valeur courante "),
           QStyle::SP_DialogApplyButton, [this] { EnregistreBtnClick(); }, {},
           [n] { return n() < MaxiPoints; }},
-         {"UndoBtn", QStringLiteral("Défaire"), QStringLiteral("|Suppression de la dernière acquisition"),
+         {"UndoBtn", Ondaxis::tr("Défaire"),
+          Ondaxis::tr("|Suppression de la dernière acquisition"),
           QStyle::SP_ArrowBack, [this] { UndoBtnClick(); }, [n] { return n() > 0; }, {}},
-         {"ResetDataBtn", QStringLiteral("R à Z"), QStringLiteral("|Remise à zéro de l'acquisition"),
+         {"ResetDataBtn", Ondaxis::tr("R à Z"), Ondaxis::tr("|Remise à zéro de l'acquisition"),
           QStyle::SP_TrashIcon, [this] { ResetDataBtnClick(); }, [n] { return n() > 0; }, {}},
-         {"AddDataBtn", QStringLiteral("Ajout"),
-          QStringLiteral("|Ajoute les données dans la page courante de Kurvanta"),
+         {"AddDataBtn", Ondaxis::tr("Ajout"),
+          Ondaxis::tr("|Ajoute les données dans la page courante de Kurvanta"),
           QStyle::SP_FileDialogNewFolder, [this] { AddDataBtnClick(); }, [n] { return n() > 1; },
           {}},
          {"RegSaveBtn", QStringLiteral("Kurvanta"),
-          QStringLiteral("|Envoi des données courantes vers Kurvanta"), QStyle::SP_ArrowRight,
+          Ondaxis::tr("|Envoi des données courantes vers Kurvanta"), QStyle::SP_ArrowRight,
           [this] { RegSaveBtnClick(); }, [n] { return n() > 3; }, {}},
-         {"BalayageBtn", QStringLiteral("Balayage"),
-          QStringLiteral("Balayage|Diagramme enregistré seul, un générateur réglant la fréquence"),
+         {"BalayageBtn", Ondaxis::tr("Balayage"),
+          Ondaxis::tr(
+              "Balayage|Diagramme enregistré seul, un générateur réglant la fréquence"),
           QStyle::SP_MediaSeekForward, [this] { BalayageBtnClick(); }, {}, {}},
-         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("|Fin du mode diagramme de Bode"),
+         {"ExitBtn", Ondaxis::tr("Quitter"), Ondaxis::tr("|Fin du mode diagramme de Bode"),
           QStyle::SP_DialogCloseButton, [this] { ExitBtnClick(); }, {}, {}}});
     static_cast<QHBoxLayout*>(ToolBar1->layout())->addStretch();
     EnregistreBtn = Bouton("EnregistreBtn");
@@ -140,8 +144,8 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
     BalayageLabel->setObjectName(QStringLiteral("BalayageLabel"));
     BalayageProgress = new QProgressBar(BalayagePanel);
     BalayageProgress->setObjectName(QStringLiteral("BalayageProgress"));
-    ArreterBtn = BoutonPlat(BalayagePanel, "ArreterBtn", QStringLiteral("Arrêter"),
-                            QStringLiteral("|Arrête le balayage au plus tôt"));
+    ArreterBtn = BoutonPlat(BalayagePanel, "ArreterBtn", Ondaxis::tr("Arrêter"),
+                            Ondaxis::tr("|Arrête le balayage au plus tôt"));
     ligneBalayage->addWidget(BalayageLabel, 3);
     ligneBalayage->addWidget(BalayageProgress, 2);
     ligneBalayage->addWidget(ArreterBtn);
@@ -174,17 +178,20 @@ TBodeForm::TBodeForm(TPosteMesure& poste, QWidget* proprietaire) : TFormMode(pos
         panneau->addWidget(g);
         return g;
     };
-    GroupBox1 = panneauBode("GroupBox1", QStringLiteral("Fréquence"), CouleurDefaut[0], 0,
-                            AideFrequence, LabelFreq, "LabelFreq", &TBodeForm::VoieFreqClick);
-    GroupBox2 = panneauBode("GroupBox2", QStringLiteral("Gain"), CouleurDefaut[1], 1,
-                            AideGrandeur, LabelGain, "LabelGain", &TBodeForm::GainClick);
-    PhaseGB = panneauBode("PhaseGB", QStringLiteral("Phase"), CouleurDefaut[2], 2, AideGrandeur,
+    GroupBox1 = panneauBode("GroupBox1", Ondaxis::tr("Fréquence"), CouleurDefaut[0], 0,
+                            Ondaxis::tr(AideFrequence), LabelFreq, "LabelFreq",
+                            &TBodeForm::VoieFreqClick);
+    GroupBox2 = panneauBode("GroupBox2", Ondaxis::tr("Gain"), CouleurDefaut[1], 1,
+                            Ondaxis::tr(AideGrandeur), LabelGain, "LabelGain",
+                            &TBodeForm::GainClick);
+    PhaseGB = panneauBode("PhaseGB", Ondaxis::tr("Phase"), CouleurDefaut[2], 2,
+                          Ondaxis::tr(AideGrandeur),
                           LabelPhase, "LabelPhase", &TBodeForm::PhaseClick);
-    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), QStringLiteral("Voie de référence"),
+    NumVoieRG = new TGroupeRadio(QStringLiteral("NumVoieRG"), Ondaxis::tr("Voie de référence"),
                                  {QStringLiteral("CH1"), QStringLiteral("CH2")}, 2, PanelValeur);
     panneau->addWidget(NumVoieRG);
     // What the points recorded tell: cut-offs, resonance, slopes, margins.
-    ResultatsGB = new QGroupBox(QStringLiteral("Résultats"), PanelValeur);
+    ResultatsGB = new QGroupBox(Ondaxis::tr("Résultats"), PanelValeur);
     ResultatsGB->setObjectName(QStringLiteral("ResultatsGB"));
     ResultatsLabel = new QLabel(ResultatsGB);
     ResultatsLabel->setObjectName(QStringLiteral("ResultatsLabel"));
@@ -324,11 +331,11 @@ void TBodeForm::AppliqueRecuperation(const TReglagesRecuperation& reglages) {
 void TBodeForm::AffichePhaseActive() {
     if (Graphe->voie[2]->Active) {
         Graphe->DerniereVoie = 2;
-        PhaseGB->setTitle(QStringLiteral("Phase"));
+        PhaseGB->setTitle(Ondaxis::tr("Phase"));
     } else {
         Graphe->DerniereVoie = 1;
         LabelPhase->clear();
-        PhaseGB->setTitle(QStringLiteral("Phase désactivée"));
+        PhaseGB->setTitle(Ondaxis::tr("Phase désactivée"));
     }
 }
 
@@ -366,7 +373,7 @@ void TBodeForm::AfficheBoutons() {
 
 void TBodeForm::AfficheResultats() {
     const QStringList lignes = bode::LignesResultats(ResultatsBode(*Graphe));
-    ResultatsLabel->setText(lignes.isEmpty() ? QStringLiteral("Pas assez de points")
+    ResultatsLabel->setText(lignes.isEmpty() ? Ondaxis::tr("Pas assez de points")
                                              : lignes.join(QChar('\n')));
 }
 
@@ -383,7 +390,7 @@ QString TBodeForm::TexteEcran(const QString& texte) {
 
 QString TBodeForm::TexteValeur(const Tvoie& v) {
     // A missing value reads "erreur" whatever the axis.
-    if (std::isnan(v.valeurCourante)) return TexteEcran(v.Nom) + QStringLiteral("=erreur");
+    if (std::isnan(v.valeurCourante)) return TexteEcran(v.Nom) + Ondaxis::tr("=erreur");
     return TexteEcran(v.AffVoltmetre());
 }
 
@@ -435,7 +442,7 @@ bool TBodeForm::EnregistrePoint(const TOptionsPointBode& options) {
 }
 
 TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee, const TOptionsPointBode& options) {
-    if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
+    if (!poste_.Tvc1()) throw Erreur(Ondaxis::tr("TekVisa non installé"));
     // The hourglass for the time of the transfers; the analysis's messages
     // come after it.
     std::optional<TSablier> sablier(std::in_place);
@@ -460,7 +467,7 @@ void TBodeForm::UndoBtnClick() {
 
 void TBodeForm::ResetDataBtnClick() {
     if (Occupee()) return;
-    if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
+    if (!Confirme(Ondaxis::tr("Suppression des données courantes"))) return;
     Graphe->NbrePoints = 0;
     AbandonneSerie(); // given up on purpose: it goes aside
     Redessine();
@@ -470,7 +477,7 @@ void TBodeForm::ResetDataBtnClick() {
 void TBodeForm::AddDataBtnClick() {
     if (Occupee()) return;
     if (!FormDDE) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     try {
@@ -486,7 +493,7 @@ void TBodeForm::AddDataBtnClick() {
 void TBodeForm::RegSaveBtnClick() {
     if (Occupee()) return;
     if (!FormDDE || !ConstanteDlg) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     if (ConstanteDlg->exec() != QDialog::Accepted) return;
@@ -631,7 +638,7 @@ bool TBodeForm::FermetureOccupee() {
     // A reading ends first; a sweep is stopped at once on the user's word,
     // and the window closes as it ends.
     if (balayageEnCours_ && !fermetureDemandee_ &&
-        Confirme(QStringLiteral("Un balayage est en cours. L'arrêter et fermer la fenêtre ?"))) {
+        Confirme(Ondaxis::tr("Un balayage est en cours. L'arrêter et fermer la fenêtre ?"))) {
         fermetureDemandee_ = true;
         arretDemande_ = true;
     }
@@ -768,7 +775,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         GestionnaireErreur(e);
         return r;
     }
-    Statut(QStringLiteral("Générateur : ") + generateur->Identite());
+    Statut(Ondaxis::tr("Générateur : %1").arg(generateur->Identite()));
     balayageEnCours_ = true;
     arretDemande_ = false;
     fermetureDemandee_ = false;
@@ -793,12 +800,12 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     const auto progression = [&](int i, int n, double f) {
         BalayageProgress->setRange(0, n);
         BalayageProgress->setValue(i);
-        QString t = QStringLiteral("Point %1 sur %2 : %3")
+        QString t = Ondaxis::tr("Point %1 sur %2 : %3")
                         .arg(i + 1)
                         .arg(n)
                         .arg(Graphe->voie[0]->StrValeur(f));
         if (refus > 0)
-            t += QStringLiteral(" (%1 refusé(s), dernier : %2)").arg(refus).arg(dernierRefus);
+            t += Ondaxis::tr(" (%1 refusé(s), dernier : %2)").arg(refus).arg(dernierRefus);
         BalayageLabel->FixeTexte(t);
     };
     int indice = 0, total = 0;
@@ -824,7 +831,7 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         }
         if (!fait) {
             ++refus;
-            dernierRefus = motif.isEmpty() ? QStringLiteral("point refusé") : motif;
+            dernierRefus = motif.isEmpty() ? Ondaxis::tr("point refusé") : motif;
             poste_.fichierDebug.Ecrit(QStringLiteral("Balayage : point refusé à %1 Hz : %2")
                                           .arg(NombreToStrPoint(frequence))
                                           .arg(dernierRefus));
@@ -862,9 +869,9 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
     }
     BalayageProgress->setValue(BalayageProgress->maximum());
     const QString refuses =
-        r.refuses > 0 ? QStringLiteral(", %1 refusé(s)").arg(r.refuses) : QString();
+        r.refuses > 0 ? Ondaxis::tr(", %1 refusé(s)").arg(r.refuses) : QString();
     if (!r.erreur.isEmpty()) {
-        Dialogues().Erreur(QStringLiteral("Balayage interrompu après %1 point(s) : %2")
+        Dialogues().Erreur(Ondaxis::tr("Balayage interrompu après %1 point(s) : %2")
                                .arg(r.enregistres)
                                .arg(r.erreur));
     } else if (const QString sans = MessageSansPoint(r); !sans.isEmpty()) {
@@ -872,14 +879,14 @@ TResultatBalayage TBodeForm::Balaye(const TParametresBalayage& p, const QString&
         Statut(sans);
         Dialogues().Erreur(sans);
     } else if (r.plein) {
-        Statut(QStringLiteral("Balayage arrêté : limite de %1 points atteinte, %2 point(s) "
-                              "enregistré(s)")
+        Statut(Ondaxis::tr("Balayage arrêté : limite de %1 points atteinte, %2 point(s) "
+                           "enregistré(s)")
                    .arg(MaxiPoints)
                    .arg(r.enregistres) +
                refuses);
     } else {
-        Statut((r.arrete ? QStringLiteral("Balayage arrêté : %1 point(s) enregistré(s)")
-                         : QStringLiteral("Balayage terminé : %1 point(s) enregistré(s)"))
+        Statut((r.arrete ? Ondaxis::tr("Balayage arrêté : %1 point(s) enregistré(s)")
+                         : Ondaxis::tr("Balayage terminé : %1 point(s) enregistré(s)"))
                    .arg(r.enregistres) +
                refuses);
     }

@@ -2,6 +2,7 @@
 
 #include "data/fichierini.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 #include "scope/session.h"
 
@@ -53,7 +54,7 @@ QString MesureVoie(TSessionInstrument& session, Tgraphe& g, indiceVoie i) {
     // More than eight periods across the screen: the value stands, but
     // the user is told the time base is too slow for it.
     const QString texte = i == 0 && v.valeurCourante > 8 / dureeEcran
-                              ? QStringLiteral("Base de temps trop lente")
+                              ? Ondaxis::tr("Base de temps trop lente")
                               : v.Nom + QChar('=') + v.StrValeur(v.valeurCourante);
     v.SetIncertitude();
     return texte;
@@ -88,13 +89,37 @@ TCycleMultimetre Mesure(TSessionInstrument& session, Tgraphe& g) {
     return r;
 }
 
+namespace {
+
+// The meanings of the default channels and measurements (data/voies.cpp,
+// data/catalogue.cpp), French as the settings file and the data files keep
+// them, here for their translation in the titles; a meaning the user wrote
+// shows as it is.
+[[maybe_unused]] const char* const SignificationsDefaut[] = {
+    QT_TRANSLATE_NOOP("Ondaxis", "Fréquence"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension efficace"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Période"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Temps de montée"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Temps de descente"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension moyenne"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension moyenne sur une période"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension crête-crête"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension efficace sur tout l'écran"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension minimale"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Tension maximale"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Largeur d'impulsion positive"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Largeur d'impulsion négative"),
+};
+
+} // namespace
+
 QString TitreVoie(const Tgraphe& g, indiceVoie i, bool croissance) {
     const Tvoie& v = *g.voie[static_cast<size_t>(i)];
     const QString ch = QStringLiteral("CH") + QString::number(v.NumVoie) + QChar(' ');
     if (i == 0) return ch + v.StrValeur(v.mini) + QStringLiteral("..") + v.StrValeur(v.maxi);
     const QString signe = v.Positive ? (croissance ? QStringLiteral(" +") : QStringLiteral(" "))
                                      : QStringLiteral(" ±");
-    return ch + v.Signif + signe + v.StrValeur(v.maxi);
+    return ch + Ondaxis::tr(v.Signif.toUtf8().constData()) + signe + v.StrValeur(v.maxi);
 }
 
 bool OrdonneVoies(Tgraphe& g) {

@@ -4,6 +4,7 @@
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/fichierini.h"
+#include "data/tr.h"
 #include "dialogs/constantedlg.h"
 #include "modes/outilsmode.h"
 
@@ -198,8 +199,8 @@ void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
     for (const auto& serie : recuperation_->Laissees()) {
         const auto illisible = [&](const Erreur& e) {
             const QString cote = serie->MetDeCote();
-            Dialogues().Erreur(QStringLiteral("La série retrouvée dans %1 est illisible (%2) : "
-                                              "elle est mise de côté sous %3.")
+            Dialogues().Erreur(Ondaxis::tr("La série retrouvée dans %1 est illisible (%2) : "
+                                           "elle est mise de côté sous %3.")
                                    .arg(serie->Chemin(), e.texte(), cote));
         };
         TSerieRetrouvee apercu;
@@ -210,8 +211,8 @@ void TFormMode::ActiveRecuperation(const QString& mode, Tgraphe& graphe) {
             continue;
         }
         const TChoix choix =
-            Demande(QStringLiteral("Une série non sauvegardée de %1 point(s) du %2 a été "
-                                   "retrouvée. La reprendre ?")
+            Demande(Ondaxis::tr("Une série non sauvegardée de %1 point(s) du %2 a été "
+                                "retrouvée. La reprendre ?")
                         .arg(apercu.points)
                         .arg(apercu.date.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
         // Escape or closing the box: not now, the series is offered again
@@ -268,7 +269,7 @@ void TFormMode::closeEvent(QCloseEvent* event) {
     // save that fails all keep the window open with its points; only "Non"
     // gives them up, and their recovery file goes aside.
     if (DemandeSauvegarde()) {
-        const TChoix choix = Demande(QStringLiteral("Sauvegarde"));
+        const TChoix choix = Demande(Ondaxis::tr("Sauvegarde"));
         if (choix == TChoix::Non) {
             AbandonneSerie();
         } else if (choix == TChoix::Annuler || SaveItemClick() != TSauvegarde::Faite) {

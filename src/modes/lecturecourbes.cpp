@@ -1,6 +1,7 @@
 #include "modes/lecturecourbes.h"
 
 #include "data/journal.h"
+#include "data/tr.h"
 #include "display/grapheosc.h"
 #include "scope/session.h"
 
@@ -14,18 +15,18 @@ namespace {
 void VerifieCourbe(const TgrapheOsc& graphe, int n, int pointsAvant) {
     const int points = graphe.NbrePoints;
     if (points < 0 || points > TailleVecteur)
-        throw Erreur(QStringLiteral("CH%1 : %2 points annoncés").arg(n).arg(points));
+        throw Erreur(Ondaxis::tr("CH%1 : %2 points annoncés").arg(n).arg(points));
     // No usable point count (missing, unreadable, zero or negative): the
     // channel delivered nothing, which is a failed reading, not an empty one.
-    if (points == 0) throw Erreur(QStringLiteral("CH%1 : aucun point reçu").arg(n));
+    if (points == 0) throw Erreur(Ondaxis::tr("CH%1 : aucun point reçu").arg(n));
     if (pointsAvant > 0 && points != pointsAvant)
         throw Erreur(
-            QStringLiteral("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
+            Ondaxis::tr("CH%1 : %2 points au lieu de %3").arg(n).arg(points).arg(pointsAvant));
     const TvoieOsc& v = *graphe.voie[static_cast<size_t>(n)];
     const TvoieOsc& t = *graphe.voie[0];
     for (int i = 0; i < points; ++i)
         if (!std::isfinite(v.valeur[i]) || !std::isfinite(t.valeur[i]))
-            throw Erreur(QStringLiteral("CH%1 : courbe incomplète (%2 points lus sur %3)")
+            throw Erreur(Ondaxis::tr("CH%1 : courbe incomplète (%2 points lus sur %3)")
                              .arg(n)
                              .arg(i)
                              .arg(points));
@@ -54,7 +55,7 @@ void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
             v.Active = session.active(n);
             session.journal().Ecrit(QStringLiteral("%1=%2").arg(n).arg(v.Active ? -1 : 0));
             if (!v.Active) continue;
-            montre(QStringLiteral("Lecture de CH%1 : attendre !").arg(n));
+            montre(Ondaxis::tr("Lecture de CH%1 : attendre !").arg(n));
             // Entries that the transfer does not write stay NaN, which shows
             // a curve cut short.
             v.valeur.fill(std::numeric_limits<double>::quiet_NaN());
@@ -62,7 +63,7 @@ void LitCourbesOscillo(TSessionInstrument& session, TgrapheOsc& graphe,
             session.LitVoie(n, v.valeur, graphe.voie[0]->valeur, v.mini, v.maxi, graphe.NbrePoints,
                             xInc);
             VerifieCourbe(graphe, n, pointsAvant);
-            montre(QStringLiteral("Lecture de CH%1 terminée").arg(n));
+            montre(Ondaxis::tr("Lecture de CH%1 terminée").arg(n));
         }
     } catch (...) {
         for (int k = n; k < NbreVoies; ++k)

@@ -6,6 +6,7 @@
 #include "data/emplacement.h"
 #include "data/erreurs.h"
 #include "data/fichierini.h"
+#include "data/tr.h"
 #include "dialogs/constantedlg.h"
 #include "dialogs/voiesdlg.h"
 #include "dialogs/voiexdlg.h"
@@ -55,35 +56,35 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
         new TVoiesDlg(NomFichierIni, proprietaire);
     }
     MultimetreForm = this;
-    QVBoxLayout* principal = CreeFenetre("MultimetreForm", QStringLiteral("Multimètre"));
+    QVBoxLayout* principal = CreeFenetre("MultimetreForm", Ondaxis::tr("Multimètre"));
 
     const auto n = [this] { return GrapheMult->NbrePoints; };
     const auto pointsPresents = [n] { return n() > 0; };
     const auto serie = [n] { return n() > 2; };
     BoutonsPanel = CreeBarre(
         "BoutonsPanel",
-        {{"FileSaveBtn", QStringLiteral("Sauver"),
-          QStringLiteral("Sauvegarde de l'acquisition dans un fichier"), -1,
+        {{"FileSaveBtn", Ondaxis::tr("Sauver"),
+          Ondaxis::tr("Sauvegarde de l'acquisition dans un fichier"), -1,
           [this] { SaveItemClick(); }, serie, {}},
-         {"ClipSaveBtn", QStringLiteral("Copier"),
-          QStringLiteral("Sauvegarde de l'acquisition dans le presse-papier"), -1,
+         {"ClipSaveBtn", Ondaxis::tr("Copier"),
+          Ondaxis::tr("Sauvegarde de l'acquisition dans le presse-papier"), -1,
           [this] { ClipSaveBtnClick(); }, serie, {}},
          {"RegSaveBtn", QStringLiteral("Kurvanta"),
-          QStringLiteral("Envoi des données courantes vers Kurvanta"), -1,
+          Ondaxis::tr("Envoi des données courantes vers Kurvanta"), -1,
           [this] { RegSaveBtnClick(); }, serie, {}},
-         {"AddDataBtn", QStringLiteral("Ajout"),
-          QStringLiteral("Ajoute les données dans la page courante de Kurvanta"), -1,
+         {"AddDataBtn", Ondaxis::tr("Ajout"),
+          Ondaxis::tr("Ajoute les données dans la page courante de Kurvanta"), -1,
           [this] { AddDataBtnClick(); }, pointsPresents, {}},
-         {"ResetDataBtn", QStringLiteral("RàZ"), QStringLiteral("Remise à zéro de l'acquisition"),
+         {"ResetDataBtn", Ondaxis::tr("RàZ"), Ondaxis::tr("Remise à zéro de l'acquisition"),
           -1, [this] { ResetDataBtnClick(); }, pointsPresents, {}},
-         {"UndoBtn", QStringLiteral("Défaire"),
-          QStringLiteral("Suppression de la dernière acquisition"), -1,
+         {"UndoBtn", Ondaxis::tr("Défaire"),
+          Ondaxis::tr("Suppression de la dernière acquisition"), -1,
           [this] { UndoBtnClick(); }, pointsPresents, {}},
-         {"EnregistreBtn", QStringLiteral("Enregistrer"),
-          QStringLiteral("Clic ou barre d'espace : enregistre la valeur courante "), -1,
+         {"EnregistreBtn", Ondaxis::tr("Enregistrer"),
+          Ondaxis::tr("Clic ou barre d'espace : enregistre la valeur courante "), -1,
           [this] { EnregistreBtnClick(); }, {},
           [this] { return EnregistrementPossible(); }},
-         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"), -1,
+         {"ExitBtn", Ondaxis::tr("Quitter"), Ondaxis::tr("Quitter"), -1,
           [this] { ExitBtnClick(); }, {}, {}}});
     BoutonsPanel->setFrameShape(QFrame::Box);
     BoutonsPanel->setFixedHeight(38);
@@ -93,8 +94,8 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
     QVBoxLayout* colonne = nullptr;
     QHBoxLayout* corps = CreeCorps(LargeurPanelValeur, 4, Oscillo, PanelValeur, colonne);
     const QString hintX =
-        QStringLiteral("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
-    const QString hintY = QStringLiteral("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
+        Ondaxis::tr("Cliquer ici|cliquer pour modifier les options liées à la fréquence");
+    const QString hintY = Ondaxis::tr("Cliquer ici|cliquer pour modifier la grandeur à mesurer");
     // An ordinate panel opens the dialog of the channel it shows now,
     // wherever the exchange of the two ordinates put it.
     const auto voieDuPanneau = [this](QGroupBox* const* groupe) {
@@ -125,7 +126,7 @@ TMultimetreForm::TMultimetreForm(TPosteMesure& poste, QWidget* proprietaire)
         label->setPalette(p);
         colonne->addWidget(g);
     }
-    PanelErreurLecture = new QLabel(QStringLiteral("Données incorrectes"), PanelValeur);
+    PanelErreurLecture = new QLabel(Ondaxis::tr("Données incorrectes"), PanelValeur);
     PanelErreurLecture->setObjectName(QStringLiteral("PanelErreurLecture"));
     PanelErreurLecture->setAlignment(Qt::AlignCenter);
     PanelErreurLecture->setAutoFillBackground(true);
@@ -348,7 +349,7 @@ void TMultimetreForm::UndoBtnClick() {
 }
 
 void TMultimetreForm::ResetDataBtnClick() {
-    if (!Confirme(QStringLiteral("Suppression des données courantes"))) return;
+    if (!Confirme(Ondaxis::tr("Suppression des données courantes"))) return;
     GrapheMult->NbrePoints = 0;
     NonSauve = false;
     AbandonneSerie();
@@ -366,7 +367,7 @@ TFormMode::TSauvegarde TMultimetreForm::SaveItemClick() {
 
 void TMultimetreForm::ClipSaveBtnClick() {
     if (!FormDDE) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     FormDDE->EnvoieDonneesMultimetre(false, false, *GrapheMult,
@@ -376,7 +377,7 @@ void TMultimetreForm::ClipSaveBtnClick() {
 
 void TMultimetreForm::RegSaveBtnClick() {
     if (!FormDDE || !ConstanteDlg) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     Timer->stop();
@@ -391,7 +392,7 @@ void TMultimetreForm::RegSaveBtnClick() {
 
 void TMultimetreForm::AddDataBtnClick() {
     if (!FormDDE) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     FormDDE->AjouteDonneesMultimetre(*GrapheMult);
@@ -419,7 +420,7 @@ void TMultimetreForm::VoieAnaClick(int tag) {
         const int actives = (g.voie[1]->Active ? 1 : 0) + (g.voie[2]->Active ? 1 : 0);
         bool garde = true;
         if (actives != g.DerniereVoie && g.NbrePoints > 0) {
-            garde = Confirme(QStringLiteral("Les %1 points enregistrés seront effacés. Continuer ?")
+            garde = Confirme(Ondaxis::tr("Les %1 points enregistrés seront effacés. Continuer ?")
                                  .arg(g.NbrePoints));
             if (garde)
                 AbandonneSerie();

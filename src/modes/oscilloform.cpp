@@ -4,6 +4,7 @@
 #include "data/dialogues.h"
 #include "data/emplacement.h"
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "dialogs/constantedlg.h"
 #include "display/grapheosc.h"
 #include "transport/tvc.h"
@@ -65,8 +66,8 @@ QGroupBox* GroupeVoie(QWidget* parent, const char* nom, const QString& titre, QL
     auto* g = new QGroupBox(titre, parent);
     g->setObjectName(QString::fromLatin1(nom));
     g->setFixedHeight(HauteurGroupe);
-    auto* labelNom = new QLabel(QStringLiteral("Nom"), g);
-    auto* labelComm = new QLabel(QStringLiteral("Commentaire"), g);
+    auto* labelNom = new QLabel(Ondaxis::tr("Nom"), g);
+    auto* labelComm = new QLabel(Ondaxis::tr("Commentaire"), g);
     editNom = EditVoie(g, nomEditNom, nomDefaut, tag);
     editComm = EditVoie(g, nomEditComm, QString(), tag);
     labelNom->setBuddy(editNom);
@@ -131,29 +132,29 @@ TOscilloForm::TOscilloForm(TPosteMesure& poste, QWidget* proprietaire)
     const auto courbes = [this] { return grapheOsc->NbrePoints > 0; };
     BoutonsPanel = CreeBarre(
         "BoutonsPanel",
-        {{"EnregistreBtn", QStringLiteral("Lire l'oscilloscope"),
-          QStringLiteral("Enregistre|Clic ou barre d'espace : lance l'acquisition"),
+        {{"EnregistreBtn", Ondaxis::tr("Lire l'oscilloscope"),
+          Ondaxis::tr("Enregistre|Clic ou barre d'espace : lance l'acquisition"),
           QStyle::SP_MediaPlay, [this] { EnregistreBtnClick(); }, {}, {}},
-         {"ClipSaveBtn", QStringLiteral("Copier"),
-          QStringLiteral("Presse-papier|Sauvegarde de l'acquisition dans le presse-papier"), -1,
+         {"ClipSaveBtn", Ondaxis::tr("Copier"),
+          Ondaxis::tr("Presse-papier|Sauvegarde de l'acquisition dans le presse-papier"), -1,
           [this] { ClipSaveBtnClick(); }, visibles, courbes},
-         {"RegSaveBtn", QStringLiteral("vers Kurvanta"),
-          QStringLiteral("Kurvanta|Appel de Kurvanta avec les données courantes"), -1,
+         {"RegSaveBtn", Ondaxis::tr("vers Kurvanta"),
+          Ondaxis::tr("Kurvanta|Appel de Kurvanta avec les données courantes"), -1,
           [this] { RegSaveBtnClick(); }, visibles, courbes},
-         {"FileSaveBtn", QStringLiteral("Sauver"),
-          QStringLiteral("Sauve (fichier)|Sauvegarde de l'acquisition"), -1,
+         {"FileSaveBtn", Ondaxis::tr("Sauver"),
+          Ondaxis::tr("Sauve (fichier)|Sauvegarde de l'acquisition"), -1,
           [this] { SaveItemClick(); }, visibles, courbes},
-         {"ExitBtn", QStringLiteral("Quitter"), QStringLiteral("Quitter"), -1,
+         {"ExitBtn", Ondaxis::tr("Quitter"), Ondaxis::tr("Quitter"), -1,
           [this] { ExitBtnClick(); }, {}, {}}});
     BoutonsPanel->setFrameShape(QFrame::Box);
     BoutonsPanel->setFrameShadow(QFrame::Plain);
     BoutonsPanel->setFixedHeight(HauteurPanneau);
     EnregistreBtn = Bouton("EnregistreBtn");
     EnregistreBtn->setFixedSize(140, 30);
-    XYBtn = new QCheckBox(QStringLiteral("Acquisition d'un cycle"), BoutonsPanel);
+    XYBtn = new QCheckBox(Ondaxis::tr("Acquisition d'un cycle"), BoutonsPanel);
     XYBtn->setObjectName(QStringLiteral("XYBtn"));
     XYBtn->setChecked(false);
-    XYBtn->setStatusTip(PartieLongue(QStringLiteral("|Enregistre une seule période")));
+    XYBtn->setStatusTip(PartieLongue(Ondaxis::tr("|Enregistre une seule période")));
     auto* barre = static_cast<QHBoxLayout*>(BoutonsPanel->layout());
     barre->addSpacing(12);
     barre->addWidget(XYBtn);
@@ -225,7 +226,7 @@ void TOscilloForm::FormActivate() {
 }
 
 bool TOscilloForm::AfficheStatutRepos() {
-    setWindowTitle(QStringLiteral("Lecture des courbes : ") + poste_.NomScope());
+    setWindowTitle(Ondaxis::tr("Lecture des courbes : %1").arg(poste_.NomScope()));
     return true;
 }
 
@@ -261,14 +262,14 @@ void TOscilloForm::EnregistreBtnClick() {
     lectureEnCours_ = true;
     Timer->start();
     ProgressBar1->setValue(0);
-    Statut(QStringLiteral("Lecture en cours : attendre !"));
+    Statut(Ondaxis::tr("Lecture en cours : attendre !"));
     grapheOsc->NbrePoints = 0;
     setCursor(Qt::WaitCursor);
     AfficheBoutons(false);
 
     bool reussie = true;
     try {
-        if (!poste_.Tvc1()) throw Erreur(QStringLiteral("TekVisa non installé"));
+        if (!poste_.Tvc1()) throw Erreur(Ondaxis::tr("TekVisa non installé"));
         LitCourbesOscillo(poste_.Session(), *grapheOsc,
                           [this](const QString& texte) { Statut(texte); });
     } catch (...) {
@@ -291,12 +292,12 @@ void TOscilloForm::EnregistreBtnClick() {
     if (reussie) {
         journalFin(QStringLiteral("appel paintbox"));
         PaintBox1->update();
-        Statut(QStringLiteral("Lecture terminée"));
+        Statut(Ondaxis::tr("Lecture terminée"));
         journalFin(QStringLiteral("Lecture terminée"));
     } else {
         // The screen shows what the graph holds now, as a save would write it.
         PaintBox1->update();
-        Statut(QStringLiteral("Erreur de lecture"));
+        Statut(Ondaxis::tr("Erreur de lecture"));
         journalFin(QStringLiteral("Erreur de lecture"));
     }
     unsetCursor();
@@ -352,7 +353,7 @@ void TOscilloForm::SaveData(const QString& NomFichier) {
 void TOscilloForm::ClipSaveBtnClick() {
     if (lectureEnCours_) return;
     if (!FormDDE) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     try {
@@ -365,7 +366,7 @@ void TOscilloForm::ClipSaveBtnClick() {
 void TOscilloForm::RegSaveBtnClick() {
     if (lectureEnCours_) return;
     if (!FormDDE || !ConstanteDlg) {
-        Dialogues().Erreur(QStringLiteral("La liaison avec Kurvanta n'est pas disponible."));
+        Dialogues().Erreur(Ondaxis::tr("La liaison avec Kurvanta n'est pas disponible."));
         return;
     }
     if (ConstanteDlg->exec() != QDialog::Accepted) return;

@@ -2,6 +2,7 @@
 
 #include "data/application.h"
 #include "data/emplacement.h"
+#include "data/tr.h"
 #include "data/voies.h"
 #include "display/graphe.h"
 #include "display/grapheosc.h"
@@ -41,9 +42,9 @@ QMenu* TPaintBox::MenuImage() {
     if (!menu_) {
         menu_ = new QMenu(this);
         menu_->setObjectName(QStringLiteral("MenuImage"));
-        QAction* copier = menu_->addAction(QStringLiteral("Copier l'image"));
+        QAction* copier = menu_->addAction(Ondaxis::tr("Copier l'image"));
         copier->setObjectName(QStringLiteral("CopierImage"));
-        QAction* enregistrer = menu_->addAction(QStringLiteral("Enregistrer l'image…"));
+        QAction* enregistrer = menu_->addAction(Ondaxis::tr("Enregistrer l'image…"));
         enregistrer->setObjectName(QStringLiteral("EnregistrerImage"));
         connect(copier, &QAction::triggered, this, &TPaintBox::CopieImage);
         connect(enregistrer, &QAction::triggered, this, &TPaintBox::EnregistreImageClick);
@@ -67,9 +68,9 @@ void TPaintBox::EnregistreImageClick() {
     static const QStringList extensions{QStringLiteral("png"), QStringLiteral("svg"),
                                         QStringLiteral("pdf")};
     TQuestionFichier question;
-    question.titre = QStringLiteral("Enregistrer l'image");
-    question.filtres = {QStringLiteral("Image PNG (*.png)"), QStringLiteral("Image SVG (*.svg)"),
-                        QStringLiteral("Document PDF (*.pdf)")};
+    question.titre = Ondaxis::tr("Enregistrer l'image");
+    question.filtres = {Ondaxis::tr("Image PNG (*.png)"), Ondaxis::tr("Image SVG (*.svg)"),
+                        Ondaxis::tr("Document PDF (*.pdf)")};
     question.indexFiltre = 0;
     question.extensionDefaut = QStringLiteral("png");
     question.repertoire = QuestionSauvegarde().repertoire;
@@ -146,9 +147,9 @@ TSablier::~TSablier() {
 
 TQuestionFichier QuestionSauvegarde() {
     TQuestionFichier question;
-    question.titre = QStringLiteral("Sauvegarde des données");
+    question.titre = Ondaxis::tr("Sauvegarde des données");
     question.filtres = {QStringLiteral("Kurvanta (*.kv3)"),
-                        QStringLiteral("Tableur ASCII (*.txt)")};
+                        Ondaxis::tr("Tableur ASCII (*.txt)")};
     question.indexFiltre = 0;
     question.extensionDefaut = QStringLiteral("kv3");
     question.repertoire = dernierRepertoire().isEmpty() ? RepertoireDonnees : dernierRepertoire();

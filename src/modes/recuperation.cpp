@@ -3,6 +3,7 @@
 #include "data/emplacement.h"
 #include "data/erreurs.h"
 #include "data/texte.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 
 #include <QCoreApplication>
@@ -164,19 +165,19 @@ struct TContenu {
 }
 
 TContenu Analyse(const QByteArray& octets, const QString& modeAttendu) {
-    if (!octets.endsWith('\n')) Illisible(QStringLiteral("fichier coupé"));
+    if (!octets.endsWith('\n')) Illisible(Ondaxis::tr("fichier coupé"));
     const QList<QByteArray> lignes = octets.chopped(1).split('\n');
     if (lignes.value(0) != Signature)
         Illisible(lignes.value(0).startsWith("ONDAXIS RECUPERATION")
-                      ? QStringLiteral("version inconnue")
-                      : QStringLiteral("ce n'est pas un fichier de récupération"));
-    if (lignes.last() != "fin") Illisible(QStringLiteral("fichier coupé"));
+                      ? Ondaxis::tr("version inconnue")
+                      : Ondaxis::tr("ce n'est pas un fichier de récupération"));
+    if (lignes.last() != "fin") Illisible(Ondaxis::tr("fichier coupé"));
     TContenu c;
     for (qsizetype i = 1; i + 1 < lignes.size(); ++i) {
         const QList<QByteArray> m = lignes[i].split(' ');
         const QByteArray& quoi = m.first();
         const auto faute = [&] {
-            Illisible(QStringLiteral("ligne %1 incorrecte").arg(i + 1));
+            Illisible(Ondaxis::tr("ligne %1 incorrecte").arg(i + 1));
         };
         long long n = 0;
         if (quoi == "mode" && m.size() == 2) {
@@ -205,11 +206,11 @@ TContenu Analyse(const QByteArray& octets, const QString& modeAttendu) {
             faute();
         }
     }
-    if (c.mode != modeAttendu) Illisible(QStringLiteral("fichier d'un autre mode"));
+    if (c.mode != modeAttendu) Illisible(Ondaxis::tr("fichier d'un autre mode"));
     if (!c.date.isValid() || c.derniere < 0 || c.points < 0)
-        Illisible(QStringLiteral("en-tête incomplet"));
+        Illisible(Ondaxis::tr("en-tête incomplet"));
     if (static_cast<int>(c.lignes.size()) != c.points)
-        Illisible(QStringLiteral("%1 point(s) annoncé(s), %2 présent(s)")
+        Illisible(Ondaxis::tr("%1 point(s) annoncé(s), %2 présent(s)")
                       .arg(c.points)
                       .arg(c.lignes.size()));
     // Every channel setting is checked here, so that a series offered back
@@ -218,7 +219,7 @@ TContenu Analyse(const QByteArray& octets, const QString& modeAttendu) {
         TParametresVoie essai;
         for (const auto& [cle, valeur] : c.voies[k])
             if (!FixeVoie(essai, cle, valeur))
-                Illisible(QStringLiteral("réglage %1 de la voie %2 incorrect")
+                Illisible(Ondaxis::tr("réglage %1 de la voie %2 incorrect")
                               .arg(QString::fromLatin1(cle))
                               .arg(k));
     }
@@ -231,7 +232,7 @@ QByteArray LitFichier(const QString& chemin) {
     // A recovery file of 5000 points is far below this; anything larger is
     // not one of ours.
     constexpr qint64 TailleMaxi = 64 * 1024 * 1024;
-    if (f.size() > TailleMaxi) Illisible(QStringLiteral("fichier trop grand"));
+    if (f.size() > TailleMaxi) Illisible(Ondaxis::tr("fichier trop grand"));
     return f.readAll();
 }
 

@@ -6,12 +6,15 @@
 
 #include "transport/tvc.h"
 
+#include <QCoreApplication>
+
 const std::vector<TDescriptionMode>& TableModes() {
     static const std::vector<TDescriptionMode> table{
         {mMult,
          "MultBtn",
-         QStringLiteral("Multimètre"),
-         QStringLiteral("|Acquisition  en point par point fonction de la fréquence "),
+         QT_TRANSLATE_NOOP("Ondaxis", "Multimètre"),
+         QT_TRANSLATE_NOOP("Ondaxis",
+                           "|Acquisition  en point par point fonction de la fréquence "),
          TGlyphe::Multimetre,
          [](TPosteMesure& p, QWidget* w) -> TFormMode* { return new TMultimetreForm(p, w); },
          [] { return static_cast<TFormMode*>(MultimetreForm); },
@@ -21,8 +24,8 @@ const std::vector<TDescriptionMode>& TableModes() {
          false},
         {mOsc,
          "OscBtn",
-         QStringLiteral("Oscilloscope"),
-         QStringLiteral("|Acquisition des courbes de l'oscilloscope"),
+         QT_TRANSLATE_NOOP("Ondaxis", "Oscilloscope"),
+         QT_TRANSLATE_NOOP("Ondaxis", "|Acquisition des courbes de l'oscilloscope"),
          TGlyphe::Oscilloscope,
          [](TPosteMesure& p, QWidget* w) -> TFormMode* { return new TOscilloForm(p, w); },
          [] { return static_cast<TFormMode*>(OscilloForm); },
@@ -30,8 +33,9 @@ const std::vector<TDescriptionMode>& TableModes() {
          [](Tmode courant) { return courant != mBode; },
          true,
          true},
-        {mBode, "BodeBtn", QStringLiteral("Bode"),
-         QStringLiteral("|Acquisition  en point par point fonction de la fréquence "),
+        {mBode, "BodeBtn", QT_TRANSLATE_NOOP("Ondaxis", "Bode"),
+         QT_TRANSLATE_NOOP("Ondaxis",
+                           "|Acquisition  en point par point fonction de la fréquence "),
          TGlyphe::Bode,
          [](TPosteMesure& p, QWidget* w) -> TFormMode* { return new TBodeForm(p, w); },
          [] { return static_cast<TFormMode*>(BodeForm); },

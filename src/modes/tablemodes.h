@@ -17,8 +17,10 @@ class TFormMode;
 struct TDescriptionMode {
     Tmode mode;
     const char* nomBouton; // object name of its button in the main window
-    QString titre;         // caption of the button
-    QString hint;          // "short|long"
+    // Caption of the button and its hint "short|long", French texts of the
+    // translation context "Ondaxis" (Ondaxis::tr at use).
+    const char* titre;
+    const char* hint;
     TGlyphe glyphe;
     // Creates its window, owned by `proprietaire`.
     std::function<TFormMode*(TPosteMesure&, QWidget* proprietaire)> cree;

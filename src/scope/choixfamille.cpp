@@ -1,4 +1,5 @@
 #include "scope/choixfamille.h"
+#include "data/tr.h"
 
 const std::vector<const TFamilleScope*>& FamillesScope() {
     static const std::vector<const TFamilleScope*> familles{
@@ -23,7 +24,7 @@ QString MessageFamilleImposeeInconnue(const QString& code) {
     QStringList codes;
     for (const TFamilleScope* f : FamillesScope())
         codes << f->Code();
-    return QStringLiteral("Famille d'oscilloscope inconnue dans les réglages : « %1 » (%2).")
+    return Ondaxis::tr("Famille d'oscilloscope inconnue dans les réglages : « %1 » (%2).")
         .arg(code.trimmed(), codes.join(QStringLiteral(", ")));
 }
 
@@ -31,10 +32,10 @@ QString MessageFamilleInconnue(const QString& identite) {
     QStringList noms;
     for (const TFamilleScope* f : FamillesScope())
         noms << f->Nom();
-    return QStringLiteral("Oscilloscope non reconnu (« %1 ») : Ondaxis sert les familles %2. "
-                          "Une famille peut être imposée par la clé Famille de la section "
-                          "[Oscilloscope] des réglages.")
-        .arg(identite.trimmed().isEmpty() ? QStringLiteral("pas de réponse à *IDN?")
+    return Ondaxis::tr("Oscilloscope non reconnu (« %1 ») : Ondaxis sert les familles %2. "
+                       "Une famille peut être imposée par la clé Famille de la section "
+                       "[Oscilloscope] des réglages.")
+        .arg(identite.trimmed().isEmpty() ? Ondaxis::tr("pas de réponse à *IDN?")
                                           : identite.trimmed(),
              noms.join(QStringLiteral(", ")));
 }

@@ -5,6 +5,7 @@
 #include "data/journal.h"
 #include "data/mesurestds.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
 
@@ -182,7 +183,7 @@ TLectureVoie::TLectureVoie(TEchangeScope& s, int voie) : s_(s), n_(QString::numb
 }
 
 Erreur TLectureVoie::Echec(const QString& raison) const {
-    return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n_, raison));
+    return Erreur(Ondaxis::tr("Lecture de CH%1 impossible : %2").arg(n_, raison));
 }
 
 void TLectureVoie::Ecran(TCourbeLue& c, double voltsDiv, const QStringList& suite) const {

@@ -1,6 +1,7 @@
 // The Tektronix TDS 1000/2000 family: the exchanges of the TDS 1000/2000
 // programmer manual (Tektronix 071-1075), ASCII curves.
 
+#include "data/tr.h"
 #include "scope/famillescope.h"
 
 #include "data/erreurs.h"
@@ -94,11 +95,11 @@ double TFamilleTDS::MesureVerifiee(TEchangeScope& s, int voie,
     const QString type = m.commande.isEmpty() && m.type ? MnemoniqueTDS(*m.type) : m.commande;
     if (!m.type || !MnemoniqueCorrespond(typeLu, MnemoniqueTDS(*m.type)) ||
         sourceLu != QStringLiteral("CH%1").arg(voie))
-        throw Erreur(QStringLiteral("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
-                                    "(il répond %3 sur %4).")
+        throw Erreur(Ondaxis::tr("L'oscilloscope ne prend pas la mesure %1 sur CH%2 "
+                                 "(il répond %3 sur %4).")
                          .arg(type)
                          .arg(voie)
-                         .arg(typeLu.isEmpty() ? QStringLiteral("rien") : typeLu,
+                         .arg(typeLu.isEmpty() ? Ondaxis::tr("rien") : typeLu,
                               sourceLu.isEmpty() ? QStringLiteral("?") : sourceLu));
     return v;
 }
@@ -108,7 +109,7 @@ void TFamilleTDS::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
     TJournal& journal = s.journal();
     const QString n = QString::number(aVoie);
     const auto echecLecture = [&n](const QString& raison) {
-        return Erreur(QStringLiteral("Lecture de CH%1 impossible : %2").arg(n, raison));
+        return Erreur(Ondaxis::tr("Lecture de CH%1 impossible : %2").arg(n, raison));
     };
 
     // Phase 1: scale, source, curve and preamble. A failure is passed on.

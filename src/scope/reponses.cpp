@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 
 #include <charconv>
 #include <cmath>
@@ -119,7 +120,7 @@ double LitNombrePoint(const QString& texte) {
 int LitEntier(const QString& texte) {
     const auto echec = [&texte]() {
         return EConvertError(
-            QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte));
+            Ondaxis::tr("'%1' n'est pas une valeur entière correcte").arg(texte));
     };
     qsizetype i = 0;
     const qsizetype n = texte.size();

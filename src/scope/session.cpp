@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/journal.h"
+#include "data/tr.h"
 #include "scope/choixfamille.h"
 #include "transport/tvc.h"
 
@@ -35,7 +36,7 @@ QString TSessionInstrument::Identifie(const QString& imposee) {
     const QString identite = IdentiteSansEntete(GetString(QStringLiteral("*IDN?")));
     if (identite.isEmpty())
         throw Erreur(derniereErreur_.isEmpty()
-                         ? QStringLiteral("L'oscilloscope ne répond pas à *IDN?.")
+                         ? Ondaxis::tr("L'oscilloscope ne répond pas à *IDN?.")
                          : derniereErreur_);
     QString raison;
     const TFamilleScope* f = ChoixFamille(identite, imposee, &raison);

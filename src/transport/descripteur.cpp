@@ -1,6 +1,7 @@
 #include "transport/descripteur.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,10 +9,10 @@
 namespace {
 
 Erreur formeInconnue(const QString& texte) {
-    return Erreur(QStringLiteral("Descripteur d'instrument incorrect : « %1 ». Formes reconnues : "
-                                 "USB0::0x0699::0x0368::numéro de série::INSTR, "
-                                 "TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et "
-                                 "SIM0::TDS2012::INSTR.")
+    return Erreur(Ondaxis::tr("Descripteur d'instrument incorrect : « %1 ». Formes reconnues : "
+                              "USB0::0x0699::0x0368::numéro de série::INSTR, "
+                              "TCPIP0::hôte::port::SOCKET, ASRL/dev/ttyUSB0::INSTR et "
+                              "SIM0::TDS2012::INSTR.")
                       .arg(texte));
 }
 
@@ -56,8 +57,8 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
         if (r.size() == 4 && entier.match(r[3]).hasMatch()) r.removeLast();
         if (r.size() != 3 || r[2].isEmpty()) throw formeInconnue(texte);
         if (!litIdentifiant(r[0], d.idVendor) || !litIdentifiant(r[1], d.idProduct))
-            throw Erreur(QStringLiteral("Descripteur USB incorrect : « %1 ». Le fabricant et le "
-                                        "modèle s'écrivent en hexadécimal (0x0699) ou en décimal.")
+            throw Erreur(Ondaxis::tr("Descripteur USB incorrect : « %1 ». Le fabricant et le "
+                                     "modèle s'écrivent en hexadécimal (0x0699) ou en décimal.")
                              .arg(texte));
         d.genre = TDescripteur::dUsb;
         d.serie = r[2];
@@ -69,9 +70,9 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
             const uint port = p[2].toUInt(&ok, 10);
             if (p[1].isEmpty() || !ok || port == 0 || port > 65535 ||
                 !entier.match(p[2]).hasMatch())
-                throw Erreur(QStringLiteral("Descripteur de socket incorrect : « %1 ». Forme "
-                                            "attendue : TCPIP0::hôte::port::SOCKET, le port "
-                                            "entre 1 et 65535.")
+                throw Erreur(Ondaxis::tr("Descripteur de socket incorrect : « %1 ». Forme "
+                                         "attendue : TCPIP0::hôte::port::SOCKET, le port "
+                                         "entre 1 et 65535.")
                                  .arg(texte));
             d.genre = TDescripteur::dSocket;
             d.hote = p[1];
@@ -79,9 +80,9 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
             return d;
         }
         if (!p.isEmpty() && est(p.last(), "INSTR"))
-            throw Erreur(QStringLiteral("Les ressources réseau VXI-11 (« %1 ») ne sont pas prises "
-                                        "en charge : utilisez le socket SCPI de l'instrument, "
-                                        "TCPIP0::hôte::port::SOCKET.")
+            throw Erreur(Ondaxis::tr("Les ressources réseau VXI-11 (« %1 ») ne sont pas prises "
+                                     "en charge : utilisez le socket SCPI de l'instrument, "
+                                     "TCPIP0::hôte::port::SOCKET.")
                              .arg(texte));
         throw formeInconnue(texte);
     }
@@ -92,9 +93,9 @@ TDescripteur AnalyseDescripteur(const QString& texte) {
         if (!r.isEmpty() && est(r.last(), "INSTR")) r.removeLast();
         const QString chemin = p[0].mid(4);
         if (!r.isEmpty() || !chemin.startsWith(QLatin1Char('/')) || chemin.size() < 2)
-            throw Erreur(QStringLiteral("Descripteur de port série incorrect : « %1 ». Forme "
-                                        "attendue : ASRL suivi du chemin du port, par exemple "
-                                        "ASRL/dev/ttyUSB0::INSTR.")
+            throw Erreur(Ondaxis::tr("Descripteur de port série incorrect : « %1 ». Forme "
+                                     "attendue : ASRL suivi du chemin du port, par exemple "
+                                     "ASRL/dev/ttyUSB0::INSTR.")
                              .arg(texte));
         d.genre = TDescripteur::dSerie;
         d.chemin = chemin;

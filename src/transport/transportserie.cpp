@@ -1,6 +1,7 @@
 #include "transport/transportserie.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "transport/attente.h"
 #include "transport/limitereponse.h"
 
@@ -19,18 +20,18 @@ TTransportSerie::TTransportSerie(const QString& chemin, int vitesse, int delaiMs
     if (!port_.open(QIODevice::ReadWrite)) {
         switch (port_.error()) {
         case QSerialPort::PermissionError:
-            throw Erreur(QStringLiteral("Accès refusé au port série %1 : votre compte n'a pas le "
-                                        "droit de l'ouvrir. Ajoutez-le au groupe dialout (sudo "
-                                        "adduser \"$USER\" dialout), puis fermez la session et "
-                                        "reconnectez-vous ; ou bien le port est déjà ouvert par "
-                                        "un autre programme.")
+            throw Erreur(Ondaxis::tr("Accès refusé au port série %1 : votre compte n'a pas le "
+                                     "droit de l'ouvrir. Ajoutez-le au groupe dialout (sudo "
+                                     "adduser \"$USER\" dialout), puis fermez la session et "
+                                     "reconnectez-vous ; ou bien le port est déjà ouvert par "
+                                     "un autre programme.")
                              .arg(chemin));
         case QSerialPort::DeviceNotFoundError:
-            throw Erreur(QStringLiteral("Port série %1 absent : vérifiez que le générateur est "
-                                        "branché et allumé, puis relancez la recherche.")
+            throw Erreur(Ondaxis::tr("Port série %1 absent : vérifiez que le générateur est "
+                                     "branché et allumé, puis relancez la recherche.")
                              .arg(chemin));
         default:
-            throw Erreur(QStringLiteral("Ouverture impossible du port série %1 : %2")
+            throw Erreur(Ondaxis::tr("Ouverture impossible du port série %1 : %2")
                              .arg(chemin, port_.errorString()));
         }
     }
@@ -49,7 +50,7 @@ TTransportSerie::~TTransportSerie() {
 
 void TTransportSerie::fixeVitesse(int vitesse) {
     if (vitesse <= 0 || !port_.setBaudRate(vitesse))
-        throw Erreur(QStringLiteral("Vitesse refusée par le port série %1 : %2 bauds.")
+        throw Erreur(Ondaxis::tr("Vitesse refusée par le port série %1 : %2 bauds.")
                          .arg(chemin_)
                          .arg(vitesse));
 }
@@ -57,7 +58,7 @@ void TTransportSerie::fixeVitesse(int vitesse) {
 void TTransportSerie::panne(const QString& action) {
     const QString raison = port_.errorString();
     port_.clearError();
-    throw Erreur(QStringLiteral("Le port série %1 %2 : %3").arg(chemin_, action, raison));
+    throw Erreur(Ondaxis::tr("Le port série %1 %2 : %3").arg(chemin_, action, raison));
 }
 
 void TTransportSerie::Efface() {
@@ -72,7 +73,7 @@ void TTransportSerie::Efface() {
 void TTransportSerie::Ecrit(const QString& message) {
     Efface();
     const QByteArray octets = message.toLatin1() + '\n';
-    if (port_.write(octets) != octets.size()) panne(QStringLiteral("refuse la commande"));
+    if (port_.write(octets) != octets.size()) panne(Ondaxis::tr("refuse la commande"));
     const QDeadlineTimer limite(delaiMs_);
     QDeadlineTimer attente(TrancheVie);
     while (port_.bytesToWrite() > 0) {
@@ -80,14 +81,14 @@ void TTransportSerie::Ecrit(const QString& message) {
             // The rest must not reach the device later, glued to the next
             // command.
             port_.clear(QSerialPort::Output);
-            throw Erreur(QStringLiteral("Le port série %1 n'a pas pu envoyer la commande dans le "
-                                        "délai de %2 ms.")
+            throw Erreur(Ondaxis::tr("Le port série %1 n'a pas pu envoyer la commande dans le "
+                                     "délai de %2 ms.")
                              .arg(chemin_)
                              .arg(delaiMs_));
         }
         if (!port_.waitForBytesWritten(TrancheAttente(limite)) || attente.hasExpired()) {
             if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError)
-                panne(QStringLiteral("refuse la commande"));
+                panne(Ondaxis::tr("refuse la commande"));
             LaisseVivreInterface();
             attente.setRemainingTime(TrancheVie);
         }
@@ -103,14 +104,14 @@ QString TTransportSerie::Lit() {
             throw Erreur(MessageReponseTropLongue(chemin_));
         }
         if (limite.hasExpired())
-            throw Erreur(QStringLiteral("L'instrument du port série %1 n'a pas répondu dans le "
-                                        "délai de %2 ms.")
+            throw Erreur(Ondaxis::tr("L'instrument du port série %1 n'a pas répondu dans le "
+                                     "délai de %2 ms.")
                              .arg(chemin_)
                              .arg(delaiMs_));
         if (!port_.waitForReadyRead(TrancheAttente(limite)) || attente.hasExpired()) {
             // A device unplugged while it was awaited.
             if (port_.error() == QSerialPort::ResourceError)
-                panne(QStringLiteral("ne répond plus (appareil débranché ?)"));
+                panne(Ondaxis::tr("ne répond plus (appareil débranché ?)"));
             if (port_.error() == QSerialPort::TimeoutError) port_.clearError();
             LaisseVivreInterface();
             attente.setRemainingTime(TrancheVie);
@@ -137,7 +138,7 @@ bool TTransportSerie::FixeAttribut(quint32 id, const QVariant& valeur) {
         if (!ok || (bits != VI_ASRL_STOP_ONE && bits != VI_ASRL_STOP_TWO) ||
             !port_.setStopBits(bits == VI_ASRL_STOP_TWO ? QSerialPort::TwoStop
                                                         : QSerialPort::OneStop))
-            throw Erreur(QStringLiteral("Bits d'arrêt refusés par le port série %1 : %2.")
+            throw Erreur(Ondaxis::tr("Bits d'arrêt refusés par le port série %1 : %2.")
                              .arg(chemin_, valeur.toString()));
         return true;
     }

@@ -1,6 +1,7 @@
 #include "transport/transportsocket.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "transport/attente.h"
 #include "transport/limitereponse.h"
 
@@ -18,12 +19,12 @@ void TTransportSocket::connecte() {
     const QDeadlineTimer limite(delaiMs_);
     while (socket_.state() != QAbstractSocket::ConnectedState) {
         if (socket_.state() == QAbstractSocket::UnconnectedState)
-            throw Erreur(QStringLiteral("Connexion impossible à l'instrument %1 : %2")
+            throw Erreur(Ondaxis::tr("Connexion impossible à l'instrument %1 : %2")
                              .arg(nom_, socket_.errorString()));
         if (limite.hasExpired()) {
             socket_.abort();
-            throw Erreur(QStringLiteral("L'instrument %1 n'a pas accepté la connexion dans le "
-                                        "délai de %2 ms.")
+            throw Erreur(Ondaxis::tr("L'instrument %1 n'a pas accepté la connexion dans le "
+                                     "délai de %2 ms.")
                              .arg(nom_)
                              .arg(delaiMs_));
         }
@@ -58,7 +59,7 @@ TTransportSocket::~TTransportSocket() {
 }
 
 void TTransportSocket::fermee() {
-    throw Erreur(QStringLiteral("La connexion avec l'instrument %1 a été fermée : reconnectez-le.")
+    throw Erreur(Ondaxis::tr("La connexion avec l'instrument %1 a été fermée : reconnectez-le.")
                      .arg(nom_));
 }
 
@@ -91,12 +92,12 @@ void TTransportSocket::Ecrit(const QString& message) {
         if (limite.hasExpired()) {
             // The rest of the command must not reach the instrument later,
             // glued to the next one.
-            abandonne(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
-                                     "dépassé le délai de %2 ms.")
+            abandonne(Ondaxis::tr("L'instrument %1 n'a pas répondu : la question précédente a "
+                                  "dépassé le délai de %2 ms.")
                           .arg(nom_)
                           .arg(delaiMs_));
-            throw Erreur(QStringLiteral("L'instrument %1 n'accepte plus de commande (délai de "
-                                        "%2 ms dépassé).")
+            throw Erreur(Ondaxis::tr("L'instrument %1 n'accepte plus de commande (délai de "
+                                     "%2 ms dépassé).")
                              .arg(nom_)
                              .arg(delaiMs_));
         }
@@ -138,18 +139,18 @@ void TTransportSocket::attend(const std::function<bool()>& pret) {
         // next, the reply is longer than any an oscilloscope gives.
         if (socket_.bytesAvailable() >= ReponseMaxi) {
             abandonne(
-                QStringLiteral("L'instrument %1 n'a pas répondu : la réponse précédente était "
-                               "trop longue et la connexion a été fermée.")
+                Ondaxis::tr("L'instrument %1 n'a pas répondu : la réponse précédente était "
+                            "trop longue et la connexion a été fermée.")
                     .arg(nom_));
             throw Erreur(MessageReponseTropLongue(nom_));
         }
         if (socket_.state() != QAbstractSocket::ConnectedState) fermee();
         if (limite.hasExpired()) {
-            abandonne(QStringLiteral("L'instrument %1 n'a pas répondu : la question précédente a "
-                                     "dépassé le délai de %2 ms.")
+            abandonne(Ondaxis::tr("L'instrument %1 n'a pas répondu : la question précédente a "
+                                  "dépassé le délai de %2 ms.")
                           .arg(nom_)
                           .arg(delaiMs_));
-            throw Erreur(QStringLiteral("L'instrument %1 n'a pas répondu dans le délai de %2 ms.")
+            throw Erreur(Ondaxis::tr("L'instrument %1 n'a pas répondu dans le délai de %2 ms.")
                              .arg(nom_)
                              .arg(delaiMs_));
         }

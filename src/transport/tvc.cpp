@@ -1,6 +1,7 @@
 #include "transport/tvc.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "transport/descripteur.h"
 #include "transport/transport.h"
 #include "transport/transportserie.h"
@@ -69,7 +70,7 @@ class TTvc::Garde {
 public:
     explicit Garde(bool& occupe) : occupe_(occupe) {
         if (occupe_)
-            throw Erreur(QStringLiteral("Un échange avec l'oscilloscope est déjà en cours."));
+            throw Erreur(Ondaxis::tr("Un échange avec l'oscilloscope est déjà en cours."));
         occupe_ = true;
     }
     ~Garde() { occupe_ = false; }
@@ -99,8 +100,8 @@ TTvc::TTvc(const TConfigControle& config) {
                                  return std::make_unique<TTransportUsbtmc>(
                                      c.racineDev + QLatin1Char('/') + p.noeud, c.delaiMs, ouvre_);
                          throw Erreur(
-                             QStringLiteral("Oscilloscope %1 non trouvé : vérifiez qu'il est "
-                                            "branché en USB et allumé, puis relancez la recherche.")
+                             Ondaxis::tr("Oscilloscope %1 non trouvé : vérifiez qu'il est "
+                                         "branché en USB et allumé, puis relancez la recherche.")
                                  .arg(descripteur.trimmed()));
                      }});
     EnregistreGenre(
@@ -178,8 +179,8 @@ std::unique_ptr<TTransport> TTvc::ouvre(const QString& descripteur) {
         return t;
     }
     if (d.genre == TDescripteur::dSimulateur)
-        throw Erreur(QStringLiteral("L'oscilloscope simulé n'est pas activé."));
-    throw Erreur(QStringLiteral("Descripteur d'instrument incorrect : « %1 ».").arg(descripteur));
+        throw Erreur(Ondaxis::tr("L'oscilloscope simulé n'est pas activé."));
+    throw Erreur(Ondaxis::tr("Descripteur d'instrument incorrect : « %1 ».").arg(descripteur));
 }
 
 void TTvc::Descriptor(const QString& descripteur) {
@@ -196,8 +197,8 @@ QString TTvc::Descriptor() const {
 
 TTransport& TTvc::transport() {
     if (!transport_)
-        throw Erreur(QStringLiteral("Aucune session ouverte avec un oscilloscope : connectez-le "
-                                    "d'abord."));
+        throw Erreur(Ondaxis::tr("Aucune session ouverte avec un oscilloscope : connectez-le "
+                                 "d'abord."));
     return *transport_;
 }
 
@@ -217,7 +218,7 @@ QByteArray TTvc::ReadBytes() {
 }
 
 QByteArray TTransport::LitOctets() {
-    throw Erreur(QStringLiteral("Ce lien ne transmet pas de courbe binaire."));
+    throw Erreur(Ondaxis::tr("Ce lien ne transmet pas de courbe binaire."));
 }
 
 qsizetype FinReponseBloc(const QByteArray& recu) {
@@ -255,7 +256,7 @@ QVariant TTvc::Get_Attribute(quint32 id) {
                                                                   "simulé)"),
                                                    QStringLiteral("VISA 5.8 (sous-ensemble)"));
     if (!v.isValid())
-        throw Erreur(QStringLiteral("Attribut VISA inconnu : 0x%1")
+        throw Erreur(Ondaxis::tr("Attribut VISA inconnu : 0x%1")
                          .arg(QString::number(id, 16).toUpper().rightJustified(8, QChar('0'))));
     return v;
 }
@@ -263,7 +264,7 @@ QVariant TTvc::Get_Attribute(quint32 id) {
 void TTvc::Set_Attribute(quint32 id, const QVariant& valeur) {
     Garde garde(occupe_);
     if (!transport().FixeAttribut(id, valeur))
-        throw Erreur(QStringLiteral("Attribut VISA non modifiable sur %1 : 0x%2")
+        throw Erreur(Ondaxis::tr("Attribut VISA non modifiable sur %1 : 0x%2")
                          .arg(descripteur_.trimmed(),
                               QString::number(id, 16).toUpper().rightJustified(8, QChar('0'))));
 }

@@ -1,6 +1,7 @@
 #include "transport/usbtmc.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "transport/attente.h"
 #include "transport/descripteur.h"
 #include "transport/limitereponse.h"
@@ -107,14 +108,14 @@ QString MessageOuvertureUsbtmc(const QString& chemin, int code) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("L'oscilloscope (%1) n'est plus là : vérifiez qu'il est branché et "
-                              "allumé, puis relancez la recherche.")
+        return Ondaxis::tr("L'oscilloscope (%1) n'est plus là : vérifiez qu'il est branché et "
+                           "allumé, puis relancez la recherche.")
             .arg(chemin);
     case EBUSY:
-        return QStringLiteral("L'oscilloscope (%1) est déjà utilisé par un autre programme.")
+        return Ondaxis::tr("L'oscilloscope (%1) est déjà utilisé par un autre programme.")
             .arg(chemin);
     default:
-        return QStringLiteral("Impossible d'ouvrir l'oscilloscope (%1) : %2")
+        return Ondaxis::tr("Impossible d'ouvrir l'oscilloscope (%1) : %2")
             .arg(chemin, QString::fromLocal8Bit(std::strerror(code)));
     }
 }
@@ -135,8 +136,8 @@ TTransportUsbtmc::TTransportUsbtmc(const QString& chemin, int delaiMs, const Ouv
         ::close(fd_);
         fd_ = -1;
         if (code == ENOTTY || code == EINVAL)
-            throw Erreur(QStringLiteral("%1 n'est pas un périphérique USBTMC : le pilote usbtmc "
-                                        "du noyau ne le gère pas.")
+            throw Erreur(Ondaxis::tr("%1 n'est pas un périphérique USBTMC : le pilote usbtmc "
+                                     "du noyau ne le gère pas.")
                              .arg(chemin));
         throw Erreur(MessageOuvertureUsbtmc(chemin, code));
     }
@@ -150,15 +151,16 @@ void TTransportUsbtmc::echec(const QString& action, int code) {
     if (code == ETIMEDOUT) {
         // Clear the device so that the late reply is not read by the next query.
         Efface();
-        throw Erreur(QStringLiteral("L'oscilloscope n'a pas répondu dans le délai de %1 ms (%2).")
+        throw Erreur(Ondaxis::tr("L'oscilloscope n'a pas répondu dans le délai de %1 ms (%2).")
                          .arg(delaiMs_)
                          .arg(chemin_));
     }
     if (code == ENODEV || code == ESHUTDOWN || code == ENOENT)
         throw Erreur(
-            QStringLiteral("L'oscilloscope (%1) a été débranché : rebranchez-le et reconnectez-le.")
+            Ondaxis::tr(
+                "L'oscilloscope (%1) a été débranché : rebranchez-le et reconnectez-le.")
                 .arg(chemin_));
-    throw Erreur(QStringLiteral("%1 sur l'oscilloscope (%2) : %3")
+    throw Erreur(Ondaxis::tr("%1 sur l'oscilloscope (%2) : %3")
                      .arg(action, chemin_, QString::fromLocal8Bit(std::strerror(code))));
 }
 
@@ -174,9 +176,9 @@ void TTransportUsbtmc::Ecrit(const QString& message) {
         });
         if (n < 0) {
             if (code == EINTR) continue;
-            echec(QStringLiteral("Erreur d'écriture"), code);
+            echec(Ondaxis::tr("Erreur d'écriture"), code);
         }
-        if (n == 0) echec(QStringLiteral("Erreur d'écriture"), EIO);
+        if (n == 0) echec(Ondaxis::tr("Erreur d'écriture"), EIO);
         envoye += n;
     }
 }
@@ -222,7 +224,7 @@ QByteArray TTransportUsbtmc::LitOctets() {
             return std::pair<qint64, int>(n, n < 0 ? errno : 0);
         });
     });
-    if (r.code != 0) echec(QStringLiteral("Erreur de lecture"), r.code);
+    if (r.code != 0) echec(Ondaxis::tr("Erreur de lecture"), r.code);
     if (r.tropLongue) {
         // The rest of the reply is cleared from the device.
         Efface();

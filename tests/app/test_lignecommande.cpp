@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -98,10 +99,18 @@ class TestLigneCommande : public QObject {
             serveur_.waitForFinished();
         }
     }
-    TResultat lance(const QStringList& arguments, bool francais = false) {
+    // `bureau`: a desktop whose only locale variable is LANG=bureau (the
+    // interface's language follows it); otherwise the test command's.
+    TResultat lance(const QStringList& arguments, bool francais = false,
+                    const QString& bureau = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (francais) env = localefr::Environnement(env);
+        if (!bureau.isEmpty()) {
+            for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                env.remove(QString::fromLatin1(v));
+            env.insert(QStringLiteral("LANG"), bureau);
+        }
         env.insert(QStringLiteral("HOME"), dossier_.path());
         env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier_.path() + QStringLiteral("/.config"));
@@ -1056,6 +1065,167 @@ private slots:
              {"--liste", "--identite", "--lire", "--une-periode", "--mesure", "--serie", "--points",
               "--intervalle", "--voie", "--simulateur", "--delai", "--ressource"})
             QVERIFY2(r.sortie.contains(QLatin1String(mot)), mot);
+    }
+
+    // The messages in the desktop's language, or in the one --langue asks;
+    // the whole message each time.
+    void langueDesMessages_data() {
+        QTest::addColumn<QString>("bureau");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("erreurs");
+        const QString fr = QStringLiteral("fr_FR.UTF-8");
+        const QString en = QStringLiteral("en_US.UTF-8");
+        QTest::newRow("option inconnue, fr")
+            << fr << QStringList{"--inconnue"} << 2
+            << "ondaxis : Option inconnue : --inconnue (voir --help).\n";
+        QTest::newRow("option inconnue, en")
+            << en << QStringList{"--inconnue"} << 2
+            << "ondaxis: Unknown option: --inconnue (see --help).\n";
+        QTest::newRow("option inconnue, C")
+            << QStringLiteral("C.UTF-8") << QStringList{"--inconnue"} << 2
+            << "ondaxis: Unknown option: --inconnue (see --help).\n";
+        QTest::newRow("deux actions, en")
+            << en << QStringList{"--liste", "--identite"} << 2
+            << "ondaxis: Give one action and only one: --liste, --identite, --lire, --mesure, "
+               "--serie or --bode (see --help).\n";
+        QTest::newRow("nombre, en") << en
+                                    << QStringList{"--simulateur",
+                                                   "--ressource",
+                                                   "SIM0::TDS2012::INSTR",
+                                                   "--bode",
+                                                   "b.txt",
+                                                   "--generateur",
+                                                   "SIM0::GEN::INSTR",
+                                                   "--de",
+                                                   "dix",
+                                                   "--a",
+                                                   "100"}
+                                    << 2 << "ondaxis: --de: \"dix\" is not a number.\n";
+        QTest::newRow("points, en")
+            << en << QStringList{"--simulateur",
+                                 "--ressource",
+                                 "SIM0::TDS2012::INSTR",
+                                 "--serie",
+                                 "-",
+                                 "--points",
+                                 "0"}
+            << 2 << "ondaxis: Wrong number of points: 0 (from 1 to 5000).\n";
+        QTest::newRow("--langue en sur un bureau français")
+            << fr << QStringList{"--langue", "en", "--liste", "--voie", "1"} << 2
+            << "ondaxis: --voie is only used with --mesure or --lire.\n";
+        QTest::newRow("--langue=fr sur un bureau anglais")
+            << en << QStringList{"--langue=fr", "--liste", "--voie", "1"} << 2
+            << "ondaxis : --voie ne s'emploie qu'avec --mesure ou --lire.\n";
+        QTest::newRow("langue inconnue, en") << en << QStringList{"--langue", "de", "--liste"} << 2
+                                             << "ondaxis: Unknown language: de (fr or en).\n";
+        QTest::newRow("langue inconnue, fr") << fr << QStringList{"--langue", "de", "--liste"} << 2
+                                             << "ondaxis : Langue inconnue : de (fr ou en).\n";
+        QTest::newRow("voie incorrecte, en") << en << QStringList{"--simulateur",
+                                                                  "--ressource",
+                                                                  "SIM0::TDS2012::INSTR",
+                                                                  "--lire",
+                                                                  "-",
+                                                                  "--voie",
+                                                                  "3"}
+                                             << 2 << "ondaxis: Wrong channel: 3 (1 or 2).\n";
+    }
+    void langueDesMessages() {
+        QFETCH(QString, bureau);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, erreurs);
+        const TResultat r = lance(arguments, false, bureau);
+        QCOMPARE(r.erreurs, erreurs);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.sortie, QString());
+    }
+
+    // The settings' Langue= decides when --langue is not given.
+    void langueDesReglages() {
+        QFile ini(chemin(QStringLiteral("Documents/Kurvanta/Ondaxis.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\r\nLangue=en\r\n");
+        ini.close();
+        const TResultat r =
+            lance({QStringLiteral("--inconnue")}, false, QStringLiteral("fr_FR.UTF-8"));
+        QVERIFY(ini.remove());
+        QCOMPARE(r.erreurs, QStringLiteral("ondaxis: Unknown option: --inconnue (see --help).\n"));
+    }
+
+    // --help in English: the same options, lines as long as the French's at most.
+    void aideAnglaise() {
+        const TResultat en =
+            lance({QStringLiteral("--help")}, false, QStringLiteral("en_GB.UTF-8"));
+        const TResultat fr =
+            lance({QStringLiteral("--help")}, false, QStringLiteral("fr_FR.UTF-8"));
+        QCOMPARE(en.code, 0);
+        QCOMPARE(fr.code, 0);
+        QVERIFY(
+            en.sortie.startsWith(QStringLiteral("Usage: ondaxis [action] [options]\n"
+                                                "Without an action, the Ondaxis window opens.\n")));
+        QVERIFY(
+            fr.sortie.startsWith(QStringLiteral("Usage : ondaxis [action] [options]\n"
+                                                "Sans action, la fenêtre d'Ondaxis s'ouvre.\n")));
+        // The same options, in the same order.
+        const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z?][a-z-]*)"));
+        const auto options = [&](const QString& aide) {
+            QStringList r;
+            for (const QString& ligne : aide.split(QChar('\n')))
+                if (ligne.startsWith(QLatin1String("  -"))) r << option.match(ligne).captured(1);
+            return r;
+        };
+        // No line longer than the French's longest.
+        qsizetype largeur = 0;
+        for (const QString& ligne : fr.sortie.split(QChar('\n')))
+            largeur = std::max(largeur, ligne.size());
+        for (const QString& ligne : en.sortie.split(QChar('\n')))
+            QVERIFY2(ligne.size() <= largeur, qPrintable(ligne));
+        QCOMPARE(options(en.sortie), options(fr.sortie));
+        QVERIFY(options(en.sortie).contains(QStringLiteral("--langue")));
+        QCOMPARE(en.sortie.count(QChar('\n')), fr.sortie.count(QChar('\n')));
+    }
+
+    // The outputs are the same bytes in both languages: files, the standard
+    // output, the sweep's file. Only the language changes between the two
+    // runs: the numbers of the files follow the desktop's separator, in any
+    // language.
+    void memesSorties_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fichier"); // compared as well, when given
+        const QStringList sim{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR"};
+        QTest::newRow("--lire -") << sim + QStringList{"--lire", "-"} << QString();
+        QTest::newRow("--lire kv3") << sim + QStringList{"--lire", "l.kv3"} << "l.kv3";
+        QTest::newRow("--mesure") << sim + QStringList{"--mesure", "FREQ"} << QString();
+        QTest::newRow("--identite") << sim + QStringList{"--identite"} << QString();
+        QTest::newRow("--serie -")
+            << sim + QStringList{"--serie", "-", "--points", "2", "--intervalle", "0"} << QString();
+        QTest::newRow("--bode kv3")
+            << sim + QStringList{"--bode", "b.kv3", "--generateur", "SIM0::GEN::INSTR", "--de",
+                                 "100",    "--a",   "10000",        "--par-decade",     "1"}
+            << "b.kv3";
+    }
+    void memesSorties() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fichier);
+        QByteArray octets[2], fichiers[2];
+        QString erreurs[2];
+        for (int i = 0; i < 2; ++i) {
+            if (!fichier.isEmpty()) QFile::remove(chemin(fichier));
+            const TResultat r = lance(
+                arguments + QStringList{QStringLiteral("--langue"),
+                                        i == 0 ? QStringLiteral("fr") : QStringLiteral("en")});
+            QVERIFY2(r.code == 0, qPrintable(r.erreurs));
+            octets[i] = r.octets;
+            erreurs[i] = r.erreurs;
+            if (!fichier.isEmpty()) fichiers[i] = contenu(chemin(fichier));
+        }
+        QVERIFY(!octets[0].isEmpty() || !fichiers[0].isEmpty());
+        QCOMPARE(octets[1], octets[0]);
+        QCOMPARE(fichiers[1], fichiers[0]);
+        // What goes to the standard error (the sweep's results) has the
+        // same lines with the same numbers.
+        QCOMPARE(erreurs[1].count(QChar('\n')), erreurs[0].count(QChar('\n')));
     }
 };
 

@@ -44,13 +44,24 @@ grep '^E:' "$travail/lintian.log" && exit 1
 dpkg-deb -x "$deb" "$travail/racine"
 # The help texts are read whole first: a reader that stops at the first
 # match would leave the program writing into a closed pipe.
-aide=$("$travail/racine/usr/bin/ondaxis" --help)
-head -1 <<<"$aide" | grep -q '^Usage : ondaxis' || { echo "ondaxis --help"; exit 1; }
+# The help in each language: French on a French desktop, English (the
+# translation embedded in the program) on any other.
+aide=$(LANGUAGE= LC_ALL=fr_FR.UTF-8 "$travail/racine/usr/bin/ondaxis" --help)
+head -1 <<<"$aide" | grep -q '^Usage : ondaxis' || { echo "ondaxis --help (fr)"; exit 1; }
+aide=$(LANGUAGE= LC_ALL=C.UTF-8 "$travail/racine/usr/bin/ondaxis" --help)
+head -1 <<<"$aide" | grep -q '^Usage: ondaxis' || { echo "ondaxis --help (en)"; exit 1; }
 aide=$("$travail/racine/usr/bin/tds-sim" --help)
 grep -q -- '--port' <<<"$aide" || { echo "tds-sim --help"; exit 1; }
-for page in ondaxis tds-sim; do
-  avertissements=$(zcat "$travail/racine/usr/share/man/man1/$page.1.gz" |
+for page in man1/ondaxis fr/man1/ondaxis man1/tds-sim fr/man1/tds-sim; do
+  avertissements=$(zcat "$travail/racine/usr/share/man/$page.1.gz" |
     groff -k -ww -man -Tutf8 2>&1 >/dev/null)
   [ -z "$avertissements" ] || { echo "$page(1) : $avertissements"; exit 1; }
+done
+# The pages in English by default, in French under a French locale.
+for page in ondaxis tds-sim; do
+  zcat "$travail/racine/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH NAME$' ||
+    { echo "$page(1) : pas en anglais"; exit 1; }
+  zcat "$travail/racine/usr/share/man/fr/man1/$page.1.gz" | grep -q '^\.SH NOM$' ||
+    { echo "fr/$page(1) : pas en français"; exit 1; }
 done
 echo "paquet ondaxis_${version} : contenu, lintian, pages et programmes vérifiés"
