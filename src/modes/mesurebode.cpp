@@ -1,5 +1,6 @@
 #include "modes/mesurebode.h"
 
+#include "analysis/composante.h"
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/journal.h"
@@ -21,6 +22,55 @@ TVoiesBode NouvellesVoiesBode() {
     for (auto& b : v)
         b = std::make_unique<bode::TvoieOsc>();
     return v;
+}
+
+namespace {
+
+// A point of a sweep: the frequency asked of the generator is known, the
+// reference's crossings only check that the generator followed it, and
+// gain and phase are those of both curves' components at that frequency.
+TPointBode MesureAFrequence(TJournal& journal, TVoiesBode& VoieOsc, int NbrePointsOsc,
+                            double incX, Tgraphe& graphe, int voieRef, bool& gammeModifiee,
+                            double f) {
+    journal.Ecrit(QStringLiteral("Bode : fréquence commandée %1 Hz").arg(NombreToStrPoint(f)));
+    Tvoie& frequence = *graphe.voie[0];
+    const std::optional<double> mesuree =
+        bode::FrequenceParCroisements(VoieOsc[size_t(voieRef)]->Valeur, NbrePointsOsc, incX);
+    if (!mesuree) {
+        const QString m = MessageFrequenceIntrouvable(voieRef, f);
+        journal.Ecrit(QStringLiteral("Bode : ") + m);
+        Informe(m);
+        return TPointBode::Refuse;
+    }
+    journal.Ecrit(
+        QStringLiteral("Bode : fréquence mesurée %1 Hz").arg(NombreToStrPoint(*mesuree)));
+    // A generator that did not follow gives a point of another frequency.
+    if (const QString ecart = EcartFrequence(*mesuree, f); !ecart.isEmpty()) {
+        frequence.valeurCourante = *mesuree;
+        journal.Ecrit(QStringLiteral("Bode : ") + ecart);
+        Informe(ecart);
+        return TPointBode::FrequenceEcartee;
+    }
+    bode::TMesureAFrequence mesure;
+    if (!bode::calculGainPhaseA(f, NbrePointsOsc, incX, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
+                                gammeModifiee, &mesure))
+        return TPointBode::Refuse;
+    journal.Ecrit(QStringLiteral("Bode : gain et phase à %1 Hz sur %2 période(s), %3 points")
+                      .arg(NombreToStrPoint(f))
+                      .arg(mesure.periodes)
+                      .arg(mesure.echantillons));
+    frequence.valeurCourante = f;
+    bode::ElargitGamme(frequence, f, gammeModifiee);
+    return TPointBode::Mesure;
+}
+
+} // namespace
+
+QString MessageFrequenceIntrouvable(int voie, double f) {
+    return QStringLiteral("Moins de deux fronts montants sur CH%1 : la fréquence commandée de %2 "
+                          "Hz n'est pas vérifiée, le point n'est pas enregistré.")
+        .arg(voie)
+        .arg(NombreToStrPoint(f));
 }
 
 TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
@@ -46,18 +96,12 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
     gammeModifiee = false;
     if (voieRef != 1 && voieRef != 2)
         throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+    if (options.frequence > 0)
+        return MesureAFrequence(journal, VoieOsc, NbrePointsOsc, incX, graphe, voieRef,
+                                gammeModifiee, options.frequence);
     if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[size_t(voieRef)], incX, graphe,
                             NbrePointsPeriode, gammeModifiee, journal))
         return TPointBode::Refuse;
-    // A generator that did not follow gives a point of another frequency.
-    if (options.frequence > 0) {
-        const QString ecart = EcartFrequence(graphe.voie[0]->valeurCourante, options.frequence);
-        if (!ecart.isEmpty()) {
-            journal.Ecrit(QStringLiteral("Bode : ") + ecart);
-            Informe(ecart);
-            return TPointBode::FrequenceEcartee;
-        }
-    }
     journal.Ecrit(QStringLiteral("Bode : calculGainPhase"));
     if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
                                gammeModifiee))

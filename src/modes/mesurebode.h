@@ -37,9 +37,16 @@ enum class TPointBode {
 // a range that grew. `statut` receives the texts of the reading. A failed transfer
 // is thrown.
 // With `options.dejaLues` the curves in `VoieOsc` are those of the last
-// acquisition and are not read again; with `options.frequence` (the
-// frequency asked of a generator, Hz) a point whose measured frequency is
-// more than 2 % off is refused with both values.
+// acquisition and are not read again. With `options.frequence` (the
+// frequency asked of a generator by a sweep, Hz) the point is measured at
+// that frequency instead of the period found: the frequency of the
+// reference's rising crossings (with a dead band) only checks that the
+// generator followed, a point more than 2 % off being refused with both
+// values (FrequenceEcartee, the measured one in Graphe.voie[0]'s current
+// value); gain and phase are those of both curves' components at the
+// frequency commanded, fitted over the whole periods on the screen
+// (bode::calculGainPhaseA), and the frequency recorded is the one
+// commanded. NbrePointsPeriode is then left as it was.
 struct TOptionsPointBode {
     bool dejaLues = false;
     double frequence = 0;
@@ -49,6 +56,11 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
                            Tgraphe& graphe, int voieRef, bool& gammeModifiee,
                            const std::function<void(const QString&)>& statut = {},
                            const TOptionsPointBode& options = {});
+
+// The message of a sweep's point whose reference channel `voie` (1 or 2)
+// shows fewer than two rising crossings: the frequency `f` commanded
+// cannot be checked.
+QString MessageFrequenceIntrouvable(int voie, double f);
 
 // The message of a measured frequency `mesuree` too far from `attendue`;
 // empty when within 2 % (exactly 2 % is within).
