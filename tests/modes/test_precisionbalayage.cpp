@@ -176,6 +176,78 @@ private slots:
         QVERIFY2(pireGain <= tolerance, qPrintable(bilan));
         QVERIFY2(pirePhase <= 100 * tolerance, qPrintable(bilan));
     }
+
+    // The sweep's check that the generator followed, on curves already
+    // read: a reference 2 % off the frequency commanded is measured (at
+    // the frequency commanded), past 2 % the point is refused with both
+    // frequencies, and a reference without two rising crossings is
+    // refused as unchecked.
+    void verification_data() {
+        QTest::addColumn<double>("reelle"); // Hz, the reference's; 0 flat
+        QTest::addColumn<int>("point");     // TPointBode
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("tolerance"); // degrees; gain: % / 100
+        QTest::newRow("à la fréquence commandée")
+            << 1000.0 << int(TPointBode::Mesure) << "" << 1e-6;
+        QTest::newRow("2 % au-dessus") << 1020.0 << int(TPointBode::Mesure) << "" << 0.6;
+        QTest::newRow("2,1 % au-dessus")
+            << 1021.0 << int(TPointBode::FrequenceEcartee)
+            << "Fréquence mesurée 1021 Hz, commandée 1000 Hz : écart de plus de 2 %, le point "
+               "n'est pas enregistré."
+            << 0.0;
+        QTest::newRow("2,1 % au-dessous")
+            << 979.0 << int(TPointBode::FrequenceEcartee)
+            << "Fréquence mesurée 979 Hz, commandée 1000 Hz : écart de plus de 2 %, le point "
+               "n'est pas enregistré."
+            << 0.0;
+        QTest::newRow("référence plate")
+            << 0.0 << int(TPointBode::Refuse)
+            << "Moins de deux fronts montants sur CH1 : la fréquence commandée de 1000 Hz n'est "
+               "pas vérifiée, le point n'est pas enregistré."
+            << 0.0;
+    }
+    void verification() {
+        QFETCH(double, reelle);
+        QFETCH(int, point);
+        QFETCH(QString, message);
+        QFETCH(double, tolerance);
+        TConfigControle config;
+        TTvc scope(config);
+        TJournal sansJournal;
+        TSessionInstrument session(scope, sansJournal);
+        TVoiesBode voies = NouvellesVoiesBode();
+        // 2 us a sample, 5 periods on 2500 samples; CH2 half of CH1, 30°
+        // behind.
+        const int n = 2500;
+        const double incX = 2e-6;
+        for (int i = 0; i < n; ++i) {
+            const double w = 2 * std::numbers::pi * reelle * i * incX;
+            voies[1]->Valeur[i] = reelle > 0 ? 2 * std::sin(w) : 0.1;
+            voies[2]->Valeur[i] = std::sin(w - std::numbers::pi / 6) + 0.5;
+        }
+        Tgraphe g;
+        InitGrapheBode(g);
+        int nbre = n, parPeriode = 0;
+        double inc = incX;
+        bool gamme = false;
+        const TPointBode r = MesurePointBode(session, sansJournal, voies, nbre, inc, parPeriode, g,
+                                             1, gamme, {}, {true, 1000});
+        QCOMPARE(int(r), point);
+        QCOMPARE(dialogues_.informations,
+                 message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(dialogues_.erreurs, QStringList());
+        if (r == TPointBode::FrequenceEcartee)
+            QVERIFY(std::fabs(g.voie[0]->valeurCourante / reelle - 1) < 1e-4);
+        if (r != TPointBode::Mesure) return;
+        // The frequency commanded is recorded. At it, the fit is exact;
+        // 2 % off (a generator that follows far worse than any does) it
+        // finds the gain within 0.1 % and the phase within 0.6°.
+        QCOMPARE(g.voie[0]->valeurCourante, 1000.0);
+        QVERIFY2(std::fabs(g.voie[1]->valeurCourante / 0.5 - 1) <= tolerance / 100,
+                 qPrintable(QString::number(g.voie[1]->valeurCourante)));
+        QVERIFY2(std::fabs(g.voie[2]->valeurCourante + 30) <= tolerance,
+                 qPrintable(QString::number(g.voie[2]->valeurCourante)));
+    }
 };
 
 QTEST_MAIN(TestPrecisionBalayage)
