@@ -9,6 +9,7 @@
 #include "modes/mesurebode.h"
 #include "sim/oscillosimule.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -469,7 +470,7 @@ private slots:
         sim.SetAmplitude(9.0);
         TParametresBalayage p;
         p.de = 1000;
-        p.a = 1001;
+        p.a = 2000; // another time base: the second point starts with it
         p.parDecade = 1;
         p.amplitude = 0.01; // the sweep believes in 10 mV: 5 mV/div at first
         p.attenteMs = 0;
@@ -489,6 +490,29 @@ private slots:
         // fits (four and a half divisions).
         QCOMPARE(premier, (QStringList{"CH1:SCA 0.005", "ACQ:STATE RUN", "CH1:SCA 0.1",
                                        "ACQ:STATE RUN", "CH1:SCA 2", "ACQ:STATE RUN"}));
+    }
+
+    // The time base is sent when it changes only (at 10 points a decade
+    // two or three points share each step of the 1-2.5-5 series), so that
+    // the curves' preambles are not asked again for nothing.
+    void baseDeTempsQuandElleChange() {
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 10;
+        p.attenteMs = 0;
+        QStringList commandes;
+        const TResultatBalayage r = Balaye(p, ActionsSurSimulateur(sim, &commandes));
+        QCOMPARE(r.enregistres, 21);
+        QStringList attendues;
+        for (const double f : FrequencesBalayage(p.de, p.a, p.parDecade)) {
+            const QString c = CommandeBaseDeTemps(BaseDeTempsPour(f));
+            if (attendues.isEmpty() || attendues.last() != c) attendues << c;
+        }
+        QCOMPARE(commandes.filter(QRegularExpression(QStringLiteral("^HOR:SCA "))), attendues);
+        QVERIFY(attendues.size() < 21);
     }
 
     // "Arrêter" ends the run after the current point; an instrument error
