@@ -3,7 +3,7 @@
 #include "display/glyphes.h"
 
 #include "data/dialogues.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -2,8 +2,8 @@
 // Program-wide settings kept in section "General" of the settings file,
 // besides the remembered resource.
 
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 
 #include <QString>
 

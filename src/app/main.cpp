@@ -11,7 +11,7 @@
 #include "data/traduction.h"
 #include "dialogs/constantedlg.h"
 #include "display/glyphes.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 #include "link/formdde.h"
 #include "station/postemesure.h"
 

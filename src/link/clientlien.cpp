@@ -1,6 +1,6 @@
 #include "link/clientlien.h"
 
-#include "instrument/attente.h"
+#include "transport/attente.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "link/formdde.h"
 
-#include "instrument/attente.h"
+#include "transport/attente.h"
 
 #include "data/dialogues.h"
 #include "data/erreurs.h"

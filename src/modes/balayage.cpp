@@ -3,8 +3,8 @@
 #include "data/erreurs.h"
 #include "data/nombres.h"
 #include "data/reglagesscope.h"
-#include "instrument/descripteur.h"
-#include "instrument/session.h"
+#include "transport/descripteur.h"
+#include "scope/session.h"
 
 #include <QElapsedTimer>
 
@@ -25,8 +25,10 @@ QString VerifieParametres(const TParametresBalayage& p) {
     if (p.attenteMs < 0) return QStringLiteral("Le délai de stabilisation ne peut être négatif.");
     if (p.moyenne < 1 || p.moyenne > MoyenneBalayageMaxi)
         return QStringLiteral("La moyenne va de 1 à %1 acquisitions.").arg(MoyenneBalayageMaxi);
-    const double points = std::floor(p.parDecade * std::log10(p.a / p.de) + 1e-9) + 2;
-    if (points > PointsBalayageMaxi)
+    // The frequencies the run will sweep, counted as it builds them: an end
+    // on the grid is the last step, not one more.
+    const size_t points = FrequencesBalayage(p.de, p.a, p.parDecade).size();
+    if (points > size_t(PointsBalayageMaxi))
         return QStringLiteral("Trop de points : au plus %1 par balayage.").arg(PointsBalayageMaxi);
     return {};
 }

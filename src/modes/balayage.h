@@ -5,7 +5,7 @@
 // the Bode mode's own reading and analysis (given as `enregistre`).
 
 #include "data/voies.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "data/fichierini.h"
 #include "data/nombres.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // panels and the mode's settings. The window shows what these give; the
 // command line records series with them.
 
-#include "instrument/famillescope.h"
+#include "scope/famillescope.h"
 #include "data/voies.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "data/journal.h"
 #include "display/grapheosc.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <cmath>
 #include <limits>

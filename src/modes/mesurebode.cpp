@@ -6,10 +6,10 @@
 #include "data/journal.h"
 #include "data/nombres.h"
 #include "display/graphe.h"
-#include "instrument/attente.h"
-#include "instrument/generateur.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "transport/attente.h"
+#include "generator/generateur.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "modes/balayage.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "dialogs/voiesdlg.h"
 #include "dialogs/voiexdlg.h"
 #include "display/graphe.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 #include "link/formdde.h"
 #include "modes/cyclemultimetre.h"
 #include "station/postemesure.h"

@@ -6,7 +6,7 @@
 #include "data/erreurs.h"
 #include "dialogs/constantedlg.h"
 #include "display/grapheosc.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 #include "link/formdde.h"
 #include "modes/lecturecourbes.h"
 #include "station/postemesure.h"

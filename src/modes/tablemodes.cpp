@@ -4,7 +4,7 @@
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
 
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 
 const std::vector<TDescriptionMode>& TableModes() {
     static const std::vector<TDescriptionMode> table{

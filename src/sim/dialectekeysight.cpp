@@ -47,7 +47,7 @@
 // "Settings conflict" error): the caller times out. So does a query with an
 // argument the scope does not take.
 
-#include "sim/oscillosimule.h"
+#include "sim/scopesimule.h"
 
 #include "data/reglagesscope.h"
 #include "sim/scpi.h"
@@ -104,8 +104,8 @@ ArgumentsMesure LitArgumentsMesure(const QString& arguments) {
 
 } // namespace
 
-const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesKeysight() {
-    using S = TOscilloSimule;
+const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
+    using S = TScopeSimule;
     using C = Contexte;
     // A dialect setting with its power-on value.
     auto etat = [](const S& s, const char* cle, const char* defaut) {

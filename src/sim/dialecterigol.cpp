@@ -42,7 +42,7 @@
 // same way: the family asks for BYTE only.
 
 #include "data/reglagesscope.h"
-#include "sim/oscillosimule.h"
+#include "sim/scopesimule.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -84,8 +84,8 @@ const char* ClefBalayage = ":TRIG:SWE";
 
 } // namespace
 
-const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesRigol() {
-    using S = TOscilloSimule;
+const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
+    using S = TScopeSimule;
     using C = Contexte;
     auto rien = [](S&, C&) {};
     // A dialect setting kept in etat_, with its power-on value.

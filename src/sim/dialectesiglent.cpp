@@ -41,10 +41,10 @@
 // button), ARM arms the next, SAST? answers "Ready" until it is complete,
 // then "Stop"; "Auto" (TRMD AUTO) or "Trig'd" (TRMD NORM) while running free.
 
-#include "sim/oscillosimule.h"
+#include "sim/scopesimule.h"
 
 #include "data/reglagesscope.h"
-#include "instrument/famillesiglent.h"
+#include "scope/famillesiglent.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -109,8 +109,8 @@ const TItem* TrouveItem(const QString& nom) {
 
 } // namespace
 
-const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesSiglent() {
-    using S = TOscilloSimule;
+const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesSiglent() {
+    using S = TScopeSimule;
     using C = Contexte;
     // A reply with its header and unit (CHDR SHORT) or without (CHDR OFF).
     const auto repond = [](S& s, C& c, const QString& entete, const QString& court,

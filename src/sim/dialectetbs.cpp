@@ -42,7 +42,7 @@
 // per division; as on the TDS, PT_Off is 0 and XZEro is the time of the
 // first point sent from the trigger.
 
-#include "sim/oscillosimule.h"
+#include "sim/scopesimule.h"
 
 #include "data/mesurestds.h"
 #include "data/reglagesscope.h"
@@ -75,8 +75,8 @@ QString NombreTBS(double x) {
 
 } // namespace
 
-const std::vector<TOscilloSimule::Commande>& TOscilloSimule::CommandesTBS() {
-    using S = TOscilloSimule;
+const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
+    using S = TScopeSimule;
     using C = Contexte;
     // A preamble item of the DATa:SOUrce channel: none when it is not displayed.
     const auto itemPreambule = [](QString (*valeur)(S&)) {

@@ -5,8 +5,8 @@
 // takes longer than the time-out, or that never comes, is a time-out; a
 // closed connection fails.
 
-#include "instrument/transport.h"
-#include "instrument/tvc.h"
+#include "transport/transport.h"
+#include "transport/tvc.h"
 
 #include <memory>
 

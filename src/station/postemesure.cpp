@@ -1,8 +1,8 @@
 #include "station/postemesure.h"
 
 #include "data/emplacement.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"

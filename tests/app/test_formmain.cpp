@@ -11,7 +11,7 @@
 #include "dialogs/voiesdlg.h"
 #include "display/glyphes.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "modes/bodeform.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"

@@ -1,7 +1,7 @@
 // The command line run as a script would: the built program against the
 // tds-sim server on a loopback port.
 #include "data/texte.h"
-#include "instrument/limitereponse.h"
+#include "transport/limitereponse.h"
 #include "support/fauxscope.h"
 #include "support/localefr.h"
 

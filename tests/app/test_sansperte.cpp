@@ -76,10 +76,12 @@ class TestSansPerte : public QObject {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dossier_.path());
     }
-    static QStringList arguments(const QString& mode, const QString& cible) {
+    static QStringList arguments(const QString& mode, const QString& cible,
+                                 const QString& intervalle = QStringLiteral("0.05")) {
         QStringList a{"--simulateur", "--ressource", "SIM0::TDS2012::INSTR"};
         if (mode == QLatin1String("serie"))
-            return a + QStringList{"--serie", cible, "--points", "5000", "--intervalle", "0.05"};
+            return a +
+                   QStringList{"--serie", cible, "--points", "5000", "--intervalle", intervalle};
         return a + QStringList{"--bode", cible, "--generateur", "SIM0::GEN::INSTR",
                                "--de",   "10",  "--a",         "100000",
                                "--par-decade", "100"};
@@ -88,40 +90,66 @@ class TestSansPerte : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dossier_.isValid()); }
 
-    // A run ended by a signal once its file holds `k` points.
+    // A run ended by a signal once its file holds `k` points. The first
+    // signal decides the exit code, whatever follows it. A signal during
+    // the wait between two points of a series (30 s) ends the run with no
+    // further exchange: the debug log has no command after it.
     void signal_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<int>("signal");
         QTest::addColumn<int>("fois"); // signals sent in a row
+        QTest::addColumn<int>("puis"); // another signal right after them, 0: none
+        QTest::addColumn<bool>("pendantLAttente");
         for (const char* mode : {"serie", "bode"}) {
             const QString f = QString::fromLatin1(mode) +
                               (qstrcmp(mode, "serie") == 0 ? QStringLiteral(".txt")
                                                            : QStringLiteral(".kv3"));
-            QTest::addRow("%s, SIGINT", mode) << mode << f << int(SIGINT) << 1;
-            QTest::addRow("%s, SIGTERM", mode) << mode << f << int(SIGTERM) << 1;
-            QTest::addRow("%s, SIGHUP", mode) << mode << f << int(SIGHUP) << 1;
-            QTest::addRow("%s, deux SIGINT", mode) << mode << f << int(SIGINT) << 2;
-            QTest::addRow("%s, SIGKILL", mode) << mode << f << int(SIGKILL) << 1;
+            QTest::addRow("%s, SIGINT", mode) << mode << f << int(SIGINT) << 1 << 0 << false;
+            QTest::addRow("%s, SIGTERM", mode) << mode << f << int(SIGTERM) << 1 << 0 << false;
+            QTest::addRow("%s, SIGHUP", mode) << mode << f << int(SIGHUP) << 1 << 0 << false;
+            QTest::addRow("%s, deux SIGINT", mode) << mode << f << int(SIGINT) << 2 << 0 << false;
+            QTest::addRow("%s, SIGINT puis SIGTERM", mode)
+                << mode << f << int(SIGINT) << 1 << int(SIGTERM) << false;
+            QTest::addRow("%s, SIGKILL", mode) << mode << f << int(SIGKILL) << 1 << 0 << false;
         }
+        QTest::newRow("serie, SIGINT pendant l'attente")
+            << "serie"
+            << "serie.txt" << int(SIGINT) << 1 << 0 << true;
     }
     void signal() {
         QFETCH(QString, mode);
         QFETCH(QString, fichier);
         QFETCH(int, signal);
         QFETCH(int, fois);
+        QFETCH(int, puis);
+        QFETCH(bool, pendantLAttente);
         const QString cible = chemin(fichier);
         QFile::remove(cible);
+        const QString journal = chemin(QStringLiteral("journal.txt"));
+        QFile::remove(journal);
         const bool kurvanta = fichier.endsWith(QLatin1String(".kv3"));
-        constexpr int k = 3;
+        const int k = pendantLAttente ? 1 : 3;
         QProcess p;
         prepare(p);
-        p.start(QStringLiteral(ONDAXIS_PROGRAMME), arguments(mode, cible));
+        const QString intervalle = pendantLAttente ? QStringLiteral("30") : QStringLiteral("0.05");
+        p.start(QStringLiteral(ONDAXIS_PROGRAMME),
+                arguments(mode, cible, intervalle) + QStringList{"--journal", journal});
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(PointsValides(Contenu(cible), kurvanta) >= k, 60000);
+        // The first point is written: the series waits 30 s for the next.
+        const QByteArray avant = Contenu(journal);
+        QVERIFY(avant.contains("Command:#"));
         for (int i = 0; i < fois; ++i)
             ::kill(static_cast<pid_t>(p.processId()), signal);
+        if (puis != 0) ::kill(static_cast<pid_t>(p.processId()), puis);
         QVERIFY(p.waitForFinished(60000));
+        if (pendantLAttente) {
+            const QByteArray tout = Contenu(journal);
+            QVERIFY(tout.startsWith(avant));
+            QVERIFY2(!tout.mid(avant.size()).contains("Command:#"),
+                     tout.mid(avant.size()).constData());
+        }
         const int points = PointsValides(Contenu(cible), kurvanta);
         QVERIFY2(points >= k, qPrintable(QString::number(points)));
         const QString erreurs = QString::fromUtf8(p.readAllStandardError());

@@ -17,7 +17,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/blocbinaire.h"
+#include "transport/blocbinaire.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "commun.h"
 
-#include "instrument/session.h"
+#include "scope/session.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/descripteur.h"
+#include "transport/descripteur.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LocaleDuProgramme();

@@ -1,4 +1,4 @@
-// The Keysight InfiniiVision reply parsers (instrument/famillekeysight.h).
+// The Keysight InfiniiVision reply parsers (scope/famillekeysight.h).
 // The 1st byte chooses the parser: 0 the preamble (:WAV:PRE?), 1 a
 // :WAV:DATA? block scaled with a preamble, 2 a measurement (:MEAS:...?),
 // 3 the operation status register (:OPER:COND?); the rest is the reply.
@@ -21,7 +21,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/famillekeysight.h"
+#include "scope/famillekeysight.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// The Rigol DS1000Z family's reply parsers (instrument/famillerigol.h) fed
+// The Rigol DS1000Z family's reply parsers (scope/famillerigol.h) fed
 // with arbitrary bytes. The 1st byte chooses the parser:
 //   0  :WAV:PRE? preamble (LitPreambuleRigol), the rest as Latin-1 text;
 //   1  :MEAS:ITEM? reply (LitMesureRigol);
@@ -20,7 +20,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/famillerigol.h"
+#include "scope/famillerigol.h"
 
 #include <cmath>
 

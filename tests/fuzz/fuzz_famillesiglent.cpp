@@ -19,7 +19,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/famillesiglent.h"
+#include "scope/famillesiglent.h"
 
 #include <QStringList>
 

@@ -21,7 +21,7 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/familletbs.h"
+#include "scope/familletbs.h"
 
 #include <cmath>
 

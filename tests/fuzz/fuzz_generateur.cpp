@@ -29,8 +29,8 @@
 #include "commun.h"
 
 #include "data/erreurs.h"
-#include "instrument/generateur.h"
-#include "instrument/tvc.h"
+#include "generator/generateur.h"
+#include "transport/tvc.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -11,7 +11,7 @@
 #include "commun.h"
 
 #include "data/nombres.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "support/tvcscript.h"
 
 namespace {

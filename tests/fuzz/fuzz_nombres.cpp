@@ -15,7 +15,7 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <cfloat>
 #include <charconv>

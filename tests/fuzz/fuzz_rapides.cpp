@@ -19,7 +19,7 @@
 #include "data/erreurs.h"
 #include "data/nombres.h"
 #include "data/texte.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 
 #include <algorithm>
 #include <charconv>

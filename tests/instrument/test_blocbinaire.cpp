@@ -4,7 +4,7 @@
 // of a curve).
 
 #include "data/erreurs.h"
-#include "instrument/blocbinaire.h"
+#include "transport/blocbinaire.h"
 #include "support/texteerreur.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 
 #include "data/nombres.h"
 #include "data/texte.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "sim/modelesignal.h"
 
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 // of the replies, and the real-number form of the debug log.
 
 #include "data/nombres.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "support/localefr.h"
 
 #include <QTest>

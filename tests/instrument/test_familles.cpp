@@ -5,9 +5,9 @@
 // every family's curves share.
 
 #include "data/journal.h"
-#include "instrument/famillescope.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/famillescope.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/tvcscript.h"

@@ -5,9 +5,9 @@
 // measurements as the simulated TDS, single acquisitions and the sweep's
 // settings; channels of another pair.
 
-#include "instrument/famillesiglent.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/famillesiglent.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/texteerreur.h"

@@ -10,9 +10,9 @@
 
 #include "data/journal.h"
 #include "data/nombres.h"
-#include "instrument/familletbs.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/familletbs.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/localefr.h"

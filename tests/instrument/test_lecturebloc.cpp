@@ -3,9 +3,9 @@
 // its line ends inside the data included.
 
 #include "data/journal.h"
-#include "instrument/session.h"
-#include "instrument/transport.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/transport.h"
+#include "transport/tvc.h"
 #include "support/fauxscope.h"
 #include "support/texteerreur.h"
 #include "support/tvcscript.h"

@@ -2,10 +2,10 @@
 // a separate process on a loopback port, and the control reads it as it
 // would read an instrument on the network, faults included.
 
-#include "instrument/limitereponse.h"
-#include "instrument/session.h"
-#include "instrument/transport.h"
-#include "instrument/transportsocket.h"
+#include "transport/limitereponse.h"
+#include "scope/session.h"
+#include "transport/transport.h"
+#include "transport/transportsocket.h"
 #include "sim/oscillosimule.h"
 #include "support/fauxscope.h"
 #include "support/tvcscript.h"

@@ -3,7 +3,7 @@
 // it logged, and announced counts that do not fit the vectors.
 
 #include "data/nombres.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "support/tvcscript.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // text, NaN or false, only a failed log write passed on.
 
 #include "data/nombres.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "support/tvcscript.h"
 
 #include <QTest>

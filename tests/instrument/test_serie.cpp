@@ -4,9 +4,9 @@
 // size, the baud rate set on the port, and the ports listed by the search.
 
 #include "data/erreurs.h"
-#include "instrument/limitereponse.h"
-#include "instrument/transport.h"
-#include "instrument/tvc.h"
+#include "transport/limitereponse.h"
+#include "transport/transport.h"
+#include "transport/tvc.h"
 #include "support/texteerreur.h"
 
 #include <QElapsedTimer>

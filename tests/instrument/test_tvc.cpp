@@ -3,9 +3,9 @@
 // user sees.
 
 #include "data/erreurs.h"
-#include "instrument/descripteur.h"
-#include "instrument/transport.h"
-#include "instrument/tvc.h"
+#include "transport/descripteur.h"
+#include "transport/transport.h"
+#include "transport/tvc.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // a driver that gives scripted bytes: where a reply ends, the read errors,
 // and the limit that stops an endless sender.
 
-#include "instrument/limitereponse.h"
-#include "instrument/usbtmc.h"
+#include "transport/limitereponse.h"
+#include "transport/usbtmc.h"
 
 #include <QTest>
 

@@ -10,7 +10,7 @@
 #include "display/graphe.h"
 #include "display/grapheosc.h"
 #include "exemple.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 #include "link/formdde.h"
 #include "link/registre.h"
 #include "link/semaphore.h"

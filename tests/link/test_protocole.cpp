@@ -1,7 +1,7 @@
 // The link protocol: frames cut from any stream of pieces, the macro
 // encoding, the socket of a service, and a client and a server talking
 // through a real local socket.
-#include "instrument/attente.h"
+#include "transport/attente.h"
 #include "link/clientlien.h"
 #include "link/protocole.h"
 #include "link/serveurlien.h"

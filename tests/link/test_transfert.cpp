@@ -334,6 +334,15 @@ private slots:
         QTest::newRow("CH1 constante") << 2500 << 100.0 << "A0" << 35 << 136;
         QTest::newRow("deux constantes") << 2500 << 100.0 << "AB0" << 0 << 2499;
         QTest::newRow("CH2 avec NaN") << 2500 << 100.0 << "Bnan" << 25 << 126;
+        // The extremes are looked for in the first half only: with an
+        // amplitude growing 2 % a period, the deepest minimum of the first
+        // half (sample 875) starts the period; the greatest extreme of the
+        // whole record (2125) would leave no return before its end.
+        QTest::newRow("amplitude croissante") << 2500 << 500.0 << "B0 croissante" << 875 << 1392;
+        // A spike of +5 at sample 2400 makes the swing about 5.05: a period
+        // moves 0.40 of it, past the 0.2 that a departure takes (and short
+        // of 0.5, where only the spike would leave).
+        QTest::newRow("pic en fin d'enregistrement") << 2500 << 500.0 << "B0 pic" << 125 << 626;
     }
     void chercheCycle() {
         QFETCH(int, n);
@@ -347,7 +356,10 @@ private slots:
             if (cas.startsWith(QLatin1Char('A'))) g.voie[1]->valeur[i] = 0.7;
             if (cas.contains(QLatin1String("B0"))) g.voie[2]->valeur[i] = 0;
             if (cas == QLatin1String("Bnan")) g.voie[2]->valeur[i] = NAN;
+            if (cas.contains(QLatin1String("croissante")))
+                g.voie[1]->valeur[i] *= std::pow(1.02, i / periode);
         }
+        if (cas.contains(QLatin1String("pic"))) g.voie[1]->valeur[2400] += 5;
         const TCycle c = ChercheCycle(g.voie[1]->valeur, g.voie[2]->valeur, n);
         QCOMPARE(c.premier, premier);
         QCOMPARE(c.dernier, dernier);

@@ -5,9 +5,12 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "display/graphe.h"
+#include "instrument/session.h"
+#include "instrument/tvc.h"
 #include "modes/balayage.h"
 #include "modes/mesurebode.h"
 #include "sim/oscillosimule.h"
+#include "sim/transportsim.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -47,6 +50,33 @@ TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commande
     return a;
 }
 
+// The simulated TDS in the program behind a session, its curves of 2500
+// points in ASCII, no noise, CH1 at 1 V/div and 1 ms/div: a sine of 1 kHz
+// takes 250 samples a period.
+struct TScopeSimule {
+    QTemporaryDir sysfs; // no USBTMC device
+    TTvc tvc{config(sysfs.path())};
+    std::shared_ptr<TOscilloSimule> sim = ActiveSimulateur(tvc);
+    TJournal journal; // writes nothing
+    TSessionInstrument session{tvc, journal};
+
+    static TConfigControle config(const QString& racine) {
+        TConfigControle c;
+        c.racineSysfs = racine;
+        c.delaiMs = 300;
+        c.simulateur = true;
+        return c;
+    }
+    TScopeSimule() {
+        tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
+        session.MiseEnPlace();
+        sim->SetBruit(0.0);
+        sim->SetFrequence(1000);
+        sim->SetSecondesParDivision(1e-3);
+        sim->SetVoltsParDivision(1, 1.0);
+    }
+};
+
 } // namespace
 
 class TestBalayage : public QObject {
@@ -66,6 +96,13 @@ private slots:
         // A range that ends on a decade, and a hair past it.
         QTest::newRow("fin sur la décade") << 10.0 << 100.0 << 10 << 11 << 15.8489;
         QTest::newRow("fin juste après la décade") << 10.0 << 100.001 << 10 << 12 << 15.8489;
+        // The longest runs accepted, and one frequency more.
+        QTest::newRow("5000, fin sur la grille")
+            << 1.0 << std::pow(10.0, 49.99) << 100 << 5000 << 1.04713;
+        QTest::newRow("5000, fin hors grille")
+            << 1.0 << std::pow(10.0, 49.985) << 100 << 5000 << 1.04713;
+        QTest::newRow("5001, fin hors grille")
+            << 1.0 << std::pow(10.0, 49.995) << 100 << 5001 << 1.04713;
     }
     void frequences() {
         QFETCH(double, de);
@@ -99,8 +136,17 @@ private slots:
             << 10.0 << 100.0 << 101 << 1.0 << "Le nombre de points par décade va de 1 à 100.";
         QTest::newRow("amplitude nulle")
             << 10.0 << 100.0 << 10 << 0.0 << "L'amplitude doit être positive.";
-        QTest::newRow("5001 points")
-            << 1e-3 << 1e47 << 100 << 1.0 << "Trop de points : au plus 5000 par balayage.";
+        // The limit counts the frequencies the run will sweep: an end on
+        // the grid is its last step, an end off it one more frequency.
+        const QString trop = QStringLiteral("Trop de points : au plus 5000 par balayage.");
+        QTest::newRow("5000 points, fin sur la grille")
+            << 1.0 << std::pow(10.0, 49.99) << 100 << 1.0 << "";
+        QTest::newRow("5000 points, fin hors grille")
+            << 1.0 << std::pow(10.0, 49.985) << 100 << 1.0 << "";
+        QTest::newRow("5001 points, fin sur la grille")
+            << 1.0 << std::pow(10.0, 50.0) << 100 << 1.0 << trop;
+        QTest::newRow("5001 points, fin hors grille")
+            << 1.0 << std::pow(10.0, 49.995) << 100 << 1.0 << trop;
     }
     void parametres() {
         QFETCH(double, de);
@@ -114,6 +160,9 @@ private slots:
         p.parDecade = parDecade;
         p.amplitude = amplitude;
         QCOMPARE(VerifieParametres(p), erreur);
+        // What is accepted is what the run sweeps: never past the limit.
+        if (erreur.isEmpty())
+            QVERIFY(FrequencesBalayage(de, a, parDecade).size() <= size_t(PointsBalayageMaxi));
     }
 
     // At every frequency over ten decades, the time base chosen shows 3 to
@@ -179,27 +228,92 @@ private slots:
 
     // Clipping: a sample at the edge of the screen, not one just inside,
     // the screen being five divisions each side of its middle.
+    // Read the way the sweep reads a channel (TraceBalayage, the screen's
+    // span from the curve's preamble), CH1 of the simulated TDS at 1 V/div
+    // with a sine of `valeur` V peak: 8 V stops at the top level (5.08
+    // divisions); 5 V reaches level 125 (5.00 divisions), 4.96 V level 124
+    // (4.96 divisions), the last one inside.
     void ecretage_data() {
+        QTest::addColumn<bool>("lue");
         QTest::addColumn<double>("valeur");
         QTest::addColumn<double>("centre");
         QTest::addColumn<bool>("ecretee");
-        QTest::newRow("au bord") << 4.99 << 0.0 << true;
-        QTest::newRow("juste dedans") << 4.98 << 0.0 << false;
-        QTest::newRow("bas de l'écran") << -5.08 << 0.0 << true;
-        QTest::newRow("centré à 2 V, au bord haut") << 6.99 << 2.0 << true;
-        QTest::newRow("centré à 2 V, juste dedans") << 6.98 << 2.0 << false;
-        QTest::newRow("centré à 2 V, au bord bas") << -2.99 << 2.0 << true;
-        QTest::newRow("centré à 2 V, juste au-dessus du bas") << -2.98 << 2.0 << false;
+        QTest::newRow("au bord") << false << 4.99 << 0.0 << true;
+        QTest::newRow("juste dedans") << false << 4.98 << 0.0 << false;
+        QTest::newRow("bas de l'écran") << false << -5.08 << 0.0 << true;
+        QTest::newRow("centré à 2 V, au bord haut") << false << 6.99 << 2.0 << true;
+        QTest::newRow("centré à 2 V, juste dedans") << false << 6.98 << 2.0 << false;
+        QTest::newRow("centré à 2 V, au bord bas") << false << -2.99 << 2.0 << true;
+        QTest::newRow("centré à 2 V, juste au-dessus du bas") << false << -2.98 << 2.0 << false;
+        QTest::newRow("lue, sinus de 8 V crête") << true << 8.0 << 0.0 << true;
+        QTest::newRow("lue, 5 divisions") << true << 5.0 << 0.0 << true;
+        QTest::newRow("lue, 4,96 divisions") << true << 4.96 << 0.0 << false;
     }
     void ecretage() {
+        QFETCH(bool, lue);
         QFETCH(double, valeur);
         QFETCH(double, centre);
         QFETCH(bool, ecretee);
+        if (lue) {
+            TScopeSimule scope;
+            scope.sim->SetAmplitude(valeur);
+            TVoiesBode voies = NouvellesVoiesBode();
+            int n = 0;
+            double incX = 0;
+            const TTrace t = TraceBalayage(scope.session, voies, 1, n, incX);
+            QCOMPARE(TraceEcretee(t, centre), ecretee);
+            QCOMPARE(t.voltsDiv, 1.0);
+            QCOMPARE(n, 2500);
+            return;
+        }
         VecteurOsc v;
         v.fill(centre);
         v[100] = valeur;
         const TTrace t = TraceDe(v, 2500, 1.0);
         QCOMPARE(TraceEcretee(t, centre), ecretee);
+    }
+
+    // A further acquisition averaged into the curves of a point: same
+    // length, each sample moves 1/k of the way; another length (the scope
+    // now sends 2000 points) stops with its message, the average as it was.
+    void cumul_data() {
+        QTest::addColumn<int>("nouvelle");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("2500 points") << 2500 << "";
+        QTest::newRow("2000 points au lieu de 2500")
+            << 2000 << "CH1 : 2000 points au lieu de 2500 pour la moyenne";
+    }
+    void cumul() {
+        QFETCH(int, nouvelle);
+        QFETCH(QString, erreur);
+        TScopeSimule scope;
+        scope.sim->SetAmplitude(2.0);
+        TVoiesBode voies = NouvellesVoiesBode();
+        int n = 0;
+        double incX = 0;
+        for (int v = 1; v <= 2; ++v)
+            TraceBalayage(scope.session, voies, v, n, incX);
+        QCOMPARE(n, 2500);
+        const VecteurOsc premiere = voies[1]->Valeur;
+        // The second acquisition: another amplitude, and the length asked.
+        scope.sim->SetAmplitude(1.0);
+        scope.session.Envoie(QStringLiteral("DAT:STOP %1").arg(nouvelle));
+        VecteurOsc seconde{}, temps{};
+        double mini = 0, maxi = 0;
+        int lus = 0;
+        scope.session.LitVoie(1, seconde, temps, mini, maxi, lus, incX);
+        QCOMPARE(lus, nouvelle);
+        try {
+            CumuleCourbes(scope.session, voies, 2, n);
+            QCOMPARE(QString(), erreur);
+        } catch (const Erreur& e) {
+            QCOMPARE(e.texte(), erreur);
+        }
+        for (int i = 0; i < 2500; ++i) {
+            const double attendue =
+                erreur.isEmpty() ? premiere[i] + (seconde[i] - premiere[i]) / 2 : premiere[i];
+            QCOMPARE(voies[1]->Valeur[i], attendue);
+        }
     }
 
     // A run on the simulated scope's own model: from a sensitivity far too

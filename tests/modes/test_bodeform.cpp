@@ -17,8 +17,8 @@
 #include "dialogs/voiephasedlg.h"
 #include "dialogs/voiexdlg.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "link/formdde.h"
 #include "modes/balayage.h"
 #include "modes/bodeform.h"
@@ -705,21 +705,29 @@ private slots:
 
     // --- Keys and buttons ------------------------------------------------------------
 
+    // The space bar records from any control; with Ctrl or Alt (Alt+Space
+    // opens the window menu on several desktops) it records nothing.
     void barreEspace_data() {
         QTest::addColumn<QString>("cible");
-        QTest::newRow("fenêtre") << "BodeForm";
-        QTest::newRow("bouton CH2") << "NumVoieRG1";
-        QTest::newRow("bouton Quitter") << "ExitBtn";
-        QTest::newRow("zone du graphe") << "Oscillo";
+        QTest::addColumn<int>("modificateurs");
+        QTest::addColumn<int>("points");
+        QTest::newRow("fenêtre") << "BodeForm" << int(Qt::NoModifier) << 1;
+        QTest::newRow("bouton CH2") << "NumVoieRG1" << int(Qt::NoModifier) << 1;
+        QTest::newRow("bouton Quitter") << "ExitBtn" << int(Qt::NoModifier) << 1;
+        QTest::newRow("zone du graphe") << "Oscillo" << int(Qt::NoModifier) << 1;
+        QTest::newRow("fenêtre, Ctrl+Espace") << "BodeForm" << int(Qt::ControlModifier) << 0;
+        QTest::newRow("fenêtre, Alt+Espace") << "BodeForm" << int(Qt::AltModifier) << 0;
     }
     void barreEspace() {
         QFETCH(QString, cible);
+        QFETCH(int, modificateurs);
+        QFETCH(int, points);
         QWidget* w = cible == QLatin1String("BodeForm")
                          ? fenetre()
                          : controle<QWidget>(cible.toLatin1().constData());
         w->setFocus();
-        QTest::keyClick(w, Qt::Key_Space);
-        QCOMPARE(graphe().NbrePoints, 1);
+        QTest::keyClick(w, Qt::Key_Space, Qt::KeyboardModifiers(modificateurs));
+        QCOMPARE(graphe().NbrePoints, points);
         // The key is consumed: the radio button is not chosen, the window
         // not closed.
         QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 0);
@@ -728,7 +736,7 @@ private slots:
         QKeyEvent repetition(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
                              true);
         QApplication::sendEvent(w, &repetition);
-        QCOMPARE(graphe().NbrePoints, 1);
+        QCOMPARE(graphe().NbrePoints, points);
     }
 
     void seuilsBoutons() {

@@ -2,7 +2,7 @@
 // command line: a channel that delivers no samples is a failed reading.
 
 #include "display/grapheosc.h"
-#include "instrument/session.h"
+#include "scope/session.h"
 #include "modes/lecturecourbes.h"
 #include "support/tvcscript.h"
 

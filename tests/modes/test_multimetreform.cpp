@@ -11,8 +11,8 @@
 #include "dialogs/voiesdlg.h"
 #include "dialogs/voiexdlg.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
+#include "scope/session.h"
+#include "transport/tvc.h"
 #include "modes/cyclemultimetre.h"
 #include "modes/multimetreform.h"
 #include "modes/recuperation.h"
@@ -436,7 +436,8 @@ private slots:
     }
 
     // A cycle waiting for the instrument lets the window repaint; a second
-    // one started meanwhile (the timer firing again) is skipped.
+    // one started meanwhile (the timer firing again) is skipped, and a
+    // click on a channel panel opens nothing.
     void cyclesSansChevauchement() {
         entre();
         TPanne retard;
@@ -454,6 +455,7 @@ private slots:
         controle<QWidget>("Oscillo")->installEventFilter(&compteur);
         bool pendant = false;
         qsizetype commandesPendant = -1;
+        int ouvertures = -1;
         QTimer::singleShot(50, this, [&] {
             pendant = fenetre()->CycleEnCours();
             controle<QWidget>("Oscillo")->update();
@@ -461,11 +463,17 @@ private slots:
             const qsizetype avant = commandes().size();
             fenetre()->TimerTimer();
             commandesPendant = commandes().size() - avant;
+            const TReponsesModales reponses;
+            for (const char* panneau : {"GroupBox1", "Label2", "GroupBox3"})
+                TBancMode::clic(controle<QWidget>(panneau));
+            QCoreApplication::processEvents();
+            ouvertures = reponses.ouvertures;
         });
         const qsizetype avant = commandes().size();
         mesure();
         QVERIFY(pendant);
         QCOMPARE(commandesPendant, 0);
+        QCOMPARE(ouvertures, 0);
         QVERIFY(compteur.peintures > 0);
         QCOMPARE(commandes().size() - avant, 6);
         QVERIFY(!fenetre()->CycleEnCours());
@@ -743,15 +751,24 @@ private slots:
     // A crash leaves the series on disk; at the next entry it is offered
     // back. "Oui" takes it back point for point; "Non" puts it aside;
     // Escape or closing the question keeps it for the entry after.
+    // With `incertitudes` every channel computes one (f from the time
+    // base, Ve from its sensitivity, Vs a quarter of its own): non-zero and
+    // different, each must come back in its own column.
     void recuperation_data() {
         QTest::addColumn<TGeste>("geste");
-        QTest::newRow("Oui") << TGeste::Oui;
-        QTest::newRow("Non") << TGeste::Non;
-        QTest::newRow("Échap") << TGeste::Echap;
-        QTest::newRow("question fermée") << TGeste::Fermer;
+        QTest::addColumn<bool>("incertitudes");
+        QTest::newRow("Oui") << TGeste::Oui << false;
+        QTest::newRow("Non") << TGeste::Non << false;
+        QTest::newRow("Échap") << TGeste::Echap << false;
+        QTest::newRow("question fermée") << TGeste::Fermer << false;
+        QTest::newRow("Oui, avec incertitudes") << TGeste::Oui << true;
     }
     void recuperation() {
         QFETCH(TGeste, geste);
+        QFETCH(bool, incertitudes);
+        if (incertitudes)
+            ecritIni("[Voie0]\r\nIncertitude=1\r\n[Voie1]\r\nIncertitude=3\r\n"
+                     "[Voie2]\r\nIncertitude=4\r\n");
         entre();
         const QString recup = fenetre()->Recuperation()->Chemin();
         for (double f : {2000.0, 200.0, 700.0}) {
@@ -760,6 +777,21 @@ private slots:
             mesure();
             banc_.touche(Qt::Key_Space);
         }
+        // The series as measured (the save sorts it): values and uncertainties
+        // of each column.
+        std::array<std::array<double, 3>, 3> valeurs{}, marges{};
+        for (size_t k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i) {
+                valeurs[k][size_t(i)] = graphe().voie[k]->valeur[i];
+                marges[k][size_t(i)] = graphe().voie[k]->incertitude[i];
+            }
+        if (incertitudes)
+            for (int i = 0; i < 3; ++i) {
+                const double f = marges[0][size_t(i)], e = marges[1][size_t(i)],
+                             s = marges[2][size_t(i)];
+                QVERIFY(f > 0 && e > 0 && s > 0);
+                QVERIFY(f != e && e != s && f != s);
+            }
         QVERIFY(QFile::exists(recup));
         QFile fichier(recup);
         QVERIFY(fichier.open(QIODevice::ReadOnly));
@@ -812,6 +844,11 @@ private slots:
             QCOMPARE(dialogues_.demandes.size(), 1);
         }
         QCOMPARE(graphe().NbrePoints, 3);
+        for (size_t k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(graphe().voie[k]->valeur[i], valeurs[k][size_t(i)]);
+                QCOMPARE(graphe().voie[k]->incertitude[i], marges[k][size_t(i)]);
+            }
         QVERIFY(fenetre()->NonSauve);
         QCOMPARE(label("Label3"), QStringLiteral("Vs"));
         // Taken back under this run's own name.
@@ -987,6 +1024,10 @@ private slots:
     }
 
     // A damaged recovery file: its message, set aside, the mode opens empty.
+    // At the reader's bounds: the last channel there is (derniere 2) is
+    // taken back (no reason given), one past it is refused before any
+    // channel is indexed, and so is a point with one value too few or too
+    // many.
     void recuperationIllisible_data() {
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<QString>("raison");
@@ -1009,6 +1050,16 @@ private slots:
         QTest::newRow("autre mode")
             << QByteArray(entete).replace("mode multimetre", "mode bode") + "point 1 0 1 0\nfin\n"
             << "fichier d'un autre mode";
+        QTest::newRow("derniere 2") << QByteArray(entete).replace("derniere 1", "derniere 2") +
+                                           "point 1000 0.5 1 0.125 2 0.25\nfin\n"
+                                    << "";
+        QTest::newRow("derniere 3") << QByteArray(entete).replace("derniere 1", "derniere 3") +
+                                           "point 1000 0 1 0 2 0 3 0\nfin\n"
+                                    << "ligne 5 incorrecte";
+        QTest::newRow("une valeur de moins") << entete + "point 1000 0 1\nfin\n"
+                                             << "ligne 6 incorrecte";
+        QTest::newRow("une valeur de trop") << entete + "point 1000 0 1 0 2\nfin\n"
+                                            << "ligne 6 incorrecte";
     }
     void recuperationIllisible() {
         QFETCH(QByteArray, contenu);
@@ -1018,6 +1069,21 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenu);
         f.close();
+        if (raison.isEmpty()) {
+            dialogues_.reponsesChoix = {TChoix::Oui};
+            entre();
+            QCOMPARE(dialogues_.erreurs, QStringList{});
+            QCOMPARE(dialogues_.demandes.size(), 1);
+            QCOMPARE(graphe().NbrePoints, 1);
+            QCOMPARE(graphe().DerniereVoie, 2);
+            const double valeurs[3] = {1000, 1, 2}, marges[3] = {0.5, 0.125, 0.25};
+            for (size_t k = 0; k < 3; ++k) {
+                QCOMPARE(graphe().voie[k]->valeur[0], valeurs[k]);
+                QCOMPARE(graphe().voie[k]->incertitude[0], marges[k]);
+            }
+            QVERIFY(!QFile::exists(recup + QStringLiteral(".illisible")));
+            return;
+        }
         entre();
         QCOMPARE(dialogues_.confirmations, QStringList{});
         QCOMPARE(dialogues_.erreurs,

@@ -8,7 +8,7 @@
 #include "data/emplacement.h"
 #include "data/erreurs.h"
 #include "data/fichierini.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 #include "sim/oscillosimule.h"
 #include "sim/reglagescircuit.h"
 #include "sim/scpi.h"

@@ -6,9 +6,9 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
-#include "instrument/generateur.h"
-#include "instrument/transport.h"
-#include "instrument/tvc.h"
+#include "generator/generateur.h"
+#include "transport/transport.h"
+#include "transport/tvc.h"
 #include "support/texteerreur.h"
 
 #include <QProcess>

@@ -17,9 +17,9 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
-#include "instrument/generateur.h"
-#include "instrument/session.h"
-#include "instrument/transport.h"
+#include "generator/generateur.h"
+#include "scope/session.h"
+#include "transport/transport.h"
 #include "sim/generateurddssimule.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"

@@ -2,8 +2,8 @@
 // and served only when switched on, read through the queries and the
 // waveform transfer, and its faults seen as an instrument's would be.
 
-#include "instrument/session.h"
-#include "instrument/transport.h"
+#include "scope/session.h"
+#include "transport/transport.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
 #include "support/tvcscript.h"

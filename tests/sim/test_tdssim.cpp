@@ -2,8 +2,8 @@
 // as a process, and the server in-process for the line protocol and the
 // faults that touch the link.
 
-#include "instrument/generateur.h"
-#include "instrument/tvc.h"
+#include "generator/generateur.h"
+#include "transport/tvc.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
 #include "sim/serveursimule.h"

@@ -15,7 +15,7 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "data/texte.h"
-#include "instrument/tvc.h"
+#include "transport/tvc.h"
 
 #include <QFile>
 #include <QHash>
