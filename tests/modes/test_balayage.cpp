@@ -5,12 +5,12 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "display/graphe.h"
-#include "instrument/session.h"
-#include "instrument/tvc.h"
 #include "modes/balayage.h"
 #include "modes/mesurebode.h"
+#include "scope/session.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
+#include "transport/tvc.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
