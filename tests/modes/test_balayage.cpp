@@ -53,7 +53,7 @@ TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commande
 // The simulated TDS in the program behind a session, its curves of 2500
 // points in ASCII, no noise, CH1 at 1 V/div and 1 ms/div: a sine of 1 kHz
 // takes 250 samples a period.
-struct TScopeSimule {
+struct TBancSimule {
     QTemporaryDir sysfs; // no USBTMC device
     TTvc tvc{config(sysfs.path())};
     std::shared_ptr<TOscilloSimule> sim = ActiveSimulateur(tvc);
@@ -67,7 +67,7 @@ struct TScopeSimule {
         c.simulateur = true;
         return c;
     }
-    TScopeSimule() {
+    TBancSimule() {
         tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
         session.MiseEnPlace();
         sim->SetBruit(0.0);
@@ -255,7 +255,7 @@ private slots:
         QFETCH(double, centre);
         QFETCH(bool, ecretee);
         if (lue) {
-            TScopeSimule scope;
+            TBancSimule scope;
             scope.sim->SetAmplitude(valeur);
             TVoiesBode voies = NouvellesVoiesBode();
             int n = 0;
@@ -286,7 +286,7 @@ private slots:
     void cumul() {
         QFETCH(int, nouvelle);
         QFETCH(QString, erreur);
-        TScopeSimule scope;
+        TBancSimule scope;
         scope.sim->SetAmplitude(2.0);
         TVoiesBode voies = NouvellesVoiesBode();
         int n = 0;
