@@ -394,6 +394,9 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         try {
             for (const QString& c : famille.CommandesMarcheLibre())
                 a.reglage(c);
+            // The curves as the modes read them.
+            for (const QString& c : famille.CommandesFinBalayage())
+                a.reglage(c);
             if (!ValeurReponse(declenchement).isEmpty())
                 a.reglage(famille.CommandeDeclenchement(declenchement));
             if (!ValeurReponse(niveau).isEmpty())

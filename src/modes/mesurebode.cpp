@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 TVoiesBode NouvellesVoiesBode() {
@@ -223,21 +224,26 @@ QString RequeteBalayage(TSessionInstrument& session, const QString& requete) {
 }
 
 TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
-                     int& nbrePointsOsc, double& incX) {
-    double mini = 0, maxi = 0;
-    session.LitVoie(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
-                    incX);
+                     int& nbrePointsOsc, double& incX, TPreambuleBalayage* preambule) {
+    TPreambuleBalayage seul;
+    TCourbeLue c;
+    session.LitVoieBalayage(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, c,
+                            preambule ? *preambule : seul);
+    nbrePointsOsc = c.nbrePoints;
+    incX = c.xInc;
     // The screen the read gives is five divisions each side of the trace's
     // zero, at the sensitivity the scope reported.
-    return TraceDe(voies[size_t(voie)]->Valeur, nbrePointsOsc, (maxi - mini) / 10);
+    return TraceDe(voies[size_t(voie)]->Valeur, nbrePointsOsc, (c.maxi - c.mini) / 10);
 }
 
-void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc) {
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc,
+                   TPreambulesBalayage* preambules) {
     VecteurOsc lue{}, temps{};
+    TPreambulesBalayage seuls;
     for (int v = 1; v <= 2; ++v) {
-        double mini = 0, maxi = 0, inc = 0;
-        int n = 0;
-        session.LitVoie(v, lue, temps, mini, maxi, n, inc);
+        TCourbeLue c;
+        session.LitVoieBalayage(v, lue, temps, c, (preambules ? *preambules : seuls)[size_t(v)]);
+        const int n = c.nbrePoints;
         if (n != nbrePointsOsc)
             throw Erreur(QStringLiteral("CH%1 : %2 points au lieu de %3 pour la moyenne")
                              .arg(v)
@@ -253,18 +259,24 @@ TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJou
                                     TLiaisonGenerateur& generateur, TVoiesBode& voies,
                                     int& nbrePointsOsc, double& incX, const Tgraphe& graphe) {
     TActionsBalayage a;
+    // The preambles of the last reads, forgotten at each setting: the start
+    // of an acquisition changes none of their values.
+    const auto preambules = std::make_shared<TPreambulesBalayage>();
     a.frequence = [&generateur](double f) { generateur.FixeFrequence(f); };
-    a.reglage = [&tvc, &journal](const QString& c) {
+    a.reglage = [&tvc, &journal, &session, preambules](const QString& c) {
         journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
+        if (c != session.Famille().CommandeAcquisition())
+            for (TPreambuleBalayage& p : *preambules)
+                p.valide = false;
         tvc.WriteString(c);
     };
     a.requete = [&session](const QString& q) { return RequeteBalayage(session, q); };
-    a.trace = [&session, &voies, &nbrePointsOsc, &incX](int v) {
-        return TraceBalayage(session, voies, v, nbrePointsOsc, incX);
+    a.trace = [&session, &voies, &nbrePointsOsc, &incX, preambules](int v) {
+        return TraceBalayage(session, voies, v, nbrePointsOsc, incX, &(*preambules)[size_t(v)]);
     };
     a.note = [&journal](const QString& ligne) { journal.Ecrit(ligne); };
-    a.cumule = [&session, &voies, &nbrePointsOsc](int k) {
-        CumuleCourbes(session, voies, k, nbrePointsOsc);
+    a.cumule = [&session, &voies, &nbrePointsOsc, preambules](int k) {
+        CumuleCourbes(session, voies, k, nbrePointsOsc, preambules.get());
     };
     a.deuxVoies = [&session] { return session.active(1) && session.active(2); };
     a.famille = &session.Famille();

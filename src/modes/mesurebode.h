@@ -7,6 +7,7 @@
 #include "analysis/gainphase.h"
 #include "analysis/resultatsbode.h"
 #include "modes/balayage.h"
+#include "scope/famillescope.h"
 
 #include <QString>
 
@@ -90,21 +91,29 @@ void InitGrapheBode(Tgraphe& graphe);
 // A query of the sweep to the scope through the session (logged); a
 // failure is thrown.
 QString RequeteBalayage(TSessionInstrument& session, const QString& requete);
-// Reads channel `voie` of the last acquisition into `voies`: the extremes
-// of its samples and the sensitivity the scope reports with the curve.
-TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
-                     int& nbrePointsOsc, double& incX);
+// The preambles a sweep keeps between its reads, [1] and [2] for the
+// modes' channels (TFamilleScope::LitVoieBalayage).
+using TPreambulesBalayage = std::array<TPreambuleBalayage, 3>;
 
-// Both curves of a further acquisition read and averaged into `voies`,
-// which holds the average of `k` - 1 (k >= 2). A curve of another length
-// is an error.
-void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc);
+// Reads channel `voie` of the last acquisition into `voies` as the sweep
+// reads it (the family's binary curve, the preamble kept in `*preambule`
+// when given, else asked): the extremes of its samples and the
+// sensitivity the scope reports with the curve. A failure is thrown.
+TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
+                     int& nbrePointsOsc, double& incX, TPreambuleBalayage* preambule = nullptr);
+
+// Both curves of a further acquisition read as the sweep reads them and
+// averaged into `voies`, which holds the average of `k` - 1 (k >= 2). A
+// curve of another length is an error.
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc,
+                   TPreambulesBalayage* preambules = nullptr);
 
 // The instrument side of a sweep, the same for the window and the command
 // line: the generator's frequency, the scope's settings (logged in
 // `journal`) and queries, both curves read into `voies` with their
-// length and interval, the average, the channels' check and the series'
-// limit of `graphe`. The caller adds the recording, the waits, the stop
+// length and interval (each channel's preamble asked again only after a
+// setting other than the start of an acquisition), the average, the
+// channels' check and the series' limit of `graphe`. The caller adds the recording, the waits, the stop
 // and the progress.
 TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                     TLiaisonGenerateur& generateur, TVoiesBode& voies,

@@ -298,11 +298,12 @@ private slots:
         // The second acquisition: another amplitude, and the length asked.
         scope.sim->SetAmplitude(1.0);
         scope.session.Envoie(QStringLiteral("DAT:STOP %1").arg(nouvelle));
-        VecteurOsc seconde{}, temps{};
-        double mini = 0, maxi = 0;
+        // Read as the sweep reads it (its binary curve), aside.
+        TVoiesBode apart = NouvellesVoiesBode();
         int lus = 0;
-        scope.session.LitVoie(1, seconde, temps, mini, maxi, lus, incX);
+        TraceBalayage(scope.session, apart, 1, lus, incX);
         QCOMPARE(lus, nouvelle);
+        const VecteurOsc seconde = apart[1]->Valeur;
         try {
             CumuleCourbes(scope.session, voies, 2, n);
             QCOMPARE(QString(), erreur);
