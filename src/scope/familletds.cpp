@@ -249,14 +249,15 @@ void TFamilleTDS::LitVoieBalayage(TEchangeScope& s, int aVoie, VecteurOsc& valeu
         lu.valide = true;
         p = lu;
     };
-    if (!p.valide) litPreambule();
+    const bool garde = p.valide;
+    if (!garde) litPreambule();
     TReglesBloc regles;
     regles.maxi = TailleVecteur;
     const QByteArray donnees = lecture.Protege(
         [&] { return LitBlocBinaire(s.GetOctets(QStringLiteral("CURVe?")), regles); });
     // A count the kept preamble does not announce: a setting changed behind
     // the sweep (the record length); the preamble is asked again.
-    if (donnees.size() != p.points) litPreambule();
+    if (garde && donnees.size() != p.points) litPreambule();
     c.xInc = p.xInc;
     lecture.Ecran(c, p.voltsDiv);
     lecture.Convertit(c, valeurT,
