@@ -474,6 +474,8 @@ struct TEchange {
     QString message;
     bool question = false;
     QString reponse;
+    bool binaire = false; // the reply read as bytes (a binary curve)
+    QByteArray octets;
 };
 class TTvcEnregistreur : public TTvc {
 public:
@@ -481,12 +483,19 @@ public:
         : TTvc(c), echanges_(echanges), instrument_(instrument) {}
     void WriteString(const QString& c) override {
         TTvc::WriteString(c);
-        echanges_.push_back({instrument_, c, false, {}});
+        echanges_.push_back({instrument_, c, false, {}, false, {}});
     }
     QString ReadString() override {
         QString r = TTvc::ReadString();
         echanges_.back().question = true;
         echanges_.back().reponse = r;
+        return r;
+    }
+    QByteArray ReadBytes() override {
+        QByteArray r = TTvc::ReadBytes();
+        echanges_.back().question = true;
+        echanges_.back().binaire = true;
+        echanges_.back().octets = r;
         return r;
     }
 
@@ -1078,7 +1087,9 @@ int main(int argc, char* argv[]) {
             for (const TEchange& e : enregistres) {
                 TTvc& t = e.instrument == 0 ? scope : gen;
                 t.WriteString(e.message);
-                if (e.question && t.ReadString() != e.reponse) memes = false;
+                if (e.question && (e.binaire ? t.ReadBytes() != e.octets
+                                             : t.ReadString() != e.reponse))
+                    memes = false;
             }
         };
         balayage(&enregistres);
