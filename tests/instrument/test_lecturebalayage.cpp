@@ -120,7 +120,7 @@ private slots:
     }
 
     // What the scope sends that cannot be read: the read fails with the
-    // whole reason, no sample stored, the preamble not kept.
+    // whole reason, no sample stored.
     void refus_data() {
         QTest::addColumn<QString>("preambule"); // empty: no reply
         QTest::addColumn<QByteArray>("courbe");
@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(l.valeur[0], Sentinelle);
         QCOMPARE(l.valeurT[0], Sentinelle);
         QCOMPARE(l.courbe.nbrePoints, 0);
-        QCOMPARE(p.valide, erreur.contains(QStringLiteral("octets, le préambule en annonce")));
+        // A preamble that read stays kept; one that did not is not.
+        QCOMPARE(p.valide, !erreur.contains(QStringLiteral("préambule de la courbe")));
     }
 
     // The largest curve the vectors take: 5001 points, all stored.
