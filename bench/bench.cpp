@@ -474,6 +474,8 @@ struct TEchange {
     QString message;
     bool question = false;
     QString reponse;
+    bool binaire = false; // the reply read as bytes (a binary curve)
+    QByteArray octets;
 };
 class TTvcEnregistreur : public TTvc {
 public:
@@ -481,12 +483,19 @@ public:
         : TTvc(c), echanges_(echanges), instrument_(instrument) {}
     void WriteString(const QString& c) override {
         TTvc::WriteString(c);
-        echanges_.push_back({instrument_, c, false, {}});
+        echanges_.push_back({instrument_, c, false, {}, false, {}});
     }
     QString ReadString() override {
         QString r = TTvc::ReadString();
         echanges_.back().question = true;
         echanges_.back().reponse = r;
+        return r;
+    }
+    QByteArray ReadBytes() override {
+        QByteArray r = TTvc::ReadBytes();
+        echanges_.back().question = true;
+        echanges_.back().binaire = true;
+        echanges_.back().octets = r;
         return r;
     }
 
@@ -1078,7 +1087,9 @@ int main(int argc, char* argv[]) {
             for (const TEchange& e : enregistres) {
                 TTvc& t = e.instrument == 0 ? scope : gen;
                 t.WriteString(e.message);
-                if (e.question && t.ReadString() != e.reponse) memes = false;
+                if (e.question && (e.binaire ? t.ReadBytes() != e.octets
+                                             : t.ReadString() != e.reponse))
+                    memes = false;
             }
         };
         balayage(&enregistres);
@@ -1097,68 +1108,107 @@ int main(int argc, char* argv[]) {
     }
 
     // The sweep at the instrument's speed: 41 points, 10 Hz .. 100 kHz, on
-    // the simulators in real time (acquisitions of ten divisions, replies at
-    // the link's rate, the generator's settling), beside the limit worked
-    // out from the same settings (for each point the settling, one screen
-    // after the re-arm, and the transfers of both curves) and beside a
-    // script's fixed wait of 1 s a point with the same transfers.
+    // tds-sim in real time (acquisitions of ten divisions after the re-arm,
+    // replies after their latency at the link's rate, the generator's
+    // settling), its scope and generator over loopback sockets, beside the
+    // limit worked out from the same settings (for each point the settling,
+    // the re-arm, one screen at its time base, and both curves in binary
+    // with their preambles at the link's rate) and beside a script's fixed
+    // wait of 1 s a point with the same transfers.
     if (Choisi("balayage-temps-reel")) {
-        TConfigControle config;
-        config.simulateur = true;
-        config.delaiMs = 20000;
-        TOscilloSimule::TTempsReel reel;
-        reel.actif = true;
-        TParametresBalayage p;
-        p.de = 10;
-        p.a = 100000;
-        p.parDecade = 10;
-        p.amplitude = 2;
-        p.attenteMs = 100;
-        const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
-        const int n = static_cast<int>(frequences.size());
-        TTvc scope(config);
-        const TSimulateurs sims = ActiveSimulateurs(scope);
-        sims.oscillo->SetBruit(0.0);
-        sims.oscillo->SetTempsReel(reel);
-        auto controle = std::make_unique<TTvc>(config);
-        EnregistreSimulateurs(*controle, sims);
-        scope.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
-        TJournal sansJournal;
-        TSessionInstrument session(scope, sansJournal);
-        session.MiseEnPlace();
-        // The transfers of one point: both curves read as the sweep reads them.
-        TVoiesBode voies = NouvellesVoiesBode();
-        int nbre = 0;
-        double incX = 0;
-        QElapsedTimer chrono;
-        chrono.start();
-        for (int v = 1; v <= 2; ++v)
-            TraceBalayage(session, voies, v, nbre, incX);
-        const double transferts = chrono.elapsed() / 1000.0;
-        double limite = 0;
-        for (const double f : frequences)
-            limite += (p.attenteMs + reel.rearmementMs) / 1000.0 + 10 * BaseDeTempsPour(f) +
-                      transferts;
-        const double fixe = n * (1.0 + transferts);
-        TLiaisonGenerateur generateur(std::move(controle), {}, nullptr);
-        generateur.Ouvre(QStringLiteral("SIM0::GEN::INSTR"));
-        generateur.Identifie();
-        generateur.PrepareSortie(p.amplitude);
-        Tgraphe g;
-        InitGrapheBode(g);
-        chrono.restart();
-        const TResultatBalayage r = BalayageBode(scope, session, sansJournal, generateur, p, g);
-        const double duree = chrono.elapsed() / 1000.0;
-        const char* quoi = "balayage de 41 points, 10 Hz .. 100 kHz (temps réel)";
-        if (!r.erreur.isEmpty() || r.enregistres != n) {
-            AfficheDifferent(quoi, "balayage incomplet");
-        } else {
-            std::printf("%-52s %9.1f s ; limite %.1f s, rapport %.2f ; attente fixe de 1 s : "
-                        "%.1f s, rapport %.2f\n",
-                        quoi, duree, limite, duree / limite, fixe, duree / fixe);
-            std::printf("%-52s %9d acquisitions pour %d points, transferts %.2f s par point\n", "",
-                        r.acquisitions, n, transferts);
+        const TOscilloSimule::TTempsReel reel; // tds-sim's own figures
+        QProcess serveur;
+        serveur.setProgram(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../src/sim/tds-sim"));
+        serveur.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--port-generateur"), QStringLiteral("0"),
+                              QStringLiteral("--bruit"), QStringLiteral("0"),
+                              QStringLiteral("--temps-reel")});
+        serveur.start();
+        quint16 port = 0, portGenerateur = 0;
+        if (serveur.waitForStarted(5000)) {
+            while ((port == 0 || portGenerateur == 0) && serveur.waitForReadyRead(5000)) {
+                while (serveur.canReadLine()) {
+                    const QByteArray l = serveur.readLine().trimmed();
+                    if (l.startsWith("tds-sim: port ")) port = quint16(l.mid(14).toUInt());
+                    const qsizetype g = l.indexOf("generateur port ");
+                    if (g >= 0) portGenerateur = quint16(l.mid(g + 16).toUInt());
+                }
+            }
         }
+        const char* quoi = "balayage de 41 points, 10 Hz .. 100 kHz (tds-sim temps réel)";
+        if (port == 0 || portGenerateur == 0) {
+            AfficheDifferent(quoi, "tds-sim n'a pas démarré (construire la cible tds-sim)");
+        } else {
+            TConfigControle config;
+            config.delaiMs = 20000;
+            TParametresBalayage p;
+            p.de = 10;
+            p.a = 100000;
+            p.parDecade = 10;
+            p.amplitude = 2;
+            p.attenteMs = 100;
+            const std::vector<double> frequences = FrequencesBalayage(p.de, p.a, p.parDecade);
+            const int n = static_cast<int>(frequences.size());
+            TTvc scope(config);
+            scope.Descriptor(QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(port));
+            TJournal sansJournal;
+            TSessionInstrument session(scope, sansJournal);
+            session.Identifie();
+            session.MiseEnPlace();
+            // The bytes of one point's transfers as the sweep asks them: the
+            // binary curve and the preamble of each channel.
+            qsizetype octetsPreambules = 0, octetsCourbes = 0;
+            for (int v = 1; v <= 2; ++v) {
+                for (const char* c : {"DATA:ENC RIB", "DATA:WIDTH 1"})
+                    scope.WriteString(QString::fromLatin1(c));
+                scope.WriteString(QStringLiteral("DATA:SOURCE CH%1").arg(v));
+                octetsPreambules += session.GetString(QStringLiteral("WFMPre:CH%1?").arg(v)).size();
+                QByteArray courbe = session.GetOctets(QStringLiteral("CURVe?"));
+                if (courbe.endsWith('\n')) courbe.chop(1);
+                octetsCourbes += courbe.size();
+            }
+            scope.WriteString(QStringLiteral("DATA:ENC ASCII"));
+            // A reply: the latency, then its bytes and line end at the rate.
+            const auto reponse = [&](double octets) {
+                return (reel.latenceMs + std::ceil((octets + 1) * 1000.0 / reel.debit)) / 1000.0;
+            };
+            const double transferts =
+                2 * reponse(octetsCourbes / 2.0) + 2 * reponse(octetsPreambules / 2.0);
+            double limite = 0;
+            for (const double f : frequences)
+                limite += (p.attenteMs + reel.rearmementMs) / 1000.0 + 10 * BaseDeTempsPour(f) +
+                          transferts;
+            const double fixe = n * (1.0 + transferts);
+            auto controle = std::make_unique<TTvc>(config);
+            TLiaisonGenerateur generateur(std::move(controle), {}, nullptr);
+            generateur.Ouvre(
+                QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(portGenerateur));
+            generateur.Identifie();
+            generateur.PrepareSortie(p.amplitude);
+            Tgraphe g;
+            InitGrapheBode(g);
+            QElapsedTimer chrono;
+            chrono.start();
+            const TResultatBalayage r =
+                BalayageBode(scope, session, sansJournal, generateur, p, g);
+            const double duree = chrono.elapsed() / 1000.0;
+            if (!r.erreur.isEmpty() || r.enregistres != n) {
+                AfficheDifferent(quoi, "balayage incomplet");
+            } else {
+                std::printf("%-52s %9.1f s, %.3f s par point ; limite %.1f s, rapport %.2f ; "
+                            "attente fixe de 1 s : %.1f s, %.3f s par point, rapport %.2f\n",
+                            quoi, duree, duree / n, limite, duree / limite, fixe, fixe / n,
+                            duree / fixe);
+                std::printf("%-52s %9d acquisitions pour %d points, transferts binaires %.3f s "
+                            "par point (%lld octets de courbes, %lld de préambules)\n",
+                            "", r.acquisitions, n, transferts,
+                            static_cast<long long>(octetsCourbes),
+                            static_cast<long long>(octetsPreambules));
+            }
+        }
+        serveur.kill();
+        serveur.waitForFinished(2000);
     }
 
     // Building the waveform transfer text.

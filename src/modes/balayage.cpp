@@ -279,6 +279,7 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             a.reglage(c);
         for (const QString& c : famille.CommandesSequenceUnique())
             a.reglage(c);
+        double baseDeTemps = 0;
         for (int i = 0; i < n && !r.arrete; ++i) {
             if (a.plein && a.plein()) {
                 r.plein = true;
@@ -288,7 +289,10 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
             if (a.progression) a.progression(i, n, f);
             a.frequence(f);
             const double s = BaseDeTempsPour(f);
-            a.reglage(famille.CommandeBaseDeTemps(s));
+            // Sent when it changes only: the curves' preambles are asked
+            // again after any setting.
+            if (s != baseDeTemps) a.reglage(famille.CommandeBaseDeTemps(s));
+            baseDeTemps = s;
             // The sensitivities the trend of the last points predicts.
             for (int v = 1; v <= 2; ++v) {
                 const double c = CretePrevue(cretes[size_t(v)], f);
@@ -389,6 +393,9 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
     if (prepare) {
         try {
             for (const QString& c : famille.CommandesMarcheLibre())
+                a.reglage(c);
+            // The curves as the modes read them.
+            for (const QString& c : famille.CommandesFinBalayage())
                 a.reglage(c);
             if (!ValeurReponse(declenchement).isEmpty())
                 a.reglage(famille.CommandeDeclenchement(declenchement));

@@ -104,7 +104,10 @@ struct TIssuePoint {
 // when the scope would scan at slow time bases. The traces are brought to
 // position 0 so that the screen spans five divisions each side of 0 V, the
 // span the sensitivity and the clipping test count on. The scope's
-// positions, trigger source and run mode are put back at the end.
+// positions, trigger source and run mode are put back at the end, with
+// the curves' encoding the modes read (TFamilleScope::CommandesFinBalayage:
+// the sweep reads its curves in binary). The time base is sent when it
+// changes only.
 struct TActionsBalayage {
     // Sets the generator's frequency.
     std::function<void(double f)> frequence;

@@ -1,5 +1,6 @@
 #include "modes/mesurebode.h"
 
+#include "analysis/composante.h"
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/journal.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 TVoiesBode NouvellesVoiesBode() {
@@ -21,6 +23,55 @@ TVoiesBode NouvellesVoiesBode() {
     for (auto& b : v)
         b = std::make_unique<bode::TvoieOsc>();
     return v;
+}
+
+namespace {
+
+// A point of a sweep: the frequency asked of the generator is known, the
+// reference's crossings only check that the generator followed it, and
+// gain and phase are those of both curves' components at that frequency.
+TPointBode MesureAFrequence(TJournal& journal, TVoiesBode& VoieOsc, int NbrePointsOsc,
+                            double incX, Tgraphe& graphe, int voieRef, bool& gammeModifiee,
+                            double f) {
+    journal.Ecrit(QStringLiteral("Bode : fréquence commandée %1 Hz").arg(NombreToStrPoint(f)));
+    Tvoie& frequence = *graphe.voie[0];
+    const std::optional<double> mesuree =
+        bode::FrequenceParCroisements(VoieOsc[size_t(voieRef)]->Valeur, NbrePointsOsc, incX);
+    if (!mesuree) {
+        const QString m = MessageFrequenceIntrouvable(voieRef, f);
+        journal.Ecrit(QStringLiteral("Bode : ") + m);
+        Informe(m);
+        return TPointBode::Refuse;
+    }
+    journal.Ecrit(
+        QStringLiteral("Bode : fréquence mesurée %1 Hz").arg(NombreToStrPoint(*mesuree)));
+    // A generator that did not follow gives a point of another frequency.
+    if (const QString ecart = EcartFrequence(*mesuree, f); !ecart.isEmpty()) {
+        frequence.valeurCourante = *mesuree;
+        journal.Ecrit(QStringLiteral("Bode : ") + ecart);
+        Informe(ecart);
+        return TPointBode::FrequenceEcartee;
+    }
+    bode::TMesureAFrequence mesure;
+    if (!bode::calculGainPhaseA(f, NbrePointsOsc, incX, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
+                                gammeModifiee, &mesure))
+        return TPointBode::Refuse;
+    journal.Ecrit(QStringLiteral("Bode : gain et phase à %1 Hz sur %2 période(s), %3 points")
+                      .arg(NombreToStrPoint(f))
+                      .arg(mesure.periodes)
+                      .arg(mesure.echantillons));
+    frequence.valeurCourante = f;
+    bode::ElargitGamme(frequence, f, gammeModifiee);
+    return TPointBode::Mesure;
+}
+
+} // namespace
+
+QString MessageFrequenceIntrouvable(int voie, double f) {
+    return QStringLiteral("Moins de deux fronts montants sur CH%1 : la fréquence commandée de %2 "
+                          "Hz n'est pas vérifiée, le point n'est pas enregistré.")
+        .arg(voie)
+        .arg(NombreToStrPoint(f));
 }
 
 TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoiesBode& VoieOsc,
@@ -46,18 +97,12 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
     gammeModifiee = false;
     if (voieRef != 1 && voieRef != 2)
         throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+    if (options.frequence > 0)
+        return MesureAFrequence(journal, VoieOsc, NbrePointsOsc, incX, graphe, voieRef,
+                                gammeModifiee, options.frequence);
     if (!bode::litFrequence(NbrePointsOsc, *VoieOsc[size_t(voieRef)], incX, graphe,
                             NbrePointsPeriode, gammeModifiee, journal))
         return TPointBode::Refuse;
-    // A generator that did not follow gives a point of another frequency.
-    if (options.frequence > 0) {
-        const QString ecart = EcartFrequence(graphe.voie[0]->valeurCourante, options.frequence);
-        if (!ecart.isEmpty()) {
-            journal.Ecrit(QStringLiteral("Bode : ") + ecart);
-            Informe(ecart);
-            return TPointBode::FrequenceEcartee;
-        }
-    }
     journal.Ecrit(QStringLiteral("Bode : calculGainPhase"));
     if (!bode::calculGainPhase(NbrePointsPeriode, *VoieOsc[1], *VoieOsc[2], voieRef, graphe,
                                gammeModifiee))
@@ -179,21 +224,26 @@ QString RequeteBalayage(TSessionInstrument& session, const QString& requete) {
 }
 
 TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
-                     int& nbrePointsOsc, double& incX) {
-    double mini = 0, maxi = 0;
-    session.LitVoie(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, mini, maxi, nbrePointsOsc,
-                    incX);
+                     int& nbrePointsOsc, double& incX, TPreambuleBalayage* preambule) {
+    TPreambuleBalayage seul;
+    TCourbeLue c;
+    session.LitVoieBalayage(voie, voies[size_t(voie)]->Valeur, voies[0]->Valeur, c,
+                            preambule ? *preambule : seul);
+    nbrePointsOsc = c.nbrePoints;
+    incX = c.xInc;
     // The screen the read gives is five divisions each side of the trace's
     // zero, at the sensitivity the scope reported.
-    return TraceDe(voies[size_t(voie)]->Valeur, nbrePointsOsc, (maxi - mini) / 10);
+    return TraceDe(voies[size_t(voie)]->Valeur, nbrePointsOsc, (c.maxi - c.mini) / 10);
 }
 
-void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc) {
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc,
+                   TPreambulesBalayage* preambules) {
     VecteurOsc lue{}, temps{};
+    TPreambulesBalayage seuls;
     for (int v = 1; v <= 2; ++v) {
-        double mini = 0, maxi = 0, inc = 0;
-        int n = 0;
-        session.LitVoie(v, lue, temps, mini, maxi, n, inc);
+        TCourbeLue c;
+        session.LitVoieBalayage(v, lue, temps, c, (preambules ? *preambules : seuls)[size_t(v)]);
+        const int n = c.nbrePoints;
         if (n != nbrePointsOsc)
             throw Erreur(QStringLiteral("CH%1 : %2 points au lieu de %3 pour la moyenne")
                              .arg(v)
@@ -209,18 +259,24 @@ TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJou
                                     TLiaisonGenerateur& generateur, TVoiesBode& voies,
                                     int& nbrePointsOsc, double& incX, const Tgraphe& graphe) {
     TActionsBalayage a;
+    // The preambles of the last reads, forgotten at each setting: the start
+    // of an acquisition changes none of their values.
+    const auto preambules = std::make_shared<TPreambulesBalayage>();
     a.frequence = [&generateur](double f) { generateur.FixeFrequence(f); };
-    a.reglage = [&tvc, &journal](const QString& c) {
+    a.reglage = [&tvc, &journal, &session, preambules](const QString& c) {
         journal.Ecrit(QStringLiteral("Command:#") + c + QChar('#'));
+        if (c != session.Famille().CommandeAcquisition())
+            for (TPreambuleBalayage& p : *preambules)
+                p.valide = false;
         tvc.WriteString(c);
     };
     a.requete = [&session](const QString& q) { return RequeteBalayage(session, q); };
-    a.trace = [&session, &voies, &nbrePointsOsc, &incX](int v) {
-        return TraceBalayage(session, voies, v, nbrePointsOsc, incX);
+    a.trace = [&session, &voies, &nbrePointsOsc, &incX, preambules](int v) {
+        return TraceBalayage(session, voies, v, nbrePointsOsc, incX, &(*preambules)[size_t(v)]);
     };
     a.note = [&journal](const QString& ligne) { journal.Ecrit(ligne); };
-    a.cumule = [&session, &voies, &nbrePointsOsc](int k) {
-        CumuleCourbes(session, voies, k, nbrePointsOsc);
+    a.cumule = [&session, &voies, &nbrePointsOsc, preambules](int k) {
+        CumuleCourbes(session, voies, k, nbrePointsOsc, preambules.get());
     };
     a.deuxVoies = [&session] { return session.active(1) && session.active(2); };
     a.famille = &session.Famille();

@@ -7,6 +7,7 @@
 #include "analysis/gainphase.h"
 #include "analysis/resultatsbode.h"
 #include "modes/balayage.h"
+#include "scope/famillescope.h"
 
 #include <QString>
 
@@ -37,9 +38,16 @@ enum class TPointBode {
 // a range that grew. `statut` receives the texts of the reading. A failed transfer
 // is thrown.
 // With `options.dejaLues` the curves in `VoieOsc` are those of the last
-// acquisition and are not read again; with `options.frequence` (the
-// frequency asked of a generator, Hz) a point whose measured frequency is
-// more than 2 % off is refused with both values.
+// acquisition and are not read again. With `options.frequence` (the
+// frequency asked of a generator by a sweep, Hz) the point is measured at
+// that frequency instead of the period found: the frequency of the
+// reference's rising crossings (with a dead band) only checks that the
+// generator followed, a point more than 2 % off being refused with both
+// values (FrequenceEcartee, the measured one in Graphe.voie[0]'s current
+// value); gain and phase are those of both curves' components at the
+// frequency commanded, fitted over the whole periods on the screen
+// (bode::calculGainPhaseA), and the frequency recorded is the one
+// commanded. NbrePointsPeriode is then left as it was.
 struct TOptionsPointBode {
     bool dejaLues = false;
     double frequence = 0;
@@ -49,6 +57,11 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
                            Tgraphe& graphe, int voieRef, bool& gammeModifiee,
                            const std::function<void(const QString&)>& statut = {},
                            const TOptionsPointBode& options = {});
+
+// The message of a sweep's point whose reference channel `voie` (1 or 2)
+// shows fewer than two rising crossings: the frequency `f` commanded
+// cannot be checked.
+QString MessageFrequenceIntrouvable(int voie, double f);
 
 // The message of a measured frequency `mesuree` too far from `attendue`;
 // empty when within 2 % (exactly 2 % is within).
@@ -78,21 +91,29 @@ void InitGrapheBode(Tgraphe& graphe);
 // A query of the sweep to the scope through the session (logged); a
 // failure is thrown.
 QString RequeteBalayage(TSessionInstrument& session, const QString& requete);
-// Reads channel `voie` of the last acquisition into `voies`: the extremes
-// of its samples and the sensitivity the scope reports with the curve.
-TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
-                     int& nbrePointsOsc, double& incX);
+// The preambles a sweep keeps between its reads, [1] and [2] for the
+// modes' channels (TFamilleScope::LitVoieBalayage).
+using TPreambulesBalayage = std::array<TPreambuleBalayage, 3>;
 
-// Both curves of a further acquisition read and averaged into `voies`,
-// which holds the average of `k` - 1 (k >= 2). A curve of another length
-// is an error.
-void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc);
+// Reads channel `voie` of the last acquisition into `voies` as the sweep
+// reads it (the family's binary curve, the preamble kept in `*preambule`
+// when given, else asked): the extremes of its samples and the
+// sensitivity the scope reports with the curve. A failure is thrown.
+TTrace TraceBalayage(TSessionInstrument& session, TVoiesBode& voies, int voie,
+                     int& nbrePointsOsc, double& incX, TPreambuleBalayage* preambule = nullptr);
+
+// Both curves of a further acquisition read as the sweep reads them and
+// averaged into `voies`, which holds the average of `k` - 1 (k >= 2). A
+// curve of another length is an error.
+void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nbrePointsOsc,
+                   TPreambulesBalayage* preambules = nullptr);
 
 // The instrument side of a sweep, the same for the window and the command
 // line: the generator's frequency, the scope's settings (logged in
 // `journal`) and queries, both curves read into `voies` with their
-// length and interval, the average, the channels' check and the series'
-// limit of `graphe`. The caller adds the recording, the waits, the stop
+// length and interval (each channel's preamble asked again only after a
+// setting other than the start of an acquisition), the average, the
+// channels' check and the series' limit of `graphe`. The caller adds the recording, the waits, the stop
 // and the progress.
 TActionsBalayage ActionsInstruments(TTvc& tvc, TSessionInstrument& session, TJournal& journal,
                                     TLiaisonGenerateur& generateur, TVoiesBode& voies,

@@ -64,6 +64,19 @@ struct TCourbeLue {
     double maxi = 0;
 };
 
+// What a sweep keeps of a channel's preamble between its reads: the
+// scaling of the curve's bytes, as long as no setting has changed. The
+// sweep sets `valide` back to false after each setting it sends.
+struct TPreambuleBalayage {
+    bool valide = false;
+    int points = 0;     // samples the preamble announces
+    double xInc = 0;    // seconds between samples
+    double yMult = 0;   // volts a level
+    double yZero = 0;   // volts at the offset level
+    double yOff = 0;    // the level of yZero
+    double voltsDiv = 0; // the sensitivity the scope took
+};
+
 class TFamilleScope {
 public:
     virtual ~TFamilleScope() = default;
@@ -104,6 +117,22 @@ public:
     // is logged and ends the read with the samples stored so far.
     virtual void LitVoie(TEchangeScope& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
                          TCourbeLue& courbe) const = 0;
+    // The sweep's read of a channel: the curve of the last acquisition in
+    // the family's binary form (one byte a sample), its preamble asked only
+    // when `preambule` holds none or announces another count than the curve
+    // has, then kept there. The same samples, times and screen as LitVoie,
+    // but a curve that does not convert whole is an error, nothing being
+    // kept of it. By default the family's own read (already binary where a
+    // family reads so), the preamble asked each time.
+    virtual void LitVoieBalayage(TEchangeScope& s, int voie, VecteurOsc& valeur,
+                                 VecteurOsc& valeurT, TCourbeLue& courbe,
+                                 TPreambuleBalayage& preambule) const {
+        (void)preambule;
+        LitVoie(s, voie, valeur, valeurT, courbe);
+    }
+    // The settings that put back the reads of the modes once a sweep is
+    // over (the TDS's ASCII curves); none where the sweep reads as they do.
+    virtual QStringList CommandesFinBalayage() const { return {}; }
     // One measurement of a channel; NaN when the scope cannot measure it or
     // gives no usable reply.
     virtual double Mesure(TEchangeScope& s, int voie, const TMesureDemandee& m) const = 0;

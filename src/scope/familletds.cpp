@@ -10,6 +10,9 @@
 #include "data/nombres.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
+#include "transport/blocbinaire.h"
+
+#include <cmath>
 
 namespace {
 
@@ -46,6 +49,14 @@ public:
     }
     void LitVoie(TEchangeScope& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
                  TCourbeLue& c) const override;
+    // DATa:ENCdg RIBinary and DATa:WIDth 1, one signed byte a point;
+    // CURVe? then gives "#<x><yyy><data><newline>" (programmer manual,
+    // CURVe and DATa:ENCdg), a quarter of the ASCII text's bytes.
+    void LitVoieBalayage(TEchangeScope& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                         TCourbeLue& c, TPreambuleBalayage& p) const override;
+    QStringList CommandesFinBalayage() const override {
+        return {QStringLiteral("DATA:ENC ASCII")};
+    }
     double Mesure(TEchangeScope& s, int voie, const TMesureDemandee& m) const override {
         const QString type = m.commande.isEmpty() && m.type ? MnemoniqueTDS(*m.type) : m.commande;
         return s.GetFloat(QStringLiteral("MEASU:IMM:SOU CH") + QString::number(voie) +
@@ -186,6 +197,84 @@ void TFamilleTDS::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
     }
     lignes.append(QStringLiteral("Fin lecture voie"));
     journal.Ecrit(lignes);
+}
+
+void TFamilleTDS::LitVoieBalayage(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
+                                  VecteurOsc& valeurT, TCourbeLue& c,
+                                  TPreambuleBalayage& p) const {
+    const TLectureVoie lecture(s, aVoie);
+    const QString n = QString::number(aVoie);
+    // The encoding with the preamble: the preamble describes the bytes of
+    // that encoding, and a setting sent since may have been any.
+    if (!p.valide)
+        lecture.Protege([&] {
+            s.Envoie(QStringLiteral("DATA:ENC RIB"));
+            s.Envoie(QStringLiteral("DATA:WIDTH 1"));
+        });
+    lecture.Protege([&] { s.Envoie(QStringLiteral("DATA:SOURCE CH") + n); });
+    const auto litPreambule = [&] {
+        p.valide = false;
+        const QString texte = s.GetString(QStringLiteral("WFMPre:CH%1?").arg(n));
+        if (texte.isEmpty())
+            throw lecture.Echec(
+                s.DerniereErreur().isEmpty()
+                    ? QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe.")
+                    : QStringLiteral("l'oscilloscope n'a pas envoyé le préambule de la courbe "
+                                     "(%1).")
+                          .arg(s.DerniereErreur()));
+        // WFID;PT_FMT;XINCR;PT_OFF;XZERO;XUNIT;YMULT;YZERO;YOFF;YUNIT;NR_PT
+        const QStringList items = DecoupeReponse(texte, QChar(';'));
+        if (items.size() < 11)
+            throw lecture.Echec(
+                QStringLiteral("préambule de la courbe incomplet (%1 éléments).").arg(items.size()));
+        TPreambuleBalayage lu;
+        try {
+            lu.xInc = LitNombrePoint(items[2]);
+            lu.yMult = LitNombrePoint(items[6]);
+            lu.yZero = LitNombrePoint(items[7]);
+            lu.yOff = LitNombrePoint(items[8]);
+            lu.points = LitEntier(items[10]);
+        } catch (const EConvertError& e) {
+            throw lecture.Echec(
+                QStringLiteral("préambule de la courbe illisible (%1).").arg(e.texte()));
+        }
+        if (!(lu.xInc > 0) || !std::isfinite(lu.xInc) || !(lu.yMult > 0) ||
+            !std::isfinite(lu.yMult) || !std::isfinite(lu.yZero) || !std::isfinite(lu.yOff) ||
+            lu.points < 0)
+            throw lecture.Echec(QStringLiteral("préambule de la courbe hors limites (%1 ; %2 ; "
+                                               "%3 ; %4 ; %5).")
+                                    .arg(items[2], items[6], items[7], items[8], items[10]));
+        // 25 levels a division in the bytes of one-byte points.
+        lu.voltsDiv = 25 * lu.yMult;
+        lu.valide = true;
+        p = lu;
+    };
+    const bool garde = p.valide;
+    if (!garde) litPreambule();
+    TReglesBloc regles;
+    regles.maxi = TailleVecteur;
+    const QByteArray donnees = lecture.Protege(
+        [&] { return LitBlocBinaire(s.GetOctets(QStringLiteral("CURVe?")), regles); });
+    // A count the kept preamble does not announce: a setting changed behind
+    // the sweep (the record length); the preamble is asked again.
+    if (garde && donnees.size() != p.points) litPreambule();
+    c.xInc = p.xInc;
+    lecture.Ecran(c, p.voltsDiv);
+    lecture.Convertit(c, valeurT,
+                      {QStringLiteral("Xinc ") + FormatJournal(p.xInc) + QStringLiteral(" ; Ymult ") +
+                       FormatJournal(p.yMult)},
+                      [&] {
+                          if (donnees.size() != p.points)
+                              throw Erreur(QStringLiteral("courbe de %1 octets, le préambule en "
+                                                          "annonce %2.")
+                                               .arg(donnees.size())
+                                               .arg(p.points));
+                          const int k = EchantillonsDansVecteur(
+                              donnees, TCodageEchantillons::Signe8, valeur);
+                          for (int i = 0; i < k; ++i)
+                              valeur[i] = (valeur[i] - p.yOff) * p.yMult + p.yZero;
+                          return k;
+                      });
 }
 
 } // namespace

@@ -122,6 +122,11 @@ double TSessionInstrument::MesureVerifiee(int v, const TMesureDemandee& m) {
     return famille_->MesureVerifiee(*this, VoieScope(v), m);
 }
 
+void TSessionInstrument::LitVoieBalayage(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT,
+                                         TCourbeLue& courbe, TPreambuleBalayage& preambule) {
+    famille_->LitVoieBalayage(*this, VoieScope(aVoie), valeur, valeurT, courbe, preambule);
+}
+
 void TSessionInstrument::LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini,
                                  double& maxi, int& nbrePoints, double& xInc) {
     TCourbeLue c;

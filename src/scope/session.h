@@ -85,6 +85,11 @@ public:
     // by the instrument, limited to 0..5001.
     void LitVoie(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, double& mini, double& maxi,
                  int& nbrePoints, double& xInc);
+    // The sweep's read of channel `aVoie` of the modes
+    // (TFamilleScope::LitVoieBalayage), its preamble kept in `preambule`;
+    // any failure is thrown as Erreur.
+    void LitVoieBalayage(int aVoie, VecteurOsc& valeur, VecteurOsc& valeurT, TCourbeLue& courbe,
+                         TPreambuleBalayage& preambule);
 
     TTvc& tvc() { return tvc_; }
     TJournal& journal() override { return journal_; }

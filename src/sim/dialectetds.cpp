@@ -206,6 +206,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::Commandes() {
                  }
              }
          }},
+        {{"DATa", "WIDth"}, {}, [](S&, C&) { return QStringLiteral("1"); }, rien},
         {{"DATa", "STARt"},
          {},
          [](S& s, C&) { return QString::number(s.debut_); },

@@ -14,6 +14,7 @@
 //   DISplay:FORMat YT|XY (and ?)       AUTOSet EXECute
 //   DATa:SOUrce CH<n>  DATa:ENCdg ASCIi|RIBinary|RPBinary|SRIbinary|SRPbinary
 //   DATa:STARt <n>  DATa:STOP <n> (and ?)
+//   DATa:WIDth 1 (and ?: 1; the simulator sends one byte a point)
 //   CURVe?  WFMPre:CH<n>?  WFMPre?
 //   MEASUrement:IMMed:SOUrce[1] CH<n>  :TYPe <type>  :VALue?  :UNIts? (and ?)
 // Measurement types: FREQuency, PERIod, MEAN, CMEan, PK2pk, CRMs, RMS,

@@ -5,13 +5,14 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "display/graphe.h"
-#include "scope/session.h"
-#include "transport/tvc.h"
 #include "modes/balayage.h"
 #include "modes/mesurebode.h"
+#include "scope/session.h"
 #include "sim/oscillosimule.h"
 #include "sim/transportsim.h"
+#include "transport/tvc.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,7 +53,7 @@ TActionsBalayage ActionsSurSimulateur(TOscilloSimule& sim, QStringList* commande
 // The simulated TDS in the program behind a session, its curves of 2500
 // points in ASCII, no noise, CH1 at 1 V/div and 1 ms/div: a sine of 1 kHz
 // takes 250 samples a period.
-struct TSessionSimulee {
+struct TBancSimule {
     QTemporaryDir sysfs; // no USBTMC device
     TTvc tvc{config(sysfs.path())};
     std::shared_ptr<TOscilloSimule> sim = ActiveSimulateur(tvc);
@@ -66,7 +67,7 @@ struct TSessionSimulee {
         c.simulateur = true;
         return c;
     }
-    TSessionSimulee() {
+    TBancSimule() {
         tvc.Descriptor(QStringLiteral("SIM0::TDS2012::INSTR"));
         session.MiseEnPlace();
         sim->SetBruit(0.0);
@@ -254,7 +255,7 @@ private slots:
         QFETCH(double, centre);
         QFETCH(bool, ecretee);
         if (lue) {
-            TSessionSimulee scope;
+            TBancSimule scope;
             scope.sim->SetAmplitude(valeur);
             TVoiesBode voies = NouvellesVoiesBode();
             int n = 0;
@@ -285,7 +286,7 @@ private slots:
     void cumul() {
         QFETCH(int, nouvelle);
         QFETCH(QString, erreur);
-        TSessionSimulee scope;
+        TBancSimule scope;
         scope.sim->SetAmplitude(2.0);
         TVoiesBode voies = NouvellesVoiesBode();
         int n = 0;
@@ -297,11 +298,12 @@ private slots:
         // The second acquisition: another amplitude, and the length asked.
         scope.sim->SetAmplitude(1.0);
         scope.session.Envoie(QStringLiteral("DAT:STOP %1").arg(nouvelle));
-        VecteurOsc seconde{}, temps{};
-        double mini = 0, maxi = 0;
+        // Read as the sweep reads it (its binary curve), aside.
+        TVoiesBode apart = NouvellesVoiesBode();
         int lus = 0;
-        scope.session.LitVoie(1, seconde, temps, mini, maxi, lus, incX);
+        TraceBalayage(scope.session, apart, 1, lus, incX);
         QCOMPARE(lus, nouvelle);
+        const VecteurOsc seconde = apart[1]->Valeur;
         try {
             CumuleCourbes(scope.session, voies, 2, n);
             QCOMPARE(QString(), erreur);
@@ -583,7 +585,7 @@ private slots:
         sim.SetAmplitude(9.0);
         TParametresBalayage p;
         p.de = 1000;
-        p.a = 1001;
+        p.a = 2000; // another time base: the second point starts with it
         p.parDecade = 1;
         p.amplitude = 0.01; // the sweep believes in 10 mV: 5 mV/div at first
         p.attenteMs = 0;
@@ -603,6 +605,29 @@ private slots:
         // fits (four and a half divisions).
         QCOMPARE(premier, (QStringList{"CH1:SCA 0.005", "ACQ:STATE RUN", "CH1:SCA 0.1",
                                        "ACQ:STATE RUN", "CH1:SCA 2", "ACQ:STATE RUN"}));
+    }
+
+    // The time base is sent when it changes only (at 10 points a decade
+    // two or three points share each step of the 1-2.5-5 series), so that
+    // the curves' preambles are not asked again for nothing.
+    void baseDeTempsQuandElleChange() {
+        TOscilloSimule sim;
+        sim.SetBruit(0.0);
+        TParametresBalayage p;
+        p.de = 100;
+        p.a = 10000;
+        p.parDecade = 10;
+        p.attenteMs = 0;
+        QStringList commandes;
+        const TResultatBalayage r = Balaye(p, ActionsSurSimulateur(sim, &commandes));
+        QCOMPARE(r.enregistres, 21);
+        QStringList attendues;
+        for (const double f : FrequencesBalayage(p.de, p.a, p.parDecade)) {
+            const QString c = CommandeBaseDeTemps(BaseDeTempsPour(f));
+            if (attendues.isEmpty() || attendues.last() != c) attendues << c;
+        }
+        QCOMPARE(commandes.filter(QRegularExpression(QStringLiteral("^HOR:SCA "))), attendues);
+        QVERIFY(attendues.size() < 21);
     }
 
     // "Arrêter" ends the run after the current point; an instrument error

@@ -2000,30 +2000,37 @@ private slots:
     }
 
     // A noisy signal: averaging acquisitions a point brings the gains
-    // closer to the circuit's (the noise falls as the square root).
+    // closer to the circuit's (the noise falls as the square root: a
+    // quarter over 16). Measured at the known frequency, a point is off
+    // by the noise alone, so the RMS of the errors over eleven points is
+    // what is compared.
     void balayageMoyenne() {
-        const auto pire = [&](int moyenne) {
+        const auto ecart = [&](int moyenne) {
             delete BodeForm;
             entre();
-            sim().SetBruit(0.005, 7);
-            TParametresBalayage p = Parametres(3000, 30000, 4, 2, 0);
+            sim().SetBruit(0.02, 7);
+            TParametresBalayage p = Parametres(3000, 30000, 10, 2, 0);
             p.moyenne = moyenne;
             const TResultatBalayage r = fenetre()->Balaye(p, QStringLiteral("SIM0::GEN::INSTR"));
-            if (r.enregistres != 5)
+            if (r.enregistres != 11)
                 qFatal("balayage incomplet : %d points, %d refusés %s", r.enregistres, r.refuses,
                        qPrintable(journal().filter(QStringLiteral("refusé")).join(QChar('|'))));
             double e = 0;
             for (int i = 0; i < r.enregistres; ++i) {
                 const double x = voie(0).valeur[i] / Coupure;
-                e = std::max(e, std::fabs(voie(1).valeur[i] * std::sqrt(1 + x * x) - 1));
+                e += std::pow(voie(1).valeur[i] * std::sqrt(1 + x * x) - 1, 2);
             }
-            return std::pair{e, r.acquisitions};
+            return std::pair{std::sqrt(e / r.enregistres), r.acquisitions};
         };
-        const auto [seule, a1] = pire(1);
-        const auto [seize, a16] = pire(16);
-        qInfo("écart de gain : %.4f sans moyenne, %.4f sur 16 acquisitions", seule, seize);
+        const auto [seule, a1] = ecart(1);
+        const auto [seize, a16] = ecart(16);
+        qInfo("écart de gain quadratique : %.4f sans moyenne, %.4f sur 16 acquisitions", seule,
+              seize);
         QVERIFY2(seize < seule / 2, qPrintable(QStringLiteral("%1 / %2").arg(seize).arg(seule)));
-        QCOMPARE(a16 - a1, 5 * 15);
+        // Fifteen more a point at least; the noise may also make a first
+        // acquisition look clipped in one run and not the other.
+        QVERIFY2(a16 - a1 >= 11 * 15 && a1 >= 11,
+                 qPrintable(QStringLiteral("%1 puis %2 acquisitions").arg(a1).arg(a16)));
     }
 
     // A generator that is not there, then a scope that stops answering in
