@@ -280,8 +280,41 @@ private slots:
             textesTds.removeFirst();
         }
         QCOMPARE(textesAutre, textesTds);
-        QCOMPARE(va.size(), vt.size());
         QVERIFY(!vt.isEmpty());
+        if (action.first() == QLatin1String("--lire")) {
+            // Each family reads its own screen: 2000 of the TBS1052C's
+            // points over 10 divisions, the DS1054Z's 1200 over 12, the
+            // SDS's 3500 over 14, the DSO-X's 1000 over 10, against the
+            // TDS's 2500 over 10. Every screen is centred on the trigger:
+            // the samples that fall at a time of the TDS's are compared
+            // with its own, within one vertical step.
+            QVERIFY(va.size() > 1 && vt.size() > 1);
+            // Every family's times start at 0 on the first sample, as the TDS's.
+            QCOMPARE(va[0][0], 0.0);
+            const double pasT = vt[1][0] - vt[0][0];
+            const double pasA = va[1][0] - va[0][0];
+            const double decalage = (va.size() * pasA - vt.size() * pasT) / 2;
+            int comparees = 0;
+            for (qsizetype i = 0; i < va.size(); ++i) {
+                const double k = (va[i][0] - decalage) / pasT;
+                const qsizetype j = std::llround(k);
+                if (std::fabs(k - j) > 1e-3 || j < 0 || j >= vt.size()) continue;
+                QCOMPARE(va[i].size(), vt[j].size());
+                for (qsizetype c = 1; c < vt[j].size(); ++c)
+                    if (std::fabs(va[i][c] - vt[j][c]) > tolerance + 1e-12)
+                        QFAIL(qPrintable(QStringLiteral("ligne %1 (%2 du TDS), colonne %3 : %4 au "
+                                                        "lieu de %5")
+                                             .arg(i)
+                                             .arg(j)
+                                             .arg(c)
+                                             .arg(va[i][c])
+                                             .arg(vt[j][c])));
+                ++comparees;
+            }
+            QVERIFY2(comparees >= 500, qPrintable(QString::number(comparees)));
+            return;
+        }
+        QCOMPARE(va.size(), vt.size());
         for (qsizetype i = 0; i < vt.size(); ++i) {
             QCOMPARE(va[i].size(), vt[i].size());
             for (qsizetype k = 0; k < vt[i].size(); ++k) {
