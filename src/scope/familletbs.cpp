@@ -462,8 +462,8 @@ const TFamilleTBS& TBS1000C() {
 
 const TFamilleScope& TFamilleTBS::PourIdentite(const QString& identite) const {
     static const TFamilleTBS tbs1000b("MAI", 10, {});
-    // [2K], HORizontal:RECOrdlength: 2000, 20000, 200000, 2000000 and
-    // 20000000 points.
+    // [2K], HORizontal:RECOrdlength: 2000 to 20000000 points in decades
+    // (the TBS2000 datasheet, Record length: "20 M points" at most).
     static const TFamilleTBS tbs2000("A", 15, {2000, 20000, 200000, 2000000, 20000000});
     const std::optional<TVarianteTBS> v = VarianteTBS(identite);
     if (v == TVarianteTBS::WFMPre) return tbs1000b;

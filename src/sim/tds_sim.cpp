@@ -243,7 +243,8 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("CH2 non affichée."));
     const QCommandLineOption declenchement(
         QStringLiteral("declenchement"),
-        QStringLiteral("Indice (0 à 2499) du point de déclenchement dans l'enregistrement (1250)."),
+        QStringLiteral("Indice du point de déclenchement dans l'enregistrement (0 à 2499 sur le "
+                       "TDS ; le milieu par défaut)."),
         QStringLiteral("N"));
     const QCommandLineOption enregistrement(
         QStringLiteral("enregistrement"),
