@@ -29,6 +29,12 @@ QString MessageFamilleImposeeInconnue(const QString& code) {
 }
 
 QString MessageFamilleInconnue(const QString& identite) {
+    // A model its maker's family knows it cannot read is named as such.
+    const QString sansEntete = IdentiteSansEntete(identite);
+    for (const TFamilleScope* f : FamillesScope()) {
+        const QString raison = f->ModeleNonServi(sansEntete);
+        if (!raison.isEmpty()) return raison;
+    }
     QStringList noms;
     for (const TFamilleScope* f : FamillesScope())
         noms << f->Nom();

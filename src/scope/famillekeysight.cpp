@@ -309,13 +309,14 @@ public:
 
 void TFamilleKeysight::LitVoie(TEchangeScope& s, int voie, VecteurOsc& valeur,
                                VecteurOsc& valeurT, TCourbeLue& c) const {
-    const TLectureVoie lecture(s, voie);
+    TLectureVoie lecture(s, voie);
     const QString n = QString::number(voie);
     // Phase 1: scale, source, preamble and block. A failure is passed on.
     // The modes show +-5 divisions around the trace's zero, as for the TDS
     // (the InfiniiVision screen has 8 vertical divisions around its offset;
     // the curve's volts are absolute, so the range only frames them).
     lecture.Ecran(c, s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n)));
+    lecture.EcranTemporel(BaseDeTemps(s), DivisionsHorizontales());
     lecture.Protege([&] { s.Envoie(QStringLiteral(":WAV:SOUR CHAN") + n); });
     QString textePreambule = s.GetString(QStringLiteral(":WAV:PRE?"));
     // A DSO-X 2022A has been seen answering "+0" alone, once, after an
@@ -355,7 +356,10 @@ void TFamilleKeysight::LitVoie(TEchangeScope& s, int voie, VecteurOsc& valeur,
              .arg(FormatJournal(preambule.xIncrement), FormatJournal(preambule.xOrigine),
                   FormatJournal(preambule.yIncrement), FormatJournal(preambule.yOrigine))
              .arg(preambule.yReference)},
-        [&] { return ConvertitCourbeKeysight(bloc, preambule, valeur, valeurT); });
+        [&] {
+            lecture.VerifieEcran(preambule.points, preambule.xIncrement);
+            return ConvertitCourbeKeysight(bloc, preambule, valeur, valeurT);
+        });
 }
 
 } // namespace

@@ -142,6 +142,9 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
     regles.maxi = TailleVecteur;
     regles.indefiniAdmis = false;
     regles.finLigneExigee = true;
+    // Real units send a padding byte after the LF at times: it is this
+    // reply's, never an error.
+    regles.octetDeBourrage = true;
     const QByteArray donnees = LitBlocBinaire(reponse, regles);
     if (donnees.size() != p.points)
         throw Erreur(QStringLiteral("Courbe de %1 alors que le préambule annonce %2.")
@@ -300,7 +303,7 @@ public:
 
 void TFamilleRigol::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                             VecteurOsc& valeurT, TCourbeLue& c) const {
-    const TLectureVoie lecture(s, aVoie);
+    TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
 
     // Phase 1: scale, source, preamble and block. A failure is passed on,
@@ -308,9 +311,17 @@ void TFamilleRigol::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
     c.nbrePoints = 0;
     const QString source = QStringLiteral(":WAV:SOUR CHAN") + n;
     lecture.Ecran(c, s.GetFloat(QStringLiteral(":CHAN%1:SCAL?").arg(n)), {source});
+    const double base = BaseDeTemps(s);
+    lecture.EcranTemporel(base, DivisionsHorizontales());
     TPreambuleRigol preambule;
     const QByteArray bloc = lecture.Protege([&] {
         s.EnvoieSansJournal(source);
+        // :WAVeform:STARt and :STOP: 1 to 1200 in NORMal mode, the screen's
+        // points. Another program's RAW read leaves its own range, which
+        // the next NORMal read would keep (one point when STARt and STOP
+        // end up equal).
+        s.EnvoieSansJournal(QStringLiteral(":WAV:STAR 1"));
+        s.EnvoieSansJournal(QStringLiteral(":WAV:STOP %1").arg(PointsEcranRigol));
         const QString texte = s.GetString(QStringLiteral(":WAV:PRE?"));
         if (texte.isEmpty())
             throw Erreur(
@@ -320,10 +331,6 @@ void TFamilleRigol::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
         // (the guide's first example: "0.000000") loses a short time step:
         // the screen's 12 divisions hold the points of a NORMal curve.
         if (preambule.xIncrement <= 0) {
-            const double base = s.GetFloat(QStringLiteral(":TIM:MAIN:SCAL?"));
-            if (!(base > 0))
-                throw Erreur(QStringLiteral("pas de temps nul dans le préambule et base de temps "
-                                            "illisible."));
             preambule.xIncrement = base * DivisionsHorizontales() / preambule.points;
             s.journal().Ecrit(QStringLiteral("Xinc nul dans le préambule : ") +
                               FormatJournal(preambule.xIncrement) +
@@ -339,7 +346,10 @@ void TFamilleRigol::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                       {QStringLiteral("Xinc ") + FormatJournal(preambule.xIncrement) +
                        QStringLiteral(" ; Xorigin ") + FormatJournal(preambule.xOrigine) +
                        QStringLiteral(" ; Yinc ") + FormatJournal(preambule.yIncrement)},
-                      [&] { return CourbeRigol(bloc, preambule, valeur, valeurT); });
+                      [&] {
+                          lecture.VerifieEcran(preambule.points, preambule.xIncrement);
+                          return CourbeRigol(bloc, preambule, valeur, valeurT);
+                      });
 }
 
 } // namespace

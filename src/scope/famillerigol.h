@@ -35,6 +35,9 @@ struct TPreambuleRigol {
 
 // Number of items of the preamble.
 inline constexpr int ItemsPreambuleRigol = 10;
+// Points of a NORMal curve, the screen's 12 divisions (programming guide,
+// :WAVeform:STARt: 1 to 1200 in NORMal mode).
+inline constexpr int PointsEcranRigol = 1200;
 
 // The preamble of a :WAV:PRE? reply. Erreur "Préambule de courbe ..." when
 // the reply is empty, has not ten items, or an item does not read or is

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -210,6 +211,34 @@ void TLectureVoie::Convertit(TCourbeLue& c, VecteurOsc& valeurT, QStringList lig
         valeurT[i] = i * c.xInc;
     s_.journal().Ecrit(lignes << QStringLiteral("NbrePoints ") + QString::number(c.nbrePoints)
                               << QStringLiteral("Fin lecture voie"));
+}
+
+void TLectureVoie::EcranTemporel(double secondesDiv, int divisions) {
+    if (!(secondesDiv > 0) || !std::isfinite(secondesDiv))
+        throw Echec(s_.DerniereErreur().isEmpty()
+                        ? QStringLiteral("base de temps illisible.")
+                        : QStringLiteral("base de temps illisible (%1).").arg(s_.DerniereErreur()));
+    secondesDiv_ = secondesDiv;
+    divisions_ = divisions;
+}
+
+void TLectureVoie::VerifieEcran(int points, double xInc) const {
+    if (divisions_ > 0) EcranCouvert(points, xInc, secondesDiv_, divisions_);
+}
+
+void EcranCouvert(int points, double xInc, double secondesDiv, int divisions) {
+    const double ecran = divisions * secondesDiv;
+    const double couvert = points * xInc;
+    // The relative margin keeps a curve exactly on the tolerance, whose
+    // product rounds a hair under it, on the side of the curves taken.
+    if (couvert >= ecran * (1 - ToleranceEcran) * (1 - 1e-9)) return;
+    throw Erreur(QStringLiteral("la courbe ne couvre que %1 des %2 divisions de l'écran "
+                                "(%3 point%4 espacé%4 de %5 s à %6 s/div).")
+                     .arg(QString::number(couvert / secondesDiv, 'g', 4))
+                     .arg(divisions)
+                     .arg(points)
+                     .arg(points >= 2 ? QStringLiteral("s") : QString(),
+                          QString::number(xInc, 'g', 4), QString::number(secondesDiv, 'g', 4)));
 }
 
 double TFamilleScope::MesureVerifiee(TEchangeScope& s, int voie,

@@ -89,6 +89,13 @@ public:
     virtual QString Fabricant() const = 0;
     // Whether an identity reply (*IDN?) is one of this family's scopes.
     virtual bool Reconnait(const QString& identite) const = 0;
+    // Why this family does not take an identity of its maker whose model it
+    // cannot read (another waveform command set, another scaling), for the
+    // user; empty for any other identity.
+    virtual QString ModeleNonServi(const QString& identite) const {
+        (void)identite;
+        return {};
+    }
     // The model text of an identity reply ("TDS 2012", "DS1054Z").
     virtual QString Modele(const QString& identite) const;
     // Horizontal divisions of the screen.
@@ -248,11 +255,30 @@ public:
     // next one c.xInc later.
     void Convertit(TCourbeLue& c, VecteurOsc& valeurT, QStringList lignes,
                    const std::function<int()>& conversion) const;
+    // The screen the samples must span: `divisions` of `secondesDiv` (the
+    // family's BaseDeTemps). Thrown as Echec when the time base did not
+    // read.
+    void EcranTemporel(double secondesDiv, int divisions);
+    // Called by the conversion before it stores a sample, with the count it
+    // will store: throws Erreur (EcranCouvert) when they span less than the
+    // screen, so that Convertit refuses the curve as it refuses a
+    // malformed one, nothing stored.
+    void VerifieEcran(int points, double xInc) const;
 
 private:
     TEchangeScope& s_;
     QString n_;
+    double secondesDiv_ = 0;
+    int divisions_ = 0;
 };
+
+// The share of the screen a curve may leave uncovered (a sample or two at
+// either end on the scopes served): 2 %.
+inline constexpr double ToleranceEcran = 0.02;
+// Throws Erreur ("la courbe ne couvre que ...") when `points` samples
+// `xInc` seconds apart span less than `divisions` x `secondesDiv`, less
+// ToleranceEcran of it.
+void EcranCouvert(int points, double xInc, double secondesDiv, int divisions);
 
 // The value of a reply, after its header when it has one
 // (":CH1:POSITION 3.0E0" gives "3.0E0").

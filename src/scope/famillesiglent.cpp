@@ -12,9 +12,11 @@
 #include "scope/reponses.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -252,6 +254,18 @@ QString ItemSiglent(TTypeMesure type) {
 
 namespace {
 
+// The model of a Siglent scope's identity ("SDS2104X Plus"), none for any
+// other: the maker, "Siglent Technologies" ("SIGLENT" on older firmware),
+// then a model starting "SDS".
+std::optional<QString> ModeleSDS(const QString& identite) {
+    const QStringList champs = identite.split(QLatin1Char(','));
+    if (champs.size() < 2 ||
+        !champs[0].trimmed().startsWith(QLatin1String("SIGLENT"), Qt::CaseInsensitive) ||
+        !champs[1].trimmed().startsWith(QLatin1String("SDS"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return champs[1].trimmed();
+}
+
 class TFamilleSiglent final : public TFamilleScope {
 public:
     QString Code() const override { return QStringLiteral("SIGLENT"); }
@@ -262,10 +276,25 @@ public:
         // (guide, *IDN?); older firmware writes "SIGLENT". Only the SDS
         // oscilloscopes: not the maker's generators or meters, nor another
         // maker's scope built on the same design.
-        const QStringList champs = identite.split(QLatin1Char(','));
-        return champs.size() >= 2 &&
-               champs[0].trimmed().startsWith(QLatin1String("SIGLENT"), Qt::CaseInsensitive) &&
-               champs[1].trimmed().startsWith(QLatin1String("SDS"), Qt::CaseInsensitive);
+        //
+        // The grid this family converts with (14 divisions, 25 codes a
+        // division, C<n>:WF? DAT2) is that of the SDS1000X-E ("SDS1202X-E",
+        // "SDS1104X-E") and SDS2000X ("SDS2304X") alone: the SDS2000X Plus,
+        // SDS1000X HD and SDS800X HD have another waveform command set
+        // (:WAVeform) and scaling, and are refused by name (ModeleNonServi).
+        const std::optional<QString> modele = ModeleSDS(identite);
+        static const QRegularExpression servis(QStringLiteral("^SDS(1\\d{3}X-E|2\\d{3}X)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return modele && servis.match(*modele).hasMatch();
+    }
+    QString ModeleNonServi(const QString& identite) const override {
+        const std::optional<QString> modele = ModeleSDS(identite);
+        if (!modele || Reconnait(identite)) return {};
+        return QStringLiteral("Oscilloscope Siglent %1 non servi : Ondaxis lit, chez Siglent, "
+                              "les SDS1000X-E et SDS2000X (les SDS2000X Plus, SDS1000X HD et "
+                              "SDS800X HD ont d'autres commandes de courbe et une autre "
+                              "échelle).")
+            .arg(*modele);
     }
     int DivisionsHorizontales() const override { return DivisionsSiglent; }
 

@@ -25,6 +25,8 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -243,8 +245,12 @@ public:
     // TRIGger:MAIn:EDGE:SOUrce; ACQuire:STOPAfter {RUNSTop|SEQuence},
     // ACQuire:STATE {OFF|ON|RUN|STOP|<NR1>}, ACQuire:STATE? answering 0 once
     // a single sequence is acquired.
-    TFamilleTBS(const char* declenchement, int divisions)
-        : divisions_(divisions),
+    //
+    // `enregistrements`: the record lengths the model offers, shortest
+    // first (HORizontal:RECOrdlength); none on the TBS1000B, whose record
+    // is always 2500 points and which has no such command.
+    TFamilleTBS(const char* declenchement, int divisions, std::vector<int> enregistrements)
+        : divisions_(divisions), enregistrements_(std::move(enregistrements)),
           textes_{QStringLiteral("HOR:SCA %2"),
                   QStringLiteral("CH%1:SCA %2"),
                   QStringLiteral("CH%1:POS?"),
@@ -277,11 +283,10 @@ public:
 
     void MiseEnPlace(TEchangeScope& s) const override {
         // [2K] and [B]: HEADer OFF (replies without headers), DATa:ENCdg
-        // RIBinary and DATa:WIDth 1 (one signed byte a point), DATa:STARt
-        // 1 and DATa:STOP 2500 (the TBS1000B's whole record; the others
-        // send at most what their record holds).
-        for (const char* c :
-             {"HEAD OFF", "DAT:ENC RIB", "DAT:WID 1", "DAT:STAR 1", "DAT:STOP 2500"})
+        // RIBinary and DATa:WIDth 1 (one signed byte a point). The part of
+        // the record sent (DATa:STARt, DATa:STOP) is set at each read, from
+        // the record length of that moment.
+        for (const char* c : {"HEAD OFF", "DAT:ENC RIB", "DAT:WID 1"})
             s.Envoie(QString::fromLatin1(c));
     }
     bool Affichee(TEchangeScope& s, int voie) const override {
@@ -314,14 +319,19 @@ public:
     const TTextesNiveaux& TextesNiveaux() const override { return niveaux_; }
 
 private:
+    // The record's length, set to one the program holds whole when the
+    // scope's is longer; thrown as the read's failure.
+    int Enregistrement(TEchangeScope& s, const TLectureVoie& lecture) const;
+
     int divisions_;
+    std::vector<int> enregistrements_;
     TTextesBalayage textes_;
     TTextesNiveaux niveaux_;
 };
 
 void TFamilleTBS::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                           VecteurOsc& valeurT, TCourbeLue& c) const {
-    const TLectureVoie lecture(s, aVoie);
+    TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
     // A query without reply: its reason, when the control gave one.
     const auto sansReponse = [&s](const QString& quoi) {
@@ -347,8 +357,15 @@ void TFamilleTBS::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
     if (!variante)
         throw lecture.Echec(QStringLiteral("« %1 » n'est pas un oscilloscope TBS.")
                                 .arg(identite.trimmed()));
-    // [2K] and [B], DATa:SOUrce CH<x>.
-    lecture.Protege([&] { s.Envoie(QStringLiteral("DAT:SOU CH") + n); });
+    lecture.EcranTemporel(BaseDeTemps(s), DivisionsHorizontales());
+    // [2K] and [B], DATa:SOUrce CH<x>; DATa:STARt and DATa:STOP, the whole
+    // record (a STOP past its end sends up to the end).
+    const int enregistrement = Enregistrement(s, lecture);
+    lecture.Protege([&] {
+        s.Envoie(QStringLiteral("DAT:SOU CH") + n);
+        s.Envoie(QStringLiteral("DAT:STAR 1"));
+        s.Envoie(QStringLiteral("DAT:STOP ") + QString::number(enregistrement));
+    });
     // A channel that is not displayed gives no preamble (execution error
     // 2244, "waveform requested is not active", [B] WFMPre:YOFf).
     const QString textePreambule = s.GetString(RequetePreambuleTBS(*variante));
@@ -366,7 +383,65 @@ void TFamilleTBS::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                       {QStringLiteral("Xinc ") + FormatJournal(p.xIncr) +
                        QStringLiteral(" ; Xzero ") + FormatJournal(p.xZero) +
                        QStringLiteral(" ; PtOff ") + QString::number(p.ptOff)},
-                      [&] { return ConvertitCourbeTBS(courbe, p, valeur, valeurT); });
+                      [&] {
+                          lecture.VerifieEcran(p.nrPt, p.xIncr);
+                          return ConvertitCourbeTBS(courbe, p, valeur, valeurT);
+                      });
+}
+
+int TFamilleTBS::Enregistrement(TEchangeScope& s, const TLectureVoie& lecture) const {
+    // [B]: the TBS1000B's record is 2500 points whatever the time base.
+    if (enregistrements_.empty()) return 2500;
+    // [2K] and [C], HORizontal:RECOrdlength?: the record length, <NR1>.
+    const auto lit = [&]() {
+        const QString reponse = s.GetString(QStringLiteral("HOR:RECO?"));
+        if (reponse.trimmed().isEmpty())
+            throw lecture.Echec(
+                s.DerniereErreur().isEmpty()
+                    ? QStringLiteral("l'oscilloscope ne donne pas la longueur de son enregistrement.")
+                    : QStringLiteral("l'oscilloscope ne donne pas la longueur de son "
+                                     "enregistrement (%1).")
+                          .arg(s.DerniereErreur()));
+        int longueur = 0;
+        try {
+            longueur = LitEntier(ValeurReponse(reponse));
+        } catch (const EConvertError&) {
+            longueur = 0;
+        }
+        if (longueur < 1)
+            throw lecture.Echec(QStringLiteral("longueur d'enregistrement illisible : « %1 ».")
+                                    .arg(reponse.trimmed().left(60)));
+        return longueur;
+    };
+    const int longueur = lit();
+    if (longueur <= TailleVecteur) return longueur;
+    // A record longer than the program holds is not read and thinned: the
+    // TBS2000's 20M points would take minutes to come. The scope is set to
+    // the longest of its records that the program holds whole, which spans
+    // the same screen with fewer samples, as keeping one sample in n of
+    // the long record would, at a tenth of the transfer or less.
+    int choisi = 0;
+    for (const int r : enregistrements_)
+        if (r <= TailleVecteur) choisi = r;
+    if (choisi == 0)
+        throw lecture.Echec(QStringLiteral("enregistrement de %1 points, au plus %2 lus, et "
+                                           "aucun plus court connu pour ce modèle.")
+                                .arg(longueur)
+                                .arg(TailleVecteur));
+    s.journal().Ecrit(QStringLiteral("Enregistrement de %1 points, au plus %2 lus : réglé à %3 "
+                                     "points")
+                          .arg(longueur)
+                          .arg(TailleVecteur)
+                          .arg(choisi));
+    lecture.Protege([&] { s.Envoie(QStringLiteral("HOR:RECO ") + QString::number(choisi)); });
+    const int regle = lit();
+    if (regle > TailleVecteur)
+        throw lecture.Echec(QStringLiteral("l'oscilloscope garde un enregistrement de %1 points "
+                                           "(HOR:RECO %2 non pris), au plus %3 lus.")
+                                .arg(regle)
+                                .arg(choisi)
+                                .arg(TailleVecteur));
+    return regle;
 }
 
 } // namespace
@@ -376,15 +451,19 @@ namespace {
 // The TBS1000C (and the family when no identity tells the model), the
 // TBS1000B, the TBS2000.
 const TFamilleTBS& TBS1000C() {
-    static const TFamilleTBS famille("A", 10);
+    // TBS1000C specifications, Record length: "20k, 2k and 1k samples per
+    // record".
+    static const TFamilleTBS famille("A", 10, {1000, 2000, 20000});
     return famille;
 }
 
 } // namespace
 
 const TFamilleScope& TFamilleTBS::PourIdentite(const QString& identite) const {
-    static const TFamilleTBS tbs1000b("MAI", 10);
-    static const TFamilleTBS tbs2000("A", 15);
+    static const TFamilleTBS tbs1000b("MAI", 10, {});
+    // [2K], HORizontal:RECOrdlength: 2000 to 20000000 points in decades
+    // (the TBS2000 datasheet, Record length: "20 M points" at most).
+    static const TFamilleTBS tbs2000("A", 15, {2000, 20000, 200000, 2000000, 20000000});
     const std::optional<TVarianteTBS> v = VarianteTBS(identite);
     if (v == TVarianteTBS::WFMPre) return tbs1000b;
     static const QRegularExpression deuxMille(QStringLiteral("^TBS ?2"),

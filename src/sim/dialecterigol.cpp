@@ -7,11 +7,11 @@
 //   :WAVeform:SOURce CHANnel<n> (and ?)     CHAN1
 //   :WAVeform:MODE NORMal|MAXimum|RAW (and ?)    NORM
 //   :WAVeform:FORMat BYTE|WORD|ASCii (and ?)     BYTE
-//   :WAVeform:PREamble?   "0,0,2500,1,1.000000e-06,-1.250000e-03,0,4.000000e-02,0,128"
+//   :WAVeform:PREamble?   "0,0,1200,1,2.500000e-06,-1.500000e-03,0,4.000000e-02,0,128"
 //                         (guide, :WAVeform:PREamble?: ten items, reals in
 //                         scientific notation with six decimals as in the
 //                         guide's example "1.000000e-09,-3.000000e-03")
-//   :WAVeform:DATA?       "#9000002500" + 2500 bytes (guide, :WAVeform:DATA?:
+//   :WAVeform:DATA?       "#9000001200" + 1200 bytes (guide, :WAVeform:DATA?:
 //                         the TMC header "#9" + nine digits, then one byte a
 //                         point; the transport adds the LF)
 //   :CHANnel<n>:DISPlay ON|OFF|1|0 (and ?)  1 or 0
@@ -28,8 +28,12 @@
 //   :MEASure:ITEM? <item>[,CHANnel<n>]      1.000000e+03, or 9.9E37 when
 //                         the scope cannot measure (guide's invalid value)
 //
-// The record is the simulator's: 2500 points over 10 divisions (a real
-// DS1054Z gives 1200 in NORMal over 12). The levels -128..127 of the model
+//   :WAVeform:STARt <n>  :WAVeform:STOP <n> (and ?)   1 and 1200; a NORMal
+//                         read keeps them within 1..1200 (a STARt left past
+//                         1200 by a RAW read gives one point)
+//
+// The record is the screen's, as a NORMal read gives it: 1200 points over
+// 12 divisions. The levels -128..127 of the model
 // are sent as bytes 0..255 (level + 128), so that YREFerence is 128 and
 // YORigin the trace's position in levels (position x 25): volts =
 // (byte - YORigin - YREFerence) x YINCrement = (level - position x 25) x
@@ -79,6 +83,8 @@ constexpr TItem Items[] = {
 
 const char* ClefSource = ":WAV:SOUR";
 const char* ClefMode = ":WAV:MODE";
+const char* ClefDebut = ":WAV:STAR";
+const char* ClefFin = ":WAV:STOP";
 const char* ClefFormat = ":WAV:FORM";
 const char* ClefBalayage = ":TRIG:SWE";
 
@@ -96,6 +102,17 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
     auto source = [etat](S& s) {
         return LitVoieArgument(etat(s, ClefSource, "CHAN1"), QStringLiteral("CHANnel<n>"))
             .value_or(1);
+    };
+    // The points :WAV:STARt and :WAV:STOP give, 0-based: each kept within
+    // the screen's record as NORMal mode does (guide: 1 to 1200), so that
+    // a range left by a RAW read (STARt past 1200) gives one point.
+    auto plage = [etat](S& s) {
+        const auto borne = [&](const char* clef, const char* defaut) {
+            const std::optional<int> n = LitEntierArgument(etat(s, clef, defaut));
+            return std::clamp(n.value_or(1), 1, s.enregistrement_) - 1;
+        };
+        const int premier = borne(ClefDebut, "1");
+        return std::pair<int, int>(premier, std::max(premier, borne(ClefFin, "1200")));
     };
     auto echelleH = [](S& s, C&) { return Scientifique(s.secondesDiv_); };
     auto regleEchelleH = [](S& s, C& c) {
@@ -124,6 +141,23 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
                  const QString mode = Choix(c.arguments, {"NORMal", "MAXimum", "RAW"});
                  if (!mode.isEmpty()) s.etat_[QLatin1String(ClefMode)] = mode;
              }},
+            // Guide, :WAVeform:STARt and :WAVeform:STOP <sta>|<stop>: 1 and
+            // 1200 at power-on; any positive integer is kept (RAW mode
+            // reaches the whole memory), NORMal reads within 1..1200.
+            {{"WAVeform", "STARt"},
+             {},
+             [etat](S& s, C&) { return etat(s, ClefDebut, "1"); },
+             [](S& s, C& c) {
+                 if (const auto n = LitEntierArgument(c.arguments); n && *n >= 1)
+                     s.etat_[QLatin1String(ClefDebut)] = QString::number(*n);
+             }},
+            {{"WAVeform", "STOP"},
+             {},
+             [etat](S& s, C&) { return etat(s, ClefFin, "1200"); },
+             [](S& s, C& c) {
+                 if (const auto n = LitEntierArgument(c.arguments); n && *n >= 1)
+                     s.etat_[QLatin1String(ClefFin)] = QString::number(*n);
+             }},
             {{"WAVeform", "FORMat"},
              {},
              [etat](S& s, C&) { return etat(s, ClefFormat, "BYTE"); },
@@ -133,12 +167,13 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
              }},
             {{"WAVeform", "PREamble"},
              {},
-             [etat, source](S& s, C& c) {
+             [etat, source, plage](S& s, C& c) {
                  c.voie = source(s);
                  if (!s.VoieNo(c.voie).affichee) {
                      c.echec = true;
                      return QString();
                  }
+                 const auto [premier, dernier] = plage(s);
                  const QString format = etat(s, ClefFormat, "BYTE");
                  const QString mode = etat(s, ClefMode, "NORM");
                  const int codeFormat = format == QLatin1String("BYTE")   ? 0
@@ -153,10 +188,10 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
                                               : QString::number(yoff, 'g', 10);
                  return QStringList{QString::number(codeFormat),
                                     QString::number(codeMode),
-                                    QString::number(NbrePoints),
+                                    QString::number(dernier - premier + 1),
                                     QStringLiteral("1"),
                                     Scientifique(s.XIncr()),
-                                    Scientifique(s.TempsEchantillon(0)),
+                                    Scientifique(s.TempsEchantillon(premier)),
                                     QStringLiteral("0"),
                                     Scientifique(s.YMult(c.voie)),
                                     yorigine,
@@ -166,7 +201,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
              {}},
             {{"WAVeform", "DATA"},
              {},
-             [etat, source](S& s, C& c) {
+             [etat, source, plage](S& s, C& c) {
                  c.voie = source(s);
                  if (!s.VoieNo(c.voie).affichee ||
                      etat(s, ClefFormat, "BYTE") != QLatin1String("BYTE")) {
@@ -174,11 +209,12 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
                      return QString();
                  }
                  const std::vector<int> niveaux = s.Acquisition(c.voie);
-                 QString bloc = QStringLiteral("#9") +
-                                QString::number(niveaux.size()).rightJustified(9, QLatin1Char('0'));
-                 bloc.reserve(bloc.size() + static_cast<qsizetype>(niveaux.size()));
-                 for (const int n : niveaux)
-                     bloc += QChar(static_cast<char16_t>(n + 128));
+                 const auto [premier, dernier] = plage(s);
+                 QString bloc = QStringLiteral("#9") + QString::number(dernier - premier + 1)
+                                                           .rightJustified(9, QLatin1Char('0'));
+                 bloc.reserve(bloc.size() + dernier - premier + 1);
+                 for (int i = premier; i <= dernier; ++i)
+                     bloc += QChar(static_cast<char16_t>(niveaux[static_cast<size_t>(i)] + 128));
                  return bloc;
              },
              {}},

@@ -208,7 +208,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesSiglent() {
                 const double premier = *x - DivisionsSiglent / 2 * s.secondesDiv_;
                 const double point = std::round(-premier / s.XIncr());
                 s.declenchement_ =
-                    static_cast<int>(std::clamp(point, 0.0, static_cast<double>(NbrePoints - 1)));
+                    static_cast<int>(std::clamp(point, 0.0, static_cast<double>(s.enregistrement_ - 1)));
             }
         }};
     const auto wfsu =
@@ -250,8 +250,8 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesSiglent() {
                 return it == s.etat_.end() ? 0LL : it->second.toLongLong();
             };
             const qint64 pas = std::max<qint64>(entier("SP"), 1);
-            const qint64 premier = std::min<qint64>(entier("FP"), NbrePoints);
-            qint64 nombre = (NbrePoints - premier + pas - 1) / pas;
+            const qint64 premier = std::min<qint64>(entier("FP"), s.enregistrement_);
+            qint64 nombre = (s.enregistrement_ - premier + pas - 1) / pas;
             if (const qint64 np = entier("NP"); np > 0) nombre = std::min(nombre, np);
             const std::vector<int> niveaux = s.Acquisition(c.voie);
             QString texte = s.entetes_ ? QStringLiteral("C%1:WF ").arg(c.voie) : QString();

@@ -11,6 +11,9 @@
 //   CH<n>:SCAle <V/div> (and ?)          1.0000E+0
 //   CH<n>:POSition <div> (and ?)         -1.5000E+0
 //   HORizontal:SCAle <s/div> (and ?)     250.0000E-6
+//   HORizontal:RECOrdlength <n> (and ?)  20000 (1000, 2000 or 20000: the
+//                                        TBS1000C's records, TBS1000C
+//                                        specifications, Record length)
 //   TRIGger:A:EDGE:SOUrce CH<n> (and ?)  CH1
 //   TRIGger:A:LEVel <V> (and ?)          TRIGger:A SETLevel (the level at 50 %)
 //   CH<n>:COUPling AC|DC (and ?)
@@ -21,12 +24,13 @@
 //   DATa:ENCdg ASCIi|RIBinary|RPBinary|SRIbinary|SRPbinary (and ?)  RIBINARY
 //   DATa:WIDth 1 (and ?)                 1 (the simulator sends one byte a
 //                                        point: another width is refused)
-//   DATa:STARt <n>  DATa:STOP <n> (and ?)
-//   CURVe?        "#42500" + 2500 bytes (TBS2000 manual, CURVe: "#<x><yyy>
+//   DATa:STARt <n>  DATa:STOP <n> (and ?)  a STOP past the record sends
+//                                        up to its end
+//   CURVe?        "#520000" + 20000 bytes (TBS2000 manual, CURVe: "#<x><yyy>
 //                 <data><newline>"; the transport adds the newline), or the
 //                 levels joined by ',' with DATa:ENCdg ASCIi
 //   WFMOutpre:NR_Pt? XINcr? XZEro? PT_Off? YMUlt? YOFf? YZEro?
-//                 2500, 4.0000E-6, -5.0000E-3, 0, 40.0000E-3, 0.0000E+0,
+//                 20000, 500.0000E-9, -5.0000E-3, 0, 40.0000E-3, 0.0000E+0,
 //                 0.0000E+0 (TBS2000 manual, WFMOutpre; numbers in the form
 //                 of its examples, "40.0000E-3", "-7.5000E-6")
 //   MEASUrement:IMMed:SOUrce[1] CH<n>  :TYPe <type>  :VALue?  (and ?)
@@ -38,9 +42,9 @@
 // as the real scope does (execution error 2244, "waveform requested is not
 // active"): no reply, the caller times out. Its measurements are 9.9E37.
 //
-// The record is the simulator's: 2500 points, 250 per division, 25 levels
-// per division; as on the TDS, PT_Off is 0 and XZEro is the time of the
-// first point sent from the trigger.
+// The record is the model's: 20000 points at power-on over the ten
+// divisions, 25 levels per division; as on the TDS, PT_Off is 0 and XZEro
+// is the time of the first point sent from the trigger.
 
 #include "sim/scopesimule.h"
 
@@ -110,6 +114,20 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
                  if (const auto x = LitReel(c.arguments))
                      s.FixePosition(c.voie, *x);
              }},
+            // [C] and [2K], HORizontal:RECOrdlength <NR1>: one of the
+            // model's records; another value is an execution error, the
+            // record kept.
+            {{"HORizontal", "RECOrdlength"},
+             {},
+             [](S& s, C&) { return QString::number(s.enregistrement_); },
+             [](S& s, C& c) {
+                 const std::optional<double> x = LitReel(c.arguments);
+                 if (!x || !(std::fabs(*x) < 1e9)) return;
+                 const int points = static_cast<int>(std::lround(*x));
+                 const std::vector<int> offerts = EnregistrementsOfferts(s.modele_);
+                 if (std::find(offerts.begin(), offerts.end(), points) != offerts.end())
+                     s.SetEnregistrement(points);
+             }},
             {{"HORizontal", "SCAle"},
              {},
              [](S& s, C&) { return NombreTBS(s.secondesDiv_); },
@@ -147,8 +165,8 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
             {{"WFMOutpre", "NR_Pt"},
              {},
              itemPreambule([](S& s) {
-                 return QString::number(std::max(s.debut_, s.fin_) - std::min(s.debut_, s.fin_) +
-                                        1);
+                 const auto [premier, dernier] = s.PlageEnvoyee();
+                 return QString::number(dernier - premier + 1);
              }),
              {}},
             {{"WFMOutpre", "XINcr"},
@@ -158,7 +176,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
             {{"WFMOutpre", "XZEro"},
              {},
              itemPreambule([](S& s) {
-                 const int premier = std::min(s.debut_, s.fin_) - 1;
+                 const int premier = s.PlageEnvoyee().first;
                  return NombreTBS((premier - s.declenchement_) * s.XIncr());
              }),
              {}},

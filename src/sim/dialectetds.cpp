@@ -212,14 +212,14 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::Commandes() {
          [](S& s, C&) { return QString::number(s.debut_); },
          [](S& s, C& c) {
              if (const auto n = LitEntierArgument(c.arguments))
-                 s.debut_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
+                 s.debut_ = std::clamp(*n, 1, EnregistrementsOfferts(s.modele_).back());
          }},
         {{"DATa", "STOP"},
          {},
          [](S& s, C&) { return QString::number(s.fin_); },
          [](S& s, C& c) {
              if (const auto n = LitEntierArgument(c.arguments))
-                 s.fin_ = std::clamp(*n, 1, static_cast<int>(NbrePoints));
+                 s.fin_ = std::clamp(*n, 1, EnregistrementsOfferts(s.modele_).back());
          }},
         {{"CURVe"},
          {},

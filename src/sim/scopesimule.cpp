@@ -36,14 +36,20 @@ void TScopeSimule::ReglagesParDefaut() {
     voies_[0] = Voie{};
     voies_[1] = Voie{};
     secondesDiv_ = 250e-6;
-    declenchement_ = NbrePoints / 2;
+    // The record of the model's power-on state (the longest the TBS1052C
+    // offers), as *RST and DEFault SETup give it back, over the model's
+    // screen: 12 divisions on the DS1054Z, 10 elsewhere (the SDS's record
+    // spans 10 of its 14).
+    enregistrement_ = EnregistrementsOfferts(modele_).back();
+    divisionsEcran_ = dialecte_ == Dialecte::Rigol ? 12 : 10;
+    declenchement_ = enregistrement_ / 2;
     xy_ = false;
     source_ = 1;
     codage_ = QStringLiteral("ASCII");
     formatBinaire_ = QStringLiteral("RP");
     ordreOctets_ = QStringLiteral("MSB");
     debut_ = 1;
-    fin_ = NbrePoints;
+    fin_ = enregistrement_;
     sourceMesure_ = 1;
     typeMesure_ = QStringLiteral("FREQuency");
     sequenceUnique_ = false;
@@ -248,7 +254,46 @@ void TScopeSimule::SetModele(const QString& modele) {
 // Curve and preamble
 
 double TScopeSimule::XIncr() const {
-    return secondesDiv_ / PointsParDivision;
+    return secondesDiv_ * divisionsEcran_ / enregistrement_;
+}
+
+
+std::pair<int, int> TScopeSimule::PlageEnvoyee() const {
+    const int premier = std::clamp(std::min(debut_, fin_), 1, enregistrement_) - 1;
+    const int dernier = std::clamp(std::max(debut_, fin_), 1, enregistrement_) - 1;
+    return {premier, dernier};
+}
+
+
+std::vector<int> TScopeSimule::EnregistrementsOfferts(const QString& modele) {
+    const auto est = [&modele](const char* m) {
+        return modele.compare(QLatin1String(m), Qt::CaseInsensitive) == 0;
+    };
+    // TBS1000C specifications, Record length: "20k, 2k and 1k samples per
+    // record".
+    if (est("TBS1052C")) return {1000, 2000, 20000};
+    // A NORMal read of the DS1000Z: the screen's 1200 points (programming
+    // guide, :WAVeform:STARt).
+    if (est("DS1054Z")) return {1200};
+    return {NbrePoints};
+}
+
+
+void TScopeSimule::SetEnregistrement(int points) {
+    const std::vector<int> offerts = EnregistrementsOfferts(modele_);
+    if (std::find(offerts.begin(), offerts.end(), points) == offerts.end()) {
+        QStringList textes;
+        for (const int n : offerts)
+            textes << QString::number(n);
+        throw Erreur(QStringLiteral("Longueur d'enregistrement invalide pour le %1 : %2 (%3).")
+                         .arg(modele_)
+                         .arg(points)
+                         .arg(textes.join(QStringLiteral(", "))));
+    }
+    // The trigger keeps its time: its index scales with the record.
+    declenchement_ = static_cast<int>(static_cast<long long>(declenchement_) * points /
+                                      enregistrement_);
+    enregistrement_ = points;
 }
 
 
@@ -290,9 +335,9 @@ std::vector<int> TScopeSimule::Acquisition(int voie) {
     const double ymult = YMult(voie);
     const double yoff = YOff(voie);
     std::normal_distribution<double> bruit(0.0, bruit_ > 0 ? bruit_ : 1.0);
-    std::vector<int> niveaux(NbrePoints);
+    std::vector<int> niveaux(static_cast<size_t>(enregistrement_));
     const double decalage = DecalageBalayage();
-    for (int i = 0; i < NbrePoints; ++i) {
+    for (int i = 0; i < enregistrement_; ++i) {
         double v = Affichee(voie, TempsEchantillon(i) + decalage);
         if (bruit_ > 0) v += bruit(alea_);
         double n = std::round(v / ymult + yoff);
@@ -307,8 +352,7 @@ std::vector<int> TScopeSimule::Acquisition(int voie) {
 
 QString TScopeSimule::Courbe(int voie) {
     const std::vector<int> niveaux = Acquisition(voie);
-    const int premier = std::min(debut_, fin_) - 1;
-    const int dernier = std::max(debut_, fin_) - 1;
+    const auto [premier, dernier] = PlageEnvoyee();
     if (codage_ == QLatin1String("ASCII")) {
         // Levels of at most four characters ("-128") and their commas,
         // written in place.
@@ -351,13 +395,13 @@ QString TScopeSimule::Description(int voie) const {
     return QStringLiteral("\"Ch%1, DC coupling, %2 V/div, %3 s/div, %4 points, Sample mode\"")
         .arg(voie)
         .arg(Nr3(VoieNo(voie).voltsDiv), Nr3(secondesDiv_))
-        .arg(NbrePoints);
+        .arg(enregistrement_);
 }
 
 
 QString TScopeSimule::Preambule(int voie, bool complet) const {
-    const int premier = std::min(debut_, fin_) - 1;
-    const int nombre = std::max(debut_, fin_) - premier;
+    const auto [premier, dernier] = PlageEnvoyee();
+    const int nombre = dernier - premier + 1;
     const bool ascii = codage_ == QLatin1String("ASCII");
     struct Item {
         const char* modele;
@@ -417,20 +461,25 @@ double TScopeSimule::Mesure(int voie, const QString& type) const {
     const double haut = (127.0 - yoff) * ymult;
     auto signal = [&](double t) { return std::clamp(Affichee(voie, t), bas, haut); };
 
-    // Over the record.
+    // Over the screen: the record's samples; on the TBS, NbrePoints across
+    // the same screen whatever record it acquires, so that its values do
+    // not move with the record length and stay the TDS's.
+    const int n = dialecte_ == Dialecte::TBS ? NbrePoints : enregistrement_;
+    const double pas = secondesDiv_ * divisionsEcran_ / n;
+    const double centre = static_cast<double>(declenchement_) * n / enregistrement_;
     double somme = 0.0;
     double somme2 = 0.0;
     double mini = std::numeric_limits<double>::infinity();
     double maxi = -mini;
-    for (int i = 0; i < NbrePoints; ++i) {
-        const double x = signal(TempsEchantillon(i));
+    for (int i = 0; i < n; ++i) {
+        const double x = signal((i - centre) * pas);
         somme += x;
         somme2 += x * x;
         mini = std::min(mini, x);
         maxi = std::max(maxi, x);
     }
-    if (EstType(type, "MEAN")) return somme / NbrePoints;
-    if (EstType(type, "RMS")) return std::sqrt(somme2 / NbrePoints);
+    if (EstType(type, "MEAN")) return somme / n;
+    if (EstType(type, "RMS")) return std::sqrt(somme2 / n);
     if (EstType(type, "MINImum")) return mini;
     if (EstType(type, "MAXImum")) return maxi;
     if (EstType(type, "PK2pk")) return maxi - mini;
@@ -438,8 +487,8 @@ double TScopeSimule::Mesure(int voie, const QString& type) const {
     // Over one period: the scope needs a signal and a whole cycle in the record.
     const double f = signal_.generateur.frequence;
     const double T = 1.0 / f;
-    const double xinc = XIncr();
-    if (maxi - mini < 2.0 * ymult || f * NbrePoints * xinc < 1.0) return PasDeMesure;
+    const double xinc = pas;
+    if (maxi - mini < 2.0 * ymult || f * n * xinc < 1.0) return PasDeMesure;
     constexpr long M = 8192; // points of the fine grid over one period
     std::vector<double> p(M);
     double sommeP = 0.0;
@@ -666,8 +715,9 @@ double TScopeSimule::SecondesParDivision() const {
 
 
 void TScopeSimule::SetPointDeclenchement(int point) {
-    Verifie(point >= 0 && point < NbrePoints,
-            QStringLiteral("Point de déclenchement invalide : entre 0 et %1").arg(NbrePoints - 1));
+    Verifie(point >= 0 && point < enregistrement_,
+            QStringLiteral("Point de déclenchement invalide : entre 0 et %1")
+                .arg(enregistrement_ - 1));
     declenchement_ = point;
 }
 

@@ -15,13 +15,15 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 class TScopeSimule {
 public:
-    static constexpr int NbrePoints = 2500;       // record length
+    static constexpr int NbrePoints = 2500;       // record length of the TDS and of the
+                                                  // dialects without a record setting
     static constexpr int NiveauxParDivision = 25; // digitizer levels per division
-    static constexpr int PointsParDivision = 250;
+    static constexpr int PointsParDivision = 250; // at NbrePoints
     static constexpr double PasDeMesure = 9.9e37; // the scope's "no value"
 
     TScopeSimule();
@@ -89,8 +91,8 @@ public:
     void NiveauMoitie();
     void SetSecondesParDivision(double secondes);
     double SecondesParDivision() const;
-    // Sample index (0..2499) of the trigger in the record; 1250, the screen
-    // centre, by default.
+    // Sample index (0..Enregistrement() - 1) of the trigger in the record;
+    // the screen centre by default.
     void SetPointDeclenchement(int point);
     int PointDeclenchement() const;
     // As the AUTOSET button: time base for 2.5 to 6.25 periods on the screen,
@@ -130,6 +132,14 @@ public:
     // are the same for all; a fault's command is a header of the model's
     // dialect ("C1:WF?", ":WAV:DATA?"), to be added after SetModele.
     static const QStringList& ModelesSimules();
+    // The record length: the points over the model's screen (10
+    // divisions; 12 on the DS1054Z). The TBS1052C offers 1000, 2000 and
+    // 20000 (TBS1000C specifications, Record length) and starts with
+    // 20000; the DS1054Z has its screen's 1200, the others NbrePoints. Erreur naming the lengths offered for any other; the
+    // trigger stays at the same time.
+    static std::vector<int> EnregistrementsOfferts(const QString& modele);
+    void SetEnregistrement(int points);
+    int Enregistrement() const { return enregistrement_; }
     void SetModele(const QString& modele);
     const QString& Modele() const { return modele_; }
 
@@ -209,6 +219,9 @@ protected:
     Voie& VoieNo(int voie);
     const Voie& VoieNo(int voie) const;
     double XIncr() const;
+    // The part of the record DATa:STARt and DATa:STOP send, 0-based and
+    // within the record: a STOP past its end sends up to the end.
+    std::pair<int, int> PlageEnvoyee() const;
     double YMult(int voie) const;
     double YOff(int voie) const;
     QString Entete(const Commande& c, int voie) const;
@@ -225,6 +238,8 @@ protected:
     TModeleSignal signal_;
     Voie voies_[2];
     double secondesDiv_ = 250e-6;
+    int enregistrement_ = NbrePoints;
+    int divisionsEcran_ = 10; // horizontal divisions the record spans
     int declenchement_ = NbrePoints / 2;
     QString identite_;
     bool entetes_ = true;

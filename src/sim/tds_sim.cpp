@@ -243,7 +243,13 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("CH2 non affichée."));
     const QCommandLineOption declenchement(
         QStringLiteral("declenchement"),
-        QStringLiteral("Indice (0 à 2499) du point de déclenchement dans l'enregistrement (1250)."),
+        QStringLiteral("Indice du point de déclenchement dans l'enregistrement (0 à 2499 sur le "
+                       "TDS ; le milieu par défaut)."),
+        QStringLiteral("N"));
+    const QCommandLineOption enregistrement(
+        QStringLiteral("enregistrement"),
+        QStringLiteral("Longueur d'enregistrement, parmi celles du modèle (TBS1052C : 1000, 2000 "
+                       "ou 20000 ; 20000 à la mise sous tension)."),
         QStringLiteral("N"));
     const QCommandLineOption autoreglage(
         QStringLiteral("autoreglage"),
@@ -279,6 +285,7 @@ int main(int argc, char* argv[]) {
                       declenchement, autoreglage,    identite,  sansEntetes, panne});
     ligne.addOptions({generateurSerie, panneGenerateur});
     ligne.addOptions({tempsReel, latence, debit, modele, continuSortie, sonde});
+    ligne.addOption(enregistrement);
     ligne.process(app);
 
     QTextStream erreurs(stderr);
@@ -320,6 +327,9 @@ int main(int argc, char* argv[]) {
             panneGen = LitPanneGenerateur(ligne.value(panneGenerateur));
         // First: the model sets the power-on state the other options change.
         if (ligne.isSet(modele)) oscillo.SetModele(ligne.value(modele));
+        if (ligne.isSet(enregistrement))
+            oscillo.SetEnregistrement(
+                Entier(QStringLiteral("enregistrement"), ligne.value(enregistrement)));
         if (!adresse.setAddress(ligne.value(hote)))
             throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
         if (!adresse.isLoopback() && !ligne.isSet(distant))

@@ -106,7 +106,10 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
 
     // What follows the data: nothing, LF, or CR LF (a line end some
     // transports write as CR LF); anything else is an error.
-    const QByteArray suite = reponse.mid(debutDonnees + annonces);
+    QByteArray suite = reponse.mid(debutDonnees + annonces);
+    if (regles.octetDeBourrage && ((suite.size() == 2 && suite.startsWith('\n')) ||
+                                   (suite.size() == 3 && suite.startsWith("\r\n"))))
+        suite.chop(1);
     if (suite.isEmpty()) {
         if (regles.finLigneExigee)
             throw Erreur(QStringLiteral("Bloc binaire sans fin de ligne : la réponse s'arrête "

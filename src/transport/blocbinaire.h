@@ -6,7 +6,9 @@
 // Forms read (IEEE 488.2-1992, 8.7.9 and 8.7.10, "definite length" and
 // "indefinite length arbitrary block response data"):
 //   #<n><n digits: the length L><L bytes>   n = 1..9, then an optional LF
-//                                            (CR LF tolerated), nothing else;
+//                                            (CR LF tolerated), nothing else
+//                                            but a padding byte where the
+//                                            rules admit one;
 //   #0<bytes>LF                              the data end at the reply's last
 //                                            byte, a LF that is not data.
 // Replies of the scope families that use them:
@@ -42,6 +44,9 @@ struct TReglesBloc {
     bool indefiniAdmis = false;
     // A definite block must be followed by its LF (or CR LF).
     bool finLigneExigee = false;
+    // One byte after that line end is the transfer's padding, not an
+    // error (a Rigol DS1000Z sends one after :WAVeform:DATA? at times).
+    bool octetDeBourrage = false;
 };
 
 // The data bytes of the block of `reponse`, as they came.

@@ -124,10 +124,11 @@ QByteArray TTransportSocket::LitOctets() {
         fin = FinReponseBloc(vu);
         return fin >= 0;
     });
-    // Some firmware (older Siglent SDS) ends a block with two line ends:
-    // the second one belongs to this reply, not to the next.
-    if (fin < vu.size() && vu.at(fin) == '\n') ++fin;
-    return socket_.read(fin);
+    // Some firmware ends a block with more than its line end: a second one
+    // (older Siglent SDS), a padding byte (Rigol DS1000Z). Nothing else was
+    // asked, so whatever has come past the end belongs to this reply, not
+    // to the next one; a byte later still is dropped by the next Ecrit.
+    return socket_.read(vu.size());
 }
 
 void TTransportSocket::attend(const std::function<bool()>& pret) {

@@ -240,11 +240,17 @@ private slots:
                 << m << QStringList{"--mesure", "CRMS", "--voie", "2"} << 1e-3;
             QTest::newRow(n + " --serie")
                 << m << QStringList{"--serie", "-", "--points", "2", "--intervalle", "0.1"} << 1e-3;
+            // The sweep's gain and phase come from the curves: the TBS1052C's
+            // 2000 points give them within 1 % of the TDS's 2500, the
+            // DS1054Z's 1200 over 12 divisions within 2 % (its phase 0.3
+            // degree off at 1 kHz), the others within 0.2 %.
             QTest::newRow(n + " --bode")
                 << m
                 << QStringList{"--bode", "-", "--generateur", "SIM0::GEN::INSTR", "--de", "100",
                                "--a", "10000", "--par-decade", "2"}
-                << 2e-3;
+                << (m == QLatin1String("TBS1052C") ? 1e-2
+                    : m == QLatin1String("DS1054Z") ? 2e-2
+                                                     : 2e-3);
         }
     }
     void famillesSimulees() {
@@ -277,7 +283,25 @@ private slots:
             QStringList{"--simulateur", "--ressource", QStringLiteral("SIM0::%1::INSTR").arg(modele)} +
             action);
         QCOMPARE(tds.code, 0);
-        QCOMPARE(autre.erreurs, tds.erreurs);
+        // The sweep's summary: the same lines, its numbers within 1 % (or
+        // 0.05) of the TDS's, each model fitting its own screen's samples
+        // (2000 of the TBS1052C's, the DS1054Z's 1200 over 12 divisions).
+        static const QRegularExpression nombre(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
+        const QStringList resumeA = autre.erreurs.split(QChar('\n'));
+        const QStringList resumeT = tds.erreurs.split(QChar('\n'));
+        QCOMPARE(resumeA.size(), resumeT.size());
+        for (qsizetype i = 0; i < resumeT.size(); ++i) {
+            QCOMPARE(QString(resumeA[i]).replace(nombre, QStringLiteral("#")),
+                     QString(resumeT[i]).replace(nombre, QStringLiteral("#")));
+            auto a = nombre.globalMatch(resumeA[i]);
+            auto t = nombre.globalMatch(resumeT[i]);
+            while (t.hasNext() && a.hasNext()) {
+                const double x = a.next().captured().toDouble();
+                const double y = t.next().captured().toDouble();
+                QVERIFY2(std::fabs(x - y) <= std::max(0.05, 0.01 * std::fabs(y)),
+                         qPrintable(resumeA[i] + QStringLiteral(" / ") + resumeT[i]));
+            }
+        }
         QCOMPARE(autre.code, 0);
         QStringList textesTds, textesAutre;
         const auto vt = valeurs(tds.sortie, textesTds);
@@ -289,8 +313,41 @@ private slots:
             textesTds.removeFirst();
         }
         QCOMPARE(textesAutre, textesTds);
-        QCOMPARE(va.size(), vt.size());
         QVERIFY(!vt.isEmpty());
+        if (action.first() == QLatin1String("--lire")) {
+            // Each family reads its own screen: 2000 of the TBS1052C's
+            // points over 10 divisions, the DS1054Z's 1200 over 12, the
+            // SDS's 3500 over 14, the DSO-X's 1000 over 10, against the
+            // TDS's 2500 over 10. Every screen is centred on the trigger:
+            // the samples that fall at a time of the TDS's are compared
+            // with its own, within one vertical step.
+            QVERIFY(va.size() > 1 && vt.size() > 1);
+            // Every family's times start at 0 on the first sample, as the TDS's.
+            QCOMPARE(va[0][0], 0.0);
+            const double pasT = vt[1][0] - vt[0][0];
+            const double pasA = va[1][0] - va[0][0];
+            const double decalage = (va.size() * pasA - vt.size() * pasT) / 2;
+            int comparees = 0;
+            for (qsizetype i = 0; i < va.size(); ++i) {
+                const double k = (va[i][0] - decalage) / pasT;
+                const qsizetype j = std::llround(k);
+                if (std::fabs(k - j) > 1e-3 || j < 0 || j >= vt.size()) continue;
+                QCOMPARE(va[i].size(), vt[j].size());
+                for (qsizetype c = 1; c < vt[j].size(); ++c)
+                    if (std::fabs(va[i][c] - vt[j][c]) > tolerance + 1e-12)
+                        QFAIL(qPrintable(QStringLiteral("ligne %1 (%2 du TDS), colonne %3 : %4 au "
+                                                        "lieu de %5")
+                                             .arg(i)
+                                             .arg(j)
+                                             .arg(c)
+                                             .arg(va[i][c])
+                                             .arg(vt[j][c])));
+                ++comparees;
+            }
+            QVERIFY2(comparees >= 500, qPrintable(QString::number(comparees)));
+            return;
+        }
+        QCOMPARE(va.size(), vt.size());
         for (qsizetype i = 0; i < vt.size(); ++i) {
             QCOMPARE(va[i].size(), vt[i].size());
             for (qsizetype k = 0; k < vt[i].size(); ++k) {

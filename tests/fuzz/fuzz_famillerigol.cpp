@@ -77,8 +77,12 @@ void courbe(const QByteArray& reponse, const TPreambuleRigol& p) {
     }
     FUZZ_VERIFIE(p.format == 0);
     FUZZ_VERIFIE(n >= 1 && n <= TailleVecteur && n == p.points);
-    // "#9", nine digits, n bytes, then LF or CR LF.
-    FUZZ_VERIFIE(reponse.size() == 11 + n + 1 || reponse.size() == 11 + n + 2);
+    // "#9", nine digits, n bytes, then LF or CR LF, and at most one
+    // padding byte after it.
+    const qsizetype suite = reponse.size() - 11 - n;
+    FUZZ_VERIFIE(suite >= 1 && suite <= 3);
+    FUZZ_VERIFIE(reponse.at(11 + n) == '\n' ||
+                 (reponse.at(11 + n) == '\r' && reponse.at(12 + n) == '\n'));
     FUZZ_VERIFIE(reponse.startsWith("#9"));
     for (int i = 0; i < n; ++i) {
         const double octet = static_cast<unsigned char>(reponse[11 + i]);

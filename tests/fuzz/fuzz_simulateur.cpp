@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t taille) {
     const double secondes = oscillo.SecondesParDivision();
     FUZZ_VERIFIE(secondes >= 5e-9 * 0.999 && secondes <= 50 * 1.001);
     const int point = oscillo.PointDeclenchement();
-    FUZZ_VERIFIE(point >= 0 && point < TOscilloSimule::NbrePoints);
+    FUZZ_VERIFIE(point >= 0 && point < oscillo.Enregistrement());
     return 0;
 }

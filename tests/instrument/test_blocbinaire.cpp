@@ -222,6 +222,48 @@ private slots:
             message);
     }
 
+    // One byte after the line end is padding where the rules admit it (a
+    // Rigol DS1000Z sends one at times after :WAVeform:DATA?'s LF): the
+    // data stand; two bytes, a byte without line end, or a byte where the
+    // rules do not admit one are errors. Each row: the reply, the padding
+    // admitted, the data (none: the error).
+    void bourrage_data() {
+        QTest::addColumn<QByteArray>("reponse");
+        QTest::addColumn<bool>("admis");
+        QTest::addColumn<QByteArray>("donnees");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("LF puis NUL") << QByteArray("#9000000003abc\n\0", 16) << true
+                                     << QByteArray("abc") << QString();
+        QTest::newRow("CR LF puis octet") << QByteArray("#13abc\r\n\xff") << true
+                                          << QByteArray("abc") << QString();
+        QTest::newRow("LF seul") << QByteArray("#13abc\n") << true << QByteArray("abc")
+                                 << QString();
+        QTest::newRow("deux octets après LF")
+            << QByteArray("#13abc\nXY") << true << QByteArray()
+            << "Bloc binaire suivi d'octets en trop : 3 octets annoncés, puis 3 octets (« \\x0AXY "
+               "») au lieu de la seule fin de ligne.";
+        QTest::newRow("octet sans LF")
+            << QByteArray("#13abcX") << true << QByteArray()
+            << "Bloc binaire suivi d'octets en trop : 3 octets annoncés, puis 1 octet (« X ») au "
+               "lieu de la seule fin de ligne.";
+        QTest::newRow("bourrage non admis")
+            << QByteArray("#13abc\nX") << false << QByteArray()
+            << "Bloc binaire suivi d'octets en trop : 3 octets annoncés, puis 2 octets (« \\x0AX "
+               "») au lieu de la seule fin de ligne.";
+    }
+    void bourrage() {
+        QFETCH(QByteArray, reponse);
+        QFETCH(bool, admis);
+        QFETCH(QByteArray, donnees);
+        QFETCH(QString, message);
+        TReglesBloc r = Regles(0, 5001, false, true);
+        r.octetDeBourrage = admis;
+        if (message.isEmpty())
+            QCOMPARE(LitBlocBinaire(reponse, r), donnees);
+        else
+            QCOMPARE(TexteErreur([&] { LitBlocBinaire(reponse, r); }), message);
+    }
+
     void reglesParDefaut() {
         // By default: the first '#', the transports' bound, no "#0", LF optional.
         QCOMPARE(LitBlocBinaire(QByteArray(":WAV:DATA #15abcde")), QByteArray("abcde"));

@@ -745,7 +745,8 @@ private slots:
         tvc.reponses[":CHAN4:DISP?"] = "0";
         tvc.reponses[":CHAN4:SCAL?"] = "+5.00000000E-01";
         tvc.reponses[":CHAN3:SCAL?"] = "+1.00000000E+00";
-        tvc.reponses[":TIM:SCAL?"] = "+1.00000000E-03";
+        // 0.4 ms/div: the four samples 1 ms apart span the 10 divisions.
+        tvc.reponses[":TIM:SCAL?"] = "+4.00000000E-04";
         tvc.reponses[":MEAS:FREQ? CHAN4"] = "+1.00000000E+03";
         tvc.reponses[":MEAS:VRMS? CYCL,DC,CHAN3"] = PasDeMesureManuel;
         tvc.reponses[":WAV:PRE?"] =
@@ -757,7 +758,7 @@ private slots:
         QVERIFY(s.active(1));
         QVERIFY(!s.active(2));
         QCOMPARE(s.Sensibilite(2), 0.5);
-        QCOMPARE(s.BaseDeTemps(), 1e-3);
+        QCOMPARE(s.BaseDeTemps(), 4e-4);
         QCOMPARE(s.Mesure(2, TMesureDemandee::De(QStringLiteral("FREQ"))), 1000.0);
         QVERIFY(std::isnan(s.Mesure(1, TMesureDemandee::De(QStringLiteral("CRMS")))));
         Lecture l;
@@ -771,7 +772,7 @@ private slots:
         QCOMPARE(l.v.valeurT[2], 2e-3);
         QCOMPARE(tvc.ecrits, (QStringList{":CHAN3:DISP?", ":CHAN4:DISP?", ":CHAN4:SCAL?", ":TIM:SCAL?",
                                           ":MEAS:FREQ? CHAN4", ":MEAS:VRMS? CYCL,DC,CHAN3", ":CHAN3:SCAL?",
-                                          ":WAV:SOUR CHAN3", ":WAV:PRE?", ":WAV:DATA?"}));
+                                          ":TIM:SCAL?", ":WAV:SOUR CHAN3", ":WAV:PRE?", ":WAV:DATA?"}));
         const TFamilleScope& f = FamilleKeysight();
         QCOMPARE(f.CommandeDeclenchementVoie(4), QStringLiteral(":TRIG:EDGE:SOUR CHAN4"));
         QVERIFY(f.CommandeSensibilite(3, 0.5).startsWith(QStringLiteral(":CHAN3:SCAL ")));
@@ -781,6 +782,8 @@ private slots:
                                   "Command:#:CHAN3:SCAL?#",
                                   "Réponse:#+1.00000000E+00#",
                                   "Mini -5.00000000000000E+0000 ; Maxi  5.00000000000000E+0000",
+                                  "Command:#:TIM:SCAL?#",
+                                  "Réponse:#+4.00000000E-04#",
                                   "Command:#:WAV:SOUR CHAN3#",
                                   "Command:#:WAV:PRE?#",
                                   "Réponse:#" + tvc.reponses[":WAV:PRE?"] + "#",
@@ -813,6 +816,8 @@ private slots:
         TJournalTest j;
         TTvcScript tvc;
         tvc.reponses[":CHAN1:SCAL?"] = "+1.00000000E+00";
+        // The four points 1 us apart span the 10 divisions at 0.4 us/div.
+        tvc.reponses[":TIM:SCAL?"] = "+4.00000000E-07";
         tvc.reponses[":WAV:PRE?"] = Preambule(0, 4);
         tvc.octets[":WAV:DATA?"] = octets;
         TSessionInstrument s(tvc, j.journal);
@@ -847,6 +852,8 @@ private slots:
         TJournalTest j;
         TTvcScript tvc;
         tvc.reponses[":CHAN1:SCAL?"] = "+1.00000000E+00";
+        // The four points 1 us apart span the 10 divisions at 0.4 us/div.
+        tvc.reponses[":TIM:SCAL?"] = "+4.00000000E-07";
         if (!preambule.isEmpty()) tvc.reponses[":WAV:PRE?"] = preambule;
         if (bloc) tvc.octets[":WAV:DATA?"] = Bloc(Octets(4));
         TSessionInstrument s(tvc, j.journal);
@@ -865,7 +872,7 @@ private slots:
         QTest::addColumn<QStringList>("preambules");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("ecrits");
-        const QStringList lecture{":CHAN1:SCAL?", ":WAV:SOUR CHAN1", ":WAV:PRE?"};
+        const QStringList lecture{":CHAN1:SCAL?", ":TIM:SCAL?", ":WAV:SOUR CHAN1", ":WAV:PRE?"};
         QTest::newRow("+0 puis le préambule")
             << QStringList{"+0", Preambule(0, 4)} << ""
             << lecture + QStringList{"*CLS", ":WAV:PRE?", ":WAV:DATA?"};
@@ -890,6 +897,8 @@ private slots:
         TJournalTest j;
         TTvcScript tvc;
         tvc.reponses[":CHAN1:SCAL?"] = "+1.00000000E+00";
+        // The four points 1 us apart span the 10 divisions at 0.4 us/div.
+        tvc.reponses[":TIM:SCAL?"] = "+4.00000000E-07";
         tvc.suites[":WAV:PRE?"] = preambules;
         tvc.octets[":WAV:DATA?"] = Bloc(Octets(4));
         TSessionInstrument s(tvc, j.journal);

@@ -152,6 +152,14 @@ struct TScript {
         tvc.reponses[QStringLiteral(":CHAN%1:SCAL?").arg(voie)] = QStringLiteral("1.000000e+00");
         if (!preambule.isNull()) tvc.reponses[QStringLiteral(":WAV:PRE?")] = preambule;
         tvc.octets[QStringLiteral(":WAV:DATA?")] = donnees;
+        // The time base whose 12 divisions the curve spans (points x
+        // xincrement); 1 us/div when the preamble does not tell.
+        const QStringList items = preambule.split(QChar(','));
+        const double points = items.size() == 10 ? items[2].toDouble() : 0;
+        const double xinc = items.size() == 10 ? items[4].toDouble() : 0;
+        tvc.reponses[QStringLiteral(":TIM:MAIN:SCAL?")] =
+            points > 0 && xinc > 0 ? QString::number(points * xinc / 12, 'e', 6)
+                                   : QStringLiteral("1.000000e-06");
     }
 };
 
@@ -246,9 +254,9 @@ private slots:
         const TPreambuleRigol p = LitPreambuleRigol(texte);
         QCOMPARE(p.format, 0);
         QCOMPARE(p.type, 0);
-        QCOMPARE(p.points, TOscilloSimule::NbrePoints);
-        QVERIFY(Proche(p.xIncrement, secondesDiv / TOscilloSimule::PointsParDivision,
-                       1e-6 * p.xIncrement));
+        // A NORMal read: the screen's 1200 points over its 12 divisions.
+        QCOMPARE(p.points, 1200);
+        QVERIFY(Proche(p.xIncrement, secondesDiv / 100, 1e-6 * p.xIncrement));
         QVERIFY(Proche(p.xOrigine, b.sim->TempsEchantillon(0), 1e-6 * std::fabs(p.xOrigine)));
         QVERIFY(Proche(p.yIncrement, voltsDiv / TOscilloSimule::NiveauxParDivision, 1e-9));
         QCOMPARE(p.yOrigine, position * TOscilloSimule::NiveauxParDivision);
@@ -350,6 +358,12 @@ private slots:
         QTest::newRow("CR LF toléré") << Bloc(Motif(300, 0xF0), "\r\n") << 300 << Motif(300, 0xF0);
         QTest::newRow("octets # et LF dans les données")
             << Bloc(QByteArray("#\n\r\0#9", 6)) << 6 << QByteArray("#\n\r\0#9", 6);
+        // A padding byte after the LF, as DS1000Z units send at times (the
+        // issue's captures of :WAV:DATA? replies): the reply's, not an error.
+        QTest::newRow("octet de bourrage après LF")
+            << Bloc(Motif(1200, 0x8E), QByteArray("\n\0", 2)) << 1200 << Motif(1200, 0x8E);
+        QTest::newRow("octet de bourrage après CR LF")
+            << Bloc(Motif(4, 0x80), QByteArray("\r\n\xFF", 3)) << 4 << Motif(4, 0x80);
     }
     void courbe() {
         QFETCH(QByteArray, reponse);
@@ -417,6 +431,7 @@ private slots:
             << Bloc(Motif(1200, 0x8E), QByteArray()) << 1200 << 0
             << QStringLiteral("Bloc binaire sans fin de ligne : la réponse s'arrête après 1200 "
                               "octets de données, sans « \\n ».");
+        // One padding byte is taken; two are not padding.
         QTest::newRow("octets en trop")
             << Bloc(QByteArray("abcd"), "\nXY") << 4 << 0
             << QStringLiteral("Bloc binaire suivi d'octets en trop : 4 octets annoncés, puis 3 "
@@ -642,27 +657,32 @@ private slots:
             r.lit(rigol.s, voie);
             t.lit(tds.s, voie);
             const double vdiv = voie == 1 ? vdiv1 : vdiv2;
-            QCOMPARE(r.nbrePoints, TOscilloSimule::NbrePoints);
-            QCOMPARE(r.nbrePoints, t.nbrePoints);
-            QVERIFY(Proche(r.xInc, t.xInc, 1e-6 * t.xInc));
+            // 1200 points over 12 divisions against the TDS's 2500 over 10:
+            // every second Rigol sample i from 100 to 1098 is at the time of
+            // the TDS's sample 1250 + 2.5 (i - 600), one division later on
+            // the Rigol's axis, which starts a division earlier.
+            QCOMPARE(r.nbrePoints, 1200);
+            QCOMPARE(t.nbrePoints, 2500);
+            QVERIFY(Proche(r.xInc, 2.5 * t.xInc, 1e-6 * t.xInc));
             QCOMPARE(r.maxi, 5 * vdiv);
             QCOMPARE(r.mini, -5 * vdiv);
             QCOMPARE(r.maxi, t.maxi);
             QCOMPARE(r.mini, t.mini);
             int differents = 0;
-            for (int i = 0; i < r.nbrePoints; ++i) {
-                QVERIFY2(Proche(r.valeur[i], t.valeur[i], vdiv / 25),
+            for (int i = 100; i < 1100; i += 2) {
+                const int k = 1250 + (i - 600) * 5 / 2;
+                QVERIFY2(Proche(r.valeur[i], t.valeur[k], vdiv / 25),
                          qPrintable(QStringLiteral("CH%1 point %2 : %3 au lieu de %4")
                                         .arg(voie)
                                         .arg(i)
                                         .arg(r.valeur[i])
-                                        .arg(t.valeur[i])));
-                QVERIFY(Proche(r.valeurT[i], t.valeurT[i], 1e-6 * sdiv));
-                if (r.valeur[i] != r.valeur[0]) ++differents;
+                                        .arg(t.valeur[k])));
+                QVERIFY(Proche(r.valeurT[i], t.valeurT[k] + sdiv, 1e-6 * sdiv));
+                if (r.valeur[i] != r.valeur[100]) ++differents;
             }
             // A sine, not a flat line.
             QVERIFY(differents > 100);
-            QCOMPARE(r.valeur[TOscilloSimule::NbrePoints], Sentinelle);
+            QCOMPARE(r.valeur[1200], Sentinelle);
         }
     }
 
@@ -681,8 +701,12 @@ private slots:
         QFETCH(bool, absente);
         TBanc rigol(QStringLiteral("DS1054Z"));
         TBanc tds(QStringLiteral("TDS2012"));
+        // 500 us/div and a DC level: the DS1054Z's 12 divisions hold 6
+        // periods, the TDS's 10 hold 5, so that the measurements over the
+        // screen (mean, RMS, extremes) agree as on the real scopes.
         for (TBanc* b : {&rigol, &tds}) {
-            b->regle(0.5, 0.5, 1.0, -1.0, 250e-6);
+            b->regle(0.5, 0.5, 1.0, -1.0, 500e-6);
+            b->sim->SetDecalage(0.3);
             b->ouvre();
         }
         for (const int voie : {1, 2}) {
@@ -769,11 +793,11 @@ private slots:
         panne.commande = QStringLiteral(":WAV:DATA?");
         b.sim->AjoutePanne(panne);
         Lecture l;
-        // Half of "#9000002500" and its 2500 bytes: 1244 data bytes, and the
+        // Half of "#9000001200" and its 1200 bytes: 594 data bytes, and the
         // LF the transport adds.
         QCOMPARE(TexteErreur([&] { l.lit(b.s, 1); }),
-                 QStringLiteral("Lecture de CH1 impossible : Bloc binaire coupé : 2500 octets "
-                                "annoncés, 1245 reçus."));
+                 QStringLiteral("Lecture de CH1 impossible : Bloc binaire coupé : 1200 octets "
+                                "annoncés, 595 reçus."));
         QCOMPARE(l.nbrePoints, 0);
         QVERIFY(l.intacte());
         const QStringList lignes = b.journal.lignes();
@@ -781,7 +805,7 @@ private slots:
         QCOMPARE(lignes.constLast(), QStringLiteral("Fin lecture voie"));
         // The next read is whole again.
         l.lit(b.s, 1);
-        QCOMPARE(l.nbrePoints, TOscilloSimule::NbrePoints);
+        QCOMPARE(l.nbrePoints, 1200);
     }
 
     void sequenceUnique_data() {
@@ -970,10 +994,12 @@ private slots:
         sc.s.Envoie(f.CommandeSensibilite(sc.s.VoieScope(2), 0.5));
         sc.s.Envoie(f.CommandePosition(sc.s.VoieScope(1), 0.25));
         sc.s.Envoie(f.CommandeDeclenchementVoie(sc.s.VoieScope(2)));
+        // Each read sets the points of the screen (:WAV:STAR, :WAV:STOP).
         const QStringList attendus = {
-            ":CHAN4:DISP?",        ":CHAN3:SCAL?",    ":MEAS:ITEM? FREQuency,CHAN4",
-            ":CHAN3:SCAL?",        ":WAV:SOUR CHAN3", ":WAV:PRE?",
-            ":WAV:DATA?",          ":CHAN4:SCAL 0.5", ":CHAN3:OFFS 0.25",
+            ":CHAN4:DISP?",    ":CHAN3:SCAL?",    ":MEAS:ITEM? FREQuency,CHAN4",
+            ":CHAN3:SCAL?",    ":TIM:MAIN:SCAL?", ":WAV:SOUR CHAN3",
+            ":WAV:STAR 1",     ":WAV:STOP 1200",  ":WAV:PRE?",
+            ":WAV:DATA?",      ":CHAN4:SCAL 0.5", ":CHAN3:OFFS 0.25",
             ":TRIG:EDG:SOUR CHAN4"};
         QCOMPARE(sc.tvc.ecrits.mid(1), attendus);
     }
@@ -1059,10 +1085,64 @@ private slots:
         TScript sans;
         sans.courbe(1, QStringLiteral("0,0,4,1,0.000000,-0.000006,0,0.008000,0,127"),
                     Bloc(QByteArray("\x7F\x80\x7E\x7F", 4)));
+        sans.tvc.reponses.remove(QStringLiteral(":TIM:MAIN:SCAL?"));
         Lecture echec;
         QCOMPARE(TexteErreur([&] { echec.lit(sans.s, 1); }),
-                 QStringLiteral("Lecture de CH1 impossible : pas de temps nul dans le préambule "
-                                "et base de temps illisible."));
+                 QStringLiteral("Lecture de CH1 impossible : base de temps illisible (délai de "
+                                "réponse dépassé)."));
+        QVERIFY(echec.intacte());
+    }
+
+    // A curve that spans less than the 12 divisions is an error: one
+    // sample (what a NORMal read gives after another program's RAW read
+    // left :WAV:STAR past 1200) is not a curve. On the tolerance (98 % of
+    // the screen) the curve is taken; just past it, refused.
+    void ecranCouvert_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("message");
+        const QString debut = QStringLiteral("Lecture de CH1 impossible : ");
+        QTest::newRow("1200 points") << 1200 << QString();
+        QTest::newRow("1176 points, sur la tolérance") << 1176 << QString();
+        QTest::newRow("1175 points, juste au-delà")
+            << 1175
+            << debut + "la courbe ne couvre que 11.75 des 12 divisions de l'écran (1175 points "
+                       "espacés de 1e-06 s à 0.0001 s/div).";
+        QTest::newRow("1 point") << 1
+                                 << debut + "la courbe ne couvre que 0.01 des 12 divisions de "
+                                            "l'écran (1 point espacé de 1e-06 s à 0.0001 s/div).";
+    }
+    void ecranCouvert() {
+        QFETCH(int, points);
+        QFETCH(QString, message);
+        TScript sc;
+        sc.courbe(1,
+                  QStringLiteral("0,0,%1,1,1.000000e-06,-6.000000e-04,0,4.000000e-02,0,128")
+                      .arg(points),
+                  Bloc(Motif(points, 0x80)));
+        sc.tvc.reponses[QStringLiteral(":TIM:MAIN:SCAL?")] = QStringLiteral("1.000000e-04");
+        Lecture l;
+        QCOMPARE(TexteErreur([&] { l.lit(sc.s, 1); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+        if (message.isEmpty())
+            QCOMPARE(l.nbrePoints, points);
+        else
+            QVERIFY(l.intacte());
+    }
+
+    // Another program's RAW read leaves :WAV:STAR and :WAV:STOP past the
+    // screen's 1200 points: the simulated DS1054Z then gives one point to a
+    // NORMal read, as the real one; each read sets both again.
+    void plageLaisseeParRaw() {
+        TBanc b(QStringLiteral("DS1054Z"));
+        b.sim->Ecrit(QStringLiteral(":WAV:MODE RAW;:WAV:STAR 250001;:WAV:STOP 500000"));
+        b.sim->Ecrit(QStringLiteral(":WAV:MODE NORM"));
+        QCOMPARE(b.reponse(QStringLiteral(":WAV:PRE?")).section(QChar(','), 2, 2),
+                 QStringLiteral("1"));
+        b.ouvre();
+        Lecture l;
+        l.lit(b.s, 1);
+        QCOMPARE(l.nbrePoints, 1200);
+        QCOMPARE(b.reponse(QStringLiteral(":WAV:STAR?;:WAV:STOP?")), QStringLiteral("1;1200"));
     }
 };
 

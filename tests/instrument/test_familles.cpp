@@ -5,6 +5,7 @@
 // every family's curves share.
 
 #include "data/journal.h"
+#include "scope/choixfamille.h"
 #include "scope/famillescope.h"
 #include "scope/session.h"
 #include "transport/tvc.h"
@@ -57,6 +58,37 @@ private slots:
                                           << "" << "";
         QTest::newRow("vide") << "" << "" << "";
     }
+    // Siglent models whose waveform commands and scaling differ from the
+    // SDS1000X-E/SDS2000X grid the family converts with are refused by name,
+    // with the models served; with or without the "*IDN " header of a
+    // Siglent whose headers are on. Identities in the form of the Siglent
+    // programming guides' *IDN? ("<manufacturer>,<model>,<serial>,
+    // <firmware>"); serials and firmware are made up.
+    void modeleNonServi_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QString>("modele");
+        QTest::newRow("SDS2104X Plus")
+            << "Siglent Technologies,SDS2104X Plus,SDS2PAAA000001,1.3.5R3" << "SDS2104X Plus";
+        QTest::newRow("SDS1104X HD, en-tête")
+            << "*IDN Siglent Technologies,SDS1104X HD,SDS1HAAA000001,1.1.3.8" << "SDS1104X HD";
+        QTest::newRow("SDS814X HD") << "Siglent Technologies,SDS814X HD,SDS08AAA000001,1.1.3.3"
+                                    << "SDS814X HD";
+        QTest::newRow("SDS1204X-U, inconnu")
+            << "SIGLENT,SDS1204X-U,SDS1UAAA000001,1.1.1.2" << "SDS1204X-U";
+    }
+    void modeleNonServi() {
+        QFETCH(QString, identite);
+        QFETCH(QString, modele);
+        QString raison;
+        QVERIFY(!ChoixFamille(identite, QString(), &raison));
+        QCOMPARE(raison, QStringLiteral("Oscilloscope Siglent %1 non servi : Ondaxis lit, chez "
+                                        "Siglent, les SDS1000X-E et SDS2000X (les SDS2000X Plus, "
+                                        "SDS1000X HD et SDS800X HD ont d'autres commandes de "
+                                        "courbe et une autre échelle).")
+                             .arg(modele));
+        QCOMPARE(MessageFamilleInconnue(identite), raison);
+    }
+
     void familleDeLIdentite() {
         QFETCH(QString, identite);
         QFETCH(QString, code);

@@ -117,6 +117,16 @@ private slots:
                                     << true << "SDS1202X-E";
         QTest::newRow("maker in capitals, SDS2000X")
             << "SIGLENT,SDS2304X,SDS2XJBD1R0001,1.2.2.2 R10" << true << "SDS2304X";
+        QTest::newRow("SDS1104X-E") << "Siglent Technologies,SDS1104X-E,SDSMMFCX000001,8.2.6.1.37R9"
+                                    << true << "SDS1104X-E";
+        // Another waveform command set and scaling: not this family's
+        // (identities in the guides' *IDN? form, serials made up).
+        QTest::newRow("SDS2000X Plus")
+            << "Siglent Technologies,SDS2104X Plus,SDS2PAAA000001,1.3.5R3" << false << "";
+        QTest::newRow("SDS1000X HD")
+            << "Siglent Technologies,SDS1104X HD,SDS1HAAA000001,1.1.3.8" << false << "";
+        QTest::newRow("SDS800X HD")
+            << "Siglent Technologies,SDS804X HD,SDS08AAA000001,1.1.3.3" << false << "";
         QTest::newRow("a Siglent generator")
             << "Siglent Technologies,SDG2042X,SDG2XCAD2R0001,2.01.01.35R3" << false << "";
         QTest::newRow("an SDS name of another maker")

@@ -128,6 +128,10 @@ struct Banc {
 // curve of 10 points is `bloc`.
 void Scripte(TTvcScript& tvc, const QByteArray& bloc, int voie = 1) {
     tvc.reponses[QStringLiteral("CH%1:SCA?").arg(voie)] = QStringLiteral("1.0000E+0");
+    // 1 ms/div: the ten points 1 ms apart span the ten divisions. The
+    // record, 1000 points, is read whole.
+    tvc.reponses[QStringLiteral("HOR:SCA?")] = QStringLiteral("1.0000E-3");
+    tvc.reponses[QStringLiteral("HOR:RECO?")] = QStringLiteral("1000");
     tvc.reponses[QStringLiteral("*IDN?")] = IdentiteTBS1052C;
     tvc.reponses[RequetePreambuleTBS(TVarianteTBS::WFMOutpre)] =
         TextePreambule(QStringLiteral("10"), QStringLiteral("1.0000E-3"),
@@ -549,9 +553,10 @@ private slots:
         Banc b(QStringLiteral("TBS1052C"));
         QCOMPARE(&b.s->Famille(), &FamilleTBS());
         QCOMPARE(b.s->Famille().Modele(b.sim->Identite()), QStringLiteral("TBS1052C"));
-        // The set-up: no headers, one signed byte a point, points 1 to 2500.
+        // The set-up: no headers, one signed byte a point; the part of the
+        // record is left to each read (the power-on 1 to 20000 here).
         QCOMPARE(b.s->GetString(QStringLiteral("HEAD?;:DAT:ENC?;:DAT:WID?;:DAT:STAR?;:DAT:STOP?")),
-                 QStringLiteral("0;RIBINARY;1;1;2500"));
+                 QStringLiteral("0;RIBINARY;1;1;20000"));
         // Set up again after the headers were turned on: off again.
         b.s->Envoie(QStringLiteral("HEAD ON"));
         QCOMPARE(b.s->GetString(QStringLiteral("DAT:SOU?")), QStringLiteral(":DATA:SOURCE CH1"));
@@ -563,29 +568,32 @@ private slots:
     void formesSimulees() {
         Banc b(QStringLiteral("TBS1052C"));
         b.regle(1.0, 0.0, 0.5, 0.0, 1e-3);
+        // A record the program holds (the power-on 20000 is over it); the
+        // power-on DAT:STOP 20000 sends up to its end.
+        b.sim->SetEnregistrement(2000);
         // "40.0000E-3", "-7.5000E-6" ([2K], WFMInpre:YMUlt, WFMInpre:XZEro).
         const QRegularExpression ingenieur(QStringLiteral("^-?\\d{1,3}\\.\\d{4}E[+-]\\d+$"));
         const QString preambule = b.s->GetString(RequetePreambuleTBS(TVarianteTBS::WFMOutpre));
         const QStringList items = preambule.split(QChar(';'));
         QCOMPARE(items.size(), 7);
-        QCOMPARE(items[0], QStringLiteral("2500"));
+        QCOMPARE(items[0], QStringLiteral("2000"));
         QCOMPARE(items[3], QStringLiteral("0"));
         for (const int k : {1, 2, 4, 5, 6})
             QVERIFY2(ingenieur.match(items[k]).hasMatch(), qPrintable(items[k]));
         QCOMPARE(items[4], QStringLiteral("40.0000E-3"));
         const TPreambuleTBS p = LitPreambuleTBS(preambule);
-        QCOMPARE(p.xIncr, b.sim->SecondesParDivision() / 250);
+        QCOMPARE(p.xIncr, b.sim->SecondesParDivision() / 200);
         QCOMPARE(p.xZero, b.sim->TempsEchantillon(0));
         QCOMPARE(p.yMult, 0.04);
 
-        // CURVe?: "#42500", 2500 bytes, the newline ([2K], CURVe).
+        // CURVe?: "#42000", 2000 bytes, the newline ([2K], CURVe).
         b.s->Envoie(QStringLiteral("DAT:SOU CH2"));
         const QByteArray bloc = b.s->GetOctets(QStringLiteral("CURV?"));
-        QVERIFY(bloc.startsWith("#42500"));
-        QCOMPARE(bloc.size(), 6 + 2500 + 1);
+        QVERIFY(bloc.startsWith("#42000"));
+        QCOMPARE(bloc.size(), 6 + 2000 + 1);
         QVERIFY(bloc.endsWith('\n'));
         const std::vector<int> niveaux = b.sim->Acquisition(2);
-        for (const int i : {0, 700, 1250, 2499})
+        for (const int i : {0, 700, 1000, 1999})
             QCOMPARE(static_cast<int>(static_cast<signed char>(bloc[6 + i])),
                      niveaux[static_cast<size_t>(i)]);
 
@@ -604,7 +612,8 @@ private slots:
 
     // Both channels as the TDS 2012 reads them on the same signal, within
     // one vertical step; the times from the trigger as the model places its
-    // samples.
+    // samples. The TBS1052C's power-on record (20000) is set to 2000 by the
+    // read: every fourth of its samples falls on every fifth of the TDS's.
     void litVoieCommeTDS_data() {
         QTest::addColumn<double>("vdiv1");
         QTest::addColumn<double>("pos1");
@@ -632,23 +641,24 @@ private slots:
             int nA = 0, nR = 0;
             tbs.lit(voie, a, miniA, maxiA, nA, xIncA);
             tds.lit(voie, r, miniR, maxiR, nR, xIncR);
-            QCOMPARE(nA, 2500);
-            QCOMPARE(nA, nR);
-            QCOMPARE(xIncA, xIncR);
+            QCOMPARE(nA, 2000);
+            QCOMPARE(nR, 2500);
+            QCOMPARE(xIncA, xIncR * 1.25);
             QCOMPARE(miniA, miniR);
             QCOMPARE(maxiA, maxiR);
             QCOMPARE(maxiA, 5 * tbs.sim->VoltsParDivision(voie));
             const double pas = tbs.sim->VoltsParDivision(voie) / 25;
-            for (int i = 0; i < nA; ++i) {
-                QVERIFY2(Proches(a.valeur[i], r.valeur[i], pas),
+            for (int i = 0; i < nA; i += 4) {
+                const int k = i / 4 * 5;
+                QVERIFY2(Proches(a.valeur[i], r.valeur[k], pas),
                          qPrintable(QStringLiteral("CH%1[%2] : %3 / %4")
                                         .arg(voie)
                                         .arg(i)
                                         .arg(a.valeur[i])
-                                        .arg(r.valeur[i])));
-                QVERIFY(Proches(a.valeurT[i], r.valeurT[i], xIncA * 1e-6));
+                                        .arg(r.valeur[k])));
+                QVERIFY(Proches(a.valeurT[i], r.valeurT[k], xIncA * 1e-6));
             }
-            QCOMPARE(a.valeur[2500], sentinelle);
+            QCOMPARE(a.valeur[2000], sentinelle);
             // The first sample at t = 0, as on the TDS.
             QCOMPARE(a.valeurT[0], 0.0);
         }
@@ -842,7 +852,9 @@ private slots:
                               QStringLiteral("MEASU:IMM:SOU1 CH4;:MEASU:IMM:TYP PK2PK;"
                                              ":MEASU:IMM:VAL?"),
                               QStringLiteral("CH3:SCA?"), QStringLiteral("*IDN?"),
-                              QStringLiteral("DAT:SOU CH3"),
+                              QStringLiteral("HOR:SCA?"), QStringLiteral("HOR:RECO?"),
+                              QStringLiteral("DAT:SOU CH3"), QStringLiteral("DAT:STAR 1"),
+                              QStringLiteral("DAT:STOP 1000"),
                               RequetePreambuleTBS(TVarianteTBS::WFMOutpre),
                               QStringLiteral("CURV?")}));
         const TFamilleScope& f = FamilleTBS();
@@ -887,6 +899,7 @@ private slots:
         QCOMPARE(s.Famille().CommandeDeclenchementVoie(2), QStringLiteral("TRIG:MAI:EDGE:SOU CH2"));
         QCOMPARE(s.Famille().DivisionsHorizontales(), 10);
         tvc.reponses[QStringLiteral("CH1:SCA?")] = QStringLiteral("1.0E0");
+        tvc.reponses[QStringLiteral("HOR:SCA?")] = QStringLiteral("1.0E-3");
         tvc.reponses[RequetePreambuleTBS(TVarianteTBS::WFMPre)] =
             QStringLiteral("10;1.0E-3;-5.0E-3;0;4.0E-2;0.0E0;0.0E0");
         tvc.octets[QStringLiteral("CURV?")] = Bloc(Rampe(10));
@@ -901,6 +914,9 @@ private slots:
         QCOMPARE(v.valeurT[9], 9e-3);
         QVERIFY(tvc.ecrits.contains(RequetePreambuleTBS(TVarianteTBS::WFMPre)));
         QVERIFY(!tvc.ecrits.contains(RequetePreambuleTBS(TVarianteTBS::WFMOutpre)));
+        // [B]: a record of 2500 points always, and no HORizontal:RECOrdlength.
+        QVERIFY(!tvc.ecrits.contains(QStringLiteral("HOR:RECO?")));
+        QVERIFY(tvc.ecrits.contains(QStringLiteral("DAT:STOP 2500")));
     }
 
     void miseEnPlaceScriptee() {
@@ -909,9 +925,9 @@ private slots:
         TSessionInstrument s(tvc, j.journal);
         s.FixeFamille(FamilleTBS());
         s.MiseEnPlace();
+        // The part of the record is set at each read, not here.
         QCOMPARE(tvc.ecrits, (QStringList{QStringLiteral("HEAD OFF"), QStringLiteral("DAT:ENC RIB"),
-                                          QStringLiteral("DAT:WID 1"), QStringLiteral("DAT:STAR 1"),
-                                          QStringLiteral("DAT:STOP 2500")}));
+                                          QStringLiteral("DAT:WID 1")}));
     }
 
     // A read that fails: its whole message, the log, and no sample stored.
@@ -992,6 +1008,188 @@ private slots:
         QCOMPARE(lignes.contains(QStringLiteral("Erreur lecture CH1")), erreurConversion);
         QCOMPARE(lignes.contains(QStringLiteral("Fin lecture voie")), erreurConversion);
         if (erreurConversion) QCOMPARE(n, 0);
+    }
+
+    // The record length at each read ([C] and [2K], HORizontal:RECOrdlength?
+    // answers <NR1>, "20000"; with headers on ":HORIZONTAL:RECORDLENGTH
+    // 20000"): read whole up to the program's 5001 samples, else set to the
+    // longest record of the model that fits (2000 on the TBS1000C, whose
+    // records are 1k, 2k and 20k, TBS1000C specifications; 2000 on the
+    // TBS2000), said in the log. Each row: the model, the replies to
+    // HOR:RECO? in turn, the record commands written, the log line, the
+    // error (none when the read succeeds).
+    void enregistrement_data() {
+        QTest::addColumn<QString>("identite");
+        QTest::addColumn<QStringList>("reponses");
+        QTest::addColumn<QStringList>("envois");
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QString>("message");
+        const QString tbs2072b = QStringLiteral("TEKTRONIX,TBS2072B,C012345,CF:91.1CT FV:v1.30");
+        const QString debut = QStringLiteral("Lecture de CH1 impossible : ");
+        const auto regle = [](int de) {
+            return QStringLiteral("Enregistrement de %1 points, au plus 5001 lus : réglé à 2000 "
+                                  "points")
+                .arg(de);
+        };
+        QTest::newRow("2000, lu entier")
+            << IdentiteTBS1052C << QStringList{"2000"} << QStringList{"DAT:STAR 1", "DAT:STOP 2000"}
+            << QString() << QString();
+        QTest::newRow("en-tête") << IdentiteTBS1052C << QStringList{":HORIZONTAL:RECORDLENGTH 1000"}
+                                 << QStringList{"DAT:STAR 1", "DAT:STOP 1000"} << QString()
+                                 << QString();
+        QTest::newRow("5001, au plus juste")
+            << IdentiteTBS1052C << QStringList{"5001"} << QStringList{"DAT:STAR 1", "DAT:STOP 5001"}
+            << QString() << QString();
+        QTest::newRow("5002, juste au-delà")
+            << IdentiteTBS1052C << QStringList{"5002", "2000"}
+            << QStringList{"HOR:RECO 2000", "DAT:STAR 1", "DAT:STOP 2000"} << regle(5002)
+            << QString();
+        QTest::newRow("TBS1052C, 20000")
+            << IdentiteTBS1052C << QStringList{"20000", "2000"}
+            << QStringList{"HOR:RECO 2000", "DAT:STAR 1", "DAT:STOP 2000"} << regle(20000)
+            << QString();
+        QTest::newRow("TBS2072B, 20M")
+            << tbs2072b << QStringList{"20000000", "2000"}
+            << QStringList{"HOR:RECO 2000", "DAT:STAR 1", "DAT:STOP 2000"} << regle(20000000)
+            << QString();
+        QTest::newRow("réglage non pris")
+            << IdentiteTBS1052C << QStringList{"20000", "20000"} << QStringList{"HOR:RECO 2000"}
+            << regle(20000)
+            << debut + "l'oscilloscope garde un enregistrement de 20000 points (HOR:RECO 2000 non "
+                       "pris), au plus 5001 lus.";
+        QTest::newRow("illisible") << IdentiteTBS1052C << QStringList{"ABC"} << QStringList{}
+                                   << QString()
+                                   << debut + "longueur d'enregistrement illisible : « ABC ».";
+        QTest::newRow("nulle") << IdentiteTBS1052C << QStringList{"0"} << QStringList{} << QString()
+                               << debut + "longueur d'enregistrement illisible : « 0 ».";
+        QTest::newRow("sans réponse")
+            << IdentiteTBS1052C << QStringList{} << QStringList{} << QString()
+            << debut + "l'oscilloscope ne donne pas la longueur de son enregistrement (délai de "
+                       "réponse dépassé).";
+    }
+    void enregistrement() {
+        QFETCH(QString, identite);
+        QFETCH(QStringList, reponses);
+        QFETCH(QStringList, envois);
+        QFETCH(QString, ligne);
+        QFETCH(QString, message);
+        TTvcScript tvc;
+        TJournalTest j;
+        TSessionInstrument s(tvc, j.journal);
+        tvc.reponses[QStringLiteral("*IDN?")] = identite;
+        s.Identifie();
+        Scripte(tvc, Bloc(Rampe(10)));
+        tvc.reponses[QStringLiteral("*IDN?")] = identite;
+        tvc.reponses.remove(QStringLiteral("HOR:RECO?"));
+        tvc.suites[QStringLiteral("HOR:RECO?")] = reponses;
+        // The TBS2000's 15 divisions: the ten points span them at 2/3 ms/div.
+        if (identite.contains(QLatin1String("TBS2")))
+            tvc.reponses[QStringLiteral("HOR:SCA?")] = QStringLiteral("666.6667E-6");
+        tvc.ecrits.clear();
+        Vecteurs v;
+        double mini = 0, maxi = 0, xInc = 0;
+        int n = 0;
+        const QString erreur =
+            TexteErreur([&] { s.LitVoie(1, v.valeur, v.valeurT, mini, maxi, n, xInc); });
+        QCOMPARE(erreur, message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+        const QStringList reglages = tvc.ecrits.filter(
+            QRegularExpression(QStringLiteral("^(HOR:RECO |DAT:STAR|DAT:STOP)")));
+        QCOMPARE(reglages, envois);
+        const QStringList lignes = j.lignes();
+        QCOMPARE(lignes.filter(QStringLiteral("Enregistrement de")),
+                 ligne.isEmpty() ? QStringList{} : QStringList{ligne});
+        if (message.isEmpty()) {
+            QCOMPARE(n, 10);
+            QCOMPARE(v.valeurT[9], 9e-3);
+        } else {
+            QCOMPARE(v.valeur[0], sentinelle);
+        }
+    }
+
+    // A curve whose samples do not span the screen (count x interval against
+    // 10 divisions x HORizontal:SCAle, 2 % allowed) is an error, never data:
+    // the TBS1052C that sent 2500 points of its 20000-point record showed
+    // 1.25 divisions. Each row: points, interval, seconds a division, the
+    // error (none when the curve is taken).
+    void ecranCouvert_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("xIncr");
+        QTest::addColumn<QString>("secondesDiv");
+        QTest::addColumn<QString>("message");
+        const QString debut = QStringLiteral("Lecture de CH1 impossible : ");
+        QTest::newRow("l'écran entier") << 50 << "200.0000E-6" << "1.0000E-3" << QString();
+        QTest::newRow("sur la tolérance, 9.8 divisions")
+            << 49 << "200.0000E-6" << "1.0000E-3" << QString();
+        QTest::newRow("juste au-delà, 9.6 divisions")
+            << 48 << "200.0000E-6" << "1.0000E-3"
+            << debut + "la courbe ne couvre que 9.6 des 10 divisions de l'écran (48 points "
+                       "espacés de 0.0002 s à 0.001 s/div).";
+        QTest::newRow("2500 points d'un enregistrement de 20000")
+            << 2500 << "500.0000E-9" << "1.0000E-3"
+            << debut + "la courbe ne couvre que 1.25 des 10 divisions de l'écran (2500 points "
+                       "espacés de 5e-07 s à 0.001 s/div).";
+        QTest::newRow("base de temps sans réponse")
+            << 50 << "200.0000E-6" << QString()
+            << debut + "base de temps illisible (délai de réponse dépassé).";
+        QTest::newRow("base de temps nulle")
+            << 50 << "200.0000E-6" << "0.0000E+0" << debut + "base de temps illisible.";
+    }
+    void ecranCouvert() {
+        QFETCH(int, points);
+        QFETCH(QString, xIncr);
+        QFETCH(QString, secondesDiv);
+        QFETCH(QString, message);
+        TTvcScript tvc;
+        TJournalTest j;
+        TSessionInstrument s(tvc, j.journal);
+        s.FixeFamille(FamilleTBS());
+        Scripte(tvc, Bloc(Rampe(points)));
+        tvc.reponses[QStringLiteral("HOR:RECO?")] = QString::number(points);
+        tvc.reponses[RequetePreambuleTBS(TVarianteTBS::WFMOutpre)] =
+            TextePreambule(QString::number(points), xIncr);
+        if (secondesDiv.isEmpty())
+            tvc.reponses.remove(QStringLiteral("HOR:SCA?"));
+        else
+            tvc.reponses[QStringLiteral("HOR:SCA?")] = secondesDiv;
+        Vecteurs v;
+        double mini = 0, maxi = 0, xInc = 0;
+        int n = 99;
+        QCOMPARE(TexteErreur([&] { s.LitVoie(1, v.valeur, v.valeurT, mini, maxi, n, xInc); }),
+                 message.isEmpty() ? QStringLiteral("<pas d'erreur>") : message);
+        if (message.isEmpty()) {
+            QCOMPARE(n, points);
+            QVERIFY(v.valeur[points - 1] != sentinelle);
+        } else {
+            QCOMPARE(v.valeur[0], sentinelle);
+            QCOMPARE(v.valeurT[0], sentinelle);
+        }
+    }
+
+    // The simulated TBS1052C starts with its 20000-point record, as the real
+    // one: the read sets 2000 and the curve spans the screen.
+    void enregistrementSimule() {
+        Banc b(QStringLiteral("TBS1052C"));
+        QCOMPARE(b.sim->Enregistrement(), 20000);
+        QCOMPARE(b.s->GetString(QStringLiteral("HOR:RECO?")), QStringLiteral("20000"));
+        b.regle(1.0, 0.0, 0.5, 0.0, 1e-3);
+        Vecteurs v;
+        double mini = 0, maxi = 0, xInc = 0;
+        int n = 0;
+        b.lit(1, v, mini, maxi, n, xInc);
+        QCOMPARE(b.sim->Enregistrement(), 2000);
+        QCOMPARE(n, 2000);
+        QCOMPARE(xInc, 5e-6);
+        QCOMPARE(v.valeurT[n - 1], (n - 1) * 5e-6);
+        QVERIFY(b.j.lignes().contains(QStringLiteral(
+            "Enregistrement de 20000 points, au plus 5001 lus : réglé à 2000 points")));
+        // The records the model offers; another is refused, the record kept.
+        b.s->Envoie(QStringLiteral("HOR:RECO 1000"));
+        QCOMPARE(b.s->GetString(QStringLiteral("HOR:RECO?")), QStringLiteral("1000"));
+        b.s->Envoie(QStringLiteral("HOR:RECO 2500"));
+        QCOMPARE(b.s->GetString(QStringLiteral("HOR:RECO?")), QStringLiteral("1000"));
+        b.lit(1, v, mini, maxi, n, xInc);
+        QCOMPARE(n, 1000);
+        QCOMPARE(xInc, 1e-5);
     }
 
     // The displayed state as SELect:CH<x>? answers it.

@@ -93,6 +93,21 @@ private slots:
         QCOMPARE(tvc.ReadString(), QStringLiteral("5.0E-1"));
     }
 
+    // A block followed by a padding byte after its LF (Rigol DS1000Z, as
+    // captured from real units): the byte goes with the block, and the next
+    // query reads its own reply.
+    void blocEtOctetDeBourrage() {
+        const QByteArray bloc("#9000000004\x80\x81\x7f\xff\n\0", 17);
+        TFauxScope faux({bloc, QByteArrayLiteral("1.000000e+00\n")});
+        QVERIFY(faux.port() != 0);
+        const auto controle = Ouvre(faux, 2000);
+        TTvc& tvc = *controle;
+        tvc.WriteString(QStringLiteral(":WAV:DATA?"));
+        QCOMPARE(tvc.ReadBytes(), bloc);
+        tvc.WriteString(QStringLiteral(":CHAN1:SCAL?"));
+        QCOMPARE(tvc.ReadString(), QStringLiteral("1.000000e+00"));
+    }
+
     // A block that announces more than comes: the time-out, never a
     // shorter curve.
     void blocCoupeSurSocket() {

@@ -217,6 +217,11 @@ private slots:
             << QStringList{"--port",  "0",       "--modele",
                            "DS1054Z", "--panne", "retenue,commande=CURVe?"}
             << "tds-sim: Commande inconnue pour la panne : CURVe?\n";
+        // TBS1000C specifications, Record length: 20k, 2k and 1k.
+        QTest::newRow("enregistrement absent du modèle")
+            << QStringList{"--port", "0", "--modele", "TBS1052C", "--enregistrement", "2500"}
+            << "tds-sim: Longueur d'enregistrement invalide pour le TBS1052C : 2500 (1000, 2000, "
+               "20000).\n";
         QTest::newRow("qualité illisible")
             << QStringList{"--port", "0", "--qualite", "haute"}
             << "tds-sim: Valeur invalide pour --qualite : « haute »\n";
@@ -242,7 +247,8 @@ private slots:
         for (const char* option :
              {"--port", "--hote", "--distant", "--forme", "--frequence", "--amplitude", "--coupure",
               "--circuit", "--qualite", "passe-bande", "echelle-rc", "--bruit", "--panne",
-              "--port-generateur", "--generateur-serie", "--panne-generateur"})
+              "--port-generateur", "--generateur-serie", "--panne-generateur",
+              "--enregistrement"})
             QVERIFY2(aide.contains(QLatin1String(option)), option);
     }
 
@@ -285,6 +291,49 @@ private slots:
         const double ch1 = Demande(socket, "MEASU:IMM:SOU CH1;TYP PK2PK;VAL?").toDouble();
         const double ch2 = Demande(socket, "MEASU:IMM:SOU CH2;TYP PK2PK;VAL?").toDouble();
         QVERIFY2(std::fabs(ch2 / ch1 / gain - 1) < 0.005, qPrintable(QString::number(ch2 / ch1)));
+        socket.disconnectFromHost();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
+    // Each model's power-on record, and the one --enregistrement sets: the
+    // TBS1052C starts with 20000 points (HORizontal:RECOrdlength?, TBS1000C
+    // Series Programmer Manual), its preamble's NR_Pt with it.
+    void enregistrementChoisi_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("requete");
+        QTest::addColumn<QByteArray>("reponse");
+        QTest::newRow("TBS1052C à la mise sous tension")
+            << QStringList{"--modele", "TBS1052C"} << QByteArray("HOR:RECO?;:WFMO:NR_PT?")
+            << QByteArray("20000;20000");
+        QTest::newRow("TBS1052C, --enregistrement 1000")
+            << QStringList{"--modele", "TBS1052C", "--enregistrement", "1000"}
+            << QByteArray("HOR:RECO?;:WFMO:NR_PT?") << QByteArray("1000;1000");
+        QTest::newRow("DS1054Z, les 1200 points de l'écran")
+            << QStringList{"--modele", "DS1054Z"} << QByteArray(":WAV:PRE?")
+            << QByteArray("0,0,1200,1,2.500000e-06,-1.500000e-03,0,4.000000e-02,0,128");
+    }
+    void enregistrementChoisi() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, requete);
+        QFETCH(QByteArray, reponse);
+        QProcess sim;
+        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+        sim.setArguments(QStringList{"--port", "0"} + options);
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start();
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
+                .match(QString::fromLatin1(annonce));
+        QVERIFY2(m.hasMatch(), annonce.constData());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        QVERIFY(socket.waitForConnected(10000));
+        QCOMPARE(Demande(socket, requete), reponse);
         socket.disconnectFromHost();
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));
