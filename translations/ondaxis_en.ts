@@ -32,8 +32,8 @@
         <translation>Latest version</translation>
     </message>
     <message>
-        <source>Support %1 spécification</source>
-        <translation>Support of the %1 specification</translation>
+        <source>Norme VISA prise en charge : %1</source>
+        <translation>VISA standard supported: %1</translation>
     </message>
     <message>
         <source>Impossible d&apos;accéder à %1</source>

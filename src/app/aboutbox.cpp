@@ -129,7 +129,7 @@ void TAboutBox::FormActivate() {
         return v.toString();
     };
     Manuf->setText(QStringLiteral("VISA Manufacturer Name : ") + fabricant);
-    vers->setText(Ondaxis::tr("Support %1 spécification").arg(texte(norme)));
+    vers->setText(Ondaxis::tr("Norme VISA prise en charge : %1").arg(texte(norme)));
     implem->setText(QStringLiteral("Implementation version : ") + texte(implementation));
     // The panel, then the box, take the width of the new lines at once.
     for (QLayout* l : {Manuf->parentWidget()->layout(), layout()}) {

@@ -451,7 +451,7 @@ namespace {
 // The TBS1000C (and the family when no identity tells the model), the
 // TBS1000B, the TBS2000.
 const TFamilleTBS& TBS1000C() {
-    // TBS1000C specifications, Record length: "20k, 2k and 1k samples per
+    // The TBS1000C datasheet, Record length: "20k, 2k and 1k samples per
     // record".
     static const TFamilleTBS famille("A", 10, {1000, 2000, 20000});
     return famille;

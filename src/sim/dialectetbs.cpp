@@ -12,8 +12,8 @@
 //   CH<n>:POSition <div> (and ?)         -1.5000E+0
 //   HORizontal:SCAle <s/div> (and ?)     250.0000E-6
 //   HORizontal:RECOrdlength <n> (and ?)  20000 (1000, 2000 or 20000: the
-//                                        TBS1000C's records, TBS1000C
-//                                        specifications, Record length)
+//                                        TBS1000C's records, its
+//                                        datasheet, Record length)
 //   TRIGger:A:EDGE:SOUrce CH<n> (and ?)  CH1
 //   TRIGger:A:LEVel <V> (and ?)          TRIGger:A SETLevel (the level at 50 %)
 //   CH<n>:COUPling AC|DC (and ?)

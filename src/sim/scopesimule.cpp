@@ -269,7 +269,7 @@ std::vector<int> TScopeSimule::EnregistrementsOfferts(const QString& modele) {
     const auto est = [&modele](const char* m) {
         return modele.compare(QLatin1String(m), Qt::CaseInsensitive) == 0;
     };
-    // TBS1000C specifications, Record length: "20k, 2k and 1k samples per
+    // The TBS1000C datasheet, Record length: "20k, 2k and 1k samples per
     // record".
     if (est("TBS1052C")) return {1000, 2000, 20000};
     // A NORMal read of the DS1000Z: the screen's 1200 points (programming

@@ -134,7 +134,7 @@ public:
     static const QStringList& ModelesSimules();
     // The record length: the points over the model's screen (10
     // divisions; 12 on the DS1054Z). The TBS1052C offers 1000, 2000 and
-    // 20000 (TBS1000C specifications, Record length) and starts with
+    // 20000 (the TBS1000C datasheet, Record length) and starts with
     // 20000; the DS1054Z has its screen's 1200, the others NbrePoints. Erreur naming the lengths offered for any other; the
     // trigger stays at the same time.
     static std::vector<int> EnregistrementsOfferts(const QString& modele);

@@ -516,7 +516,7 @@ private slots:
                  DessineIconeApplication(48));
         box.show();
         QCOMPARE(texte("Manuf"), QStringLiteral("VISA Manufacturer Name : Ondaxis"));
-        QCOMPARE(texte("vers"), QStringLiteral("Support 5.8 sp\u00e9cification"));
+        QCOMPARE(texte("vers"), QStringLiteral("Norme VISA prise en charge : 5.8"));
         QCOMPARE(texte("implem"), QStringLiteral("Implementation version : 1.0"));
         QCOMPARE(tvc_->lecturesAttributs, 3);
         // The box is wide enough for its new lines.

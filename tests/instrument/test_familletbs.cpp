@@ -1014,7 +1014,7 @@ private slots:
     // answers <NR1>, "20000"; with headers on ":HORIZONTAL:RECORDLENGTH
     // 20000"): read whole up to the program's 5001 samples, else set to the
     // longest record of the model that fits (2000 on the TBS1000C, whose
-    // records are 1k, 2k and 20k, TBS1000C specifications; 2000 on the
+    // records are 1k, 2k and 20k, the TBS1000C datasheet; 2000 on the
     // TBS2000), said in the log. Each row: the model, the replies to
     // HOR:RECO? in turn, the record commands written, the log line, the
     // error (none when the read succeeds).

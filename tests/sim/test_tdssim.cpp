@@ -217,7 +217,7 @@ private slots:
             << QStringList{"--port",  "0",       "--modele",
                            "DS1054Z", "--panne", "retenue,commande=CURVe?"}
             << "tds-sim: Commande inconnue pour la panne : CURVe?\n";
-        // TBS1000C specifications, Record length: 20k, 2k and 1k.
+        // The TBS1000C datasheet, Record length: 20k, 2k and 1k.
         QTest::newRow("enregistrement absent du modèle")
             << QStringList{"--port", "0", "--modele", "TBS1052C", "--enregistrement", "2500"}
             << "tds-sim: Longueur d'enregistrement invalide pour le TBS1052C : 2500 (1000, 2000, "
