@@ -383,7 +383,7 @@ private:
 
 void TFamilleSiglent::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                               VecteurOsc& valeurT, TCourbeLue& c) const {
-    const TLectureVoie lecture(s, aVoie);
+    TLectureVoie lecture(s, aVoie);
     const QString n = QString::number(aVoie);
     // A query without reply is the control's failure, told as it is.
     const auto demande = [&](const QString& requete) {
@@ -403,6 +403,7 @@ void TFamilleSiglent::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
     const TPreambuleSiglent p =
         lecture.Protege([&] { return LitPreambuleSiglent(vdiv, ofst, tdiv, sara, trdl); });
     const int pas = PasSiglent(p);
+    lecture.EcranTemporel(p.secondesDiv, DivisionsSiglent);
     // The screen as the other families give it: 5 divisions on either side
     // of the trace's zero (the SDS shows 8 divisions; the modes expect 10).
     lecture.Ecran(c, p.voltsDiv,
@@ -426,8 +427,9 @@ void TFamilleSiglent::LitVoie(TEchangeScope& s, int aVoie, VecteurOsc& valeur,
                       {QStringLiteral("Xinc ") + FormatJournal(c.xInc) + QStringLiteral(" ; Pas ") +
                        QString::number(pas)},
                       [&] {
-                          return ConvertitCourbeSiglent(DonneesCourbeSiglent(reponse), p, pas,
-                                                        valeur, valeurT);
+                          const QByteArray donnees = DonneesCourbeSiglent(reponse);
+                          lecture.VerifieEcran(static_cast<int>(donnees.size()), c.xInc);
+                          return ConvertitCourbeSiglent(donnees, p, pas, valeur, valeurT);
                       });
 }
 

@@ -295,15 +295,13 @@ public:
         return valeur == QLatin1String("1") ||
                valeur.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     }
+    // The TDS's queries: CH<x>:SCAle? ([2K] and [B]) and HORizontal:SCAle?
+    // ([2K] and [C]; [B] has it as HORizontal[:MAIn]:SCAle, the node MAIn
+    // being optional).
     double Sensibilite(TEchangeScope& s, int voie) const override {
-        // [2K] and [B], CH<x>:SCAle?
-        return s.GetFloat(QStringLiteral("CH%1:SCA?").arg(voie));
+        return FamilleTDS().Sensibilite(s, voie);
     }
-    double BaseDeTemps(TEchangeScope& s) const override {
-        // [2K] and [C], HORizontal:SCAle?; [B] has it as
-        // HORizontal[:MAIn]:SCAle, the node MAIn being optional.
-        return s.GetFloat(QStringLiteral("HOR:SCA?"));
-    }
+    double BaseDeTemps(TEchangeScope& s) const override { return FamilleTDS().BaseDeTemps(s); }
     void LitVoie(TEchangeScope& s, int voie, VecteurOsc& valeur, VecteurOsc& valeurT,
                  TCourbeLue& c) const override;
     double Mesure(TEchangeScope& s, int voie, const TMesureDemandee& m) const override {

@@ -198,35 +198,6 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
     static const std::vector<Commande> table = [&] {
         std::vector<Commande> t = CommandesCommunes();
         const std::vector<Commande> propres = {
-            {{"CHANnel<n>", "DISPlay"},
-             {},
-             [](S& s, C& c) {
-                 return s.VoieNo(c.voie).affichee ? QStringLiteral("1") : QStringLiteral("0");
-             },
-             [](S& s, C& c) {
-                 if (const auto b = LitBooleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
-             }},
-            {{"CHANnel<n>", "SCALe"},
-             {},
-             [](S& s, C& c) { return Nr3Keysight(s.VoieNo(c.voie).voltsDiv); },
-             [](S& s, C& c) {
-                 if (const auto x = LitReel(c.arguments); x && *x > 0)
-                     s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
-             }},
-            // The offset is the value at the screen's centre: a trace moved
-            // up by p divisions shows -p x V/div there.
-            {{"CHANnel<n>", "OFFSet"},
-             {},
-             [](S& s, C& c) {
-                 const Voie& v = s.VoieNo(c.voie);
-                 return Nr3Keysight(v.position == 0 ? 0.0 : -v.position * v.voltsDiv);
-             },
-             [](S& s, C& c) {
-                 if (const auto x = LitReel(c.arguments)) {
-                     Voie& v = s.VoieNo(c.voie);
-                     s.FixePosition(c.voie, -*x / v.voltsDiv);
-                 }
-             }},
             SousNoeuds(CommandeTDS({"CH<n>", "COUPling"}), {"CHANnel<n>", "COUPling"}),
             {{"TRIGger", "EDGE", "LEVel"}, {}, niveau, fixeNiveau},
             {{"TRIGger", "LEVel"}, {}, niveau, fixeNiveau},
@@ -393,6 +364,10 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
              {}},
         };
         t.insert(t.end(), propres.begin(), propres.end());
+        // The offset is the value at the screen's centre: a trace moved
+        // up by p divisions shows -p x V/div there.
+        const std::vector<Commande> voies = CommandesVoiesScpi(Nr3Keysight, -1);
+        t.insert(t.end(), voies.begin(), voies.end());
         return t;
     }();
     return table;

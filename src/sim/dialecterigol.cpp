@@ -218,34 +218,6 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
                  return bloc;
              },
              {}},
-            {{"CHANnel<n>", "DISPlay"},
-             {},
-             [](S& s, C& c) {
-                 return s.VoieNo(c.voie).affichee ? QStringLiteral("1") : QStringLiteral("0");
-             },
-             [](S& s, C& c) {
-                 if (const auto b = LitBooleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
-             }},
-            {{"CHANnel<n>", "SCALe"},
-             {},
-             [](S& s, C& c) { return Scientifique(s.VoieNo(c.voie).voltsDiv); },
-             [](S& s, C& c) {
-                 if (const auto x = LitReel(c.arguments); x && *x > 0)
-                     s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
-             }},
-            // The offset in volts is the trace's position times its scale.
-            {{"CHANnel<n>", "OFFSet"},
-             {},
-             [](S& s, C& c) {
-                 const Voie& v = s.VoieNo(c.voie);
-                 return Scientifique(v.position * v.voltsDiv);
-             },
-             [](S& s, C& c) {
-                 if (const auto x = LitReel(c.arguments)) {
-                     Voie& v = s.VoieNo(c.voie);
-                     s.FixePosition(c.voie, *x / v.voltsDiv);
-                 }
-             }},
             {{"TIMebase", "SCALe"}, {}, echelleH, regleEchelleH},
             {{"TIMebase", "MAIN", "SCALe"}, {}, echelleH, regleEchelleH},
             {{"TIMebase", "MODE"},
@@ -318,6 +290,9 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesRigol() {
              rien},
         };
         t.insert(t.end(), propres.begin(), propres.end());
+        // The offset in volts is the trace's position times its scale.
+        const std::vector<Commande> voies = CommandesVoiesScpi(Scientifique, 1);
+        t.insert(t.end(), voies.begin(), voies.end());
         return t;
     }();
     return table;

@@ -28,10 +28,10 @@
 //
 // The curve: "C1:WF DAT2,#9000002500" (or "DAT2,#9..." without headers),
 // one signed byte a sample, then LF LF as the guide's example ends (the
-// transport adds the second LF). The record is the simulator's: 2500
-// samples over 10 divisions from the left edge of the 14-division grid, so
+// transport adds the second LF). The record fills the 14-division grid:
+// 7000 samples at power-on (the 7k memory depth of two channels on), so
 // TRDL (the time of the screen's centre) is the first sample's time plus
-// 7 divisions, and SARA is 250 samples a division. WFSU picks every SP-th
+// 7 divisions, and SARA is 500 samples a division. WFSU picks every SP-th
 // sample from FP, NP of them (0: all). A channel that is not displayed
 // gives no curve: the query has no reply and the caller times out, as an
 // execution error leaves the SDS's output queue empty; PAVA? then reads

@@ -151,17 +151,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
             {{"DATa", "WIDth"}, {}, [](S&, C&) { return QStringLiteral("1"); }, [](S&, C&) {}},
             CommandeTDS({"DATa", "STARt"}),
             CommandeTDS({"DATa", "STOP"}),
-            {{"CURVe"},
-             {},
-             [](S& s, C& c) {
-                 c.voie = s.source_;
-                 if (!s.VoieNo(c.voie).affichee) {
-                     c.echec = true;
-                     return QString();
-                 }
-                 return s.Courbe(c.voie);
-             },
-             {}},
+            CommandeTDS({"CURVe"}),
             {{"WFMOutpre", "NR_Pt"},
              {},
              itemPreambule([](S& s) {

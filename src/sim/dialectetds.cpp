@@ -328,3 +328,38 @@ std::vector<TScopeSimule::Commande> TScopeSimule::CommandesCommunes() {
         {{"*ESR"}, {}, sansEntete(QStringLiteral("0")), {}},
     };
 }
+
+
+std::vector<TScopeSimule::Commande> TScopeSimule::CommandesVoiesScpi(QString (*nombre)(double),
+                                                                     double signe) {
+    using S = TScopeSimule;
+    using C = Contexte;
+    return {
+        {{"CHANnel<n>", "DISPlay"},
+         {},
+         [](S& s, C& c) {
+             return s.VoieNo(c.voie).affichee ? QStringLiteral("1") : QStringLiteral("0");
+         },
+         [](S& s, C& c) {
+             if (const auto b = LitBooleen(c.arguments)) s.VoieNo(c.voie).affichee = *b;
+         }},
+        {{"CHANnel<n>", "SCALe"},
+         {},
+         [nombre](S& s, C& c) { return nombre(s.VoieNo(c.voie).voltsDiv); },
+         [](S& s, C& c) {
+             if (const auto x = LitReel(c.arguments); x && *x > 0)
+                 s.VoieNo(c.voie).voltsDiv = s.EchelleAdmise(*x);
+         }},
+        {{"CHANnel<n>", "OFFSet"},
+         {},
+         [nombre, signe](S& s, C& c) {
+             const Voie& v = s.VoieNo(c.voie);
+             // A centred trace reads 0, never -0.
+             return nombre(v.position == 0 ? 0.0 : signe * v.position * v.voltsDiv);
+         },
+         [signe](S& s, C& c) {
+             if (const auto x = LitReel(c.arguments))
+                 s.FixePosition(c.voie, signe * *x / s.VoieNo(c.voie).voltsDiv);
+         }},
+    };
+}

@@ -3,6 +3,7 @@
 #include "data/erreurs.h"
 #include "data/mesurestds.h"
 #include "data/reglagesscope.h"
+#include "scope/famillesiglent.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -38,10 +39,11 @@ void TScopeSimule::ReglagesParDefaut() {
     secondesDiv_ = 250e-6;
     // The record of the model's power-on state (the longest the TBS1052C
     // offers), as *RST and DEFault SETup give it back, over the model's
-    // screen: 12 divisions on the DS1054Z, 10 elsewhere (the SDS's record
-    // spans 10 of its 14).
+    // screen: 12 divisions on the DS1054Z, 14 on the SDS, 10 elsewhere.
     enregistrement_ = EnregistrementsOfferts(modele_).back();
-    divisionsEcran_ = dialecte_ == Dialecte::Rigol ? 12 : 10;
+    divisionsEcran_ = dialecte_ == Dialecte::Rigol     ? 12
+                      : dialecte_ == Dialecte::Siglent ? DivisionsSiglent
+                                                       : 10;
     declenchement_ = enregistrement_ / 2;
     xy_ = false;
     source_ = 1;
@@ -275,6 +277,10 @@ std::vector<int> TScopeSimule::EnregistrementsOfferts(const QString& modele) {
     // A NORMal read of the DS1000Z: the screen's 1200 points (programming
     // guide, :WAVeform:STARt).
     if (est("DS1054Z")) return {1200};
+    // The SDS1000X-E's shortest memory depth with both channels of a pair
+    // on (7k; 14k with one): the record fills the screen's 14 divisions,
+    // the sample rate following the time base.
+    if (est("SDS1202X-E")) return {7000};
     return {NbrePoints};
 }
 

@@ -133,9 +133,11 @@ public:
     // dialect ("C1:WF?", ":WAV:DATA?"), to be added after SetModele.
     static const QStringList& ModelesSimules();
     // The record length: the points over the model's screen (10
-    // divisions; 12 on the DS1054Z). The TBS1052C offers 1000, 2000 and
-    // 20000 (the TBS1000C datasheet, Record length) and starts with
-    // 20000; the DS1054Z has its screen's 1200, the others NbrePoints. Erreur naming the lengths offered for any other; the
+    // divisions; 12 on the DS1054Z, 14 on the SDS1202X-E). The TBS1052C
+    // offers 1000, 2000 and 20000 (the TBS1000C datasheet, Record length)
+    // and starts with 20000; the DS1054Z has its screen's 1200, the
+    // SDS1202X-E 7000 (its two-channel memory depth of 7k), the others
+    // NbrePoints. Erreur naming the lengths offered for any other; the
     // trigger stays at the same time.
     static std::vector<int> EnregistrementsOfferts(const QString& modele);
     void SetEnregistrement(int points);
@@ -202,6 +204,11 @@ protected:
     int TrouveCommande(const QStringList& noeuds, int* voie) const;
     // *IDN?, *RST, *CLS, *WAI, *OPC?, *ESR?: the start of every table.
     static std::vector<Commande> CommandesCommunes();
+    // :CHANnel<n>:DISPlay, :SCALe and :OFFSet as the SCPI scopes have them,
+    // numbers written by `nombre`; the offset in volts is the trace's
+    // position times its scale times `signe` (-1 where a trace moved up
+    // shows a negative value at the screen's centre).
+    static std::vector<Commande> CommandesVoiesScpi(QString (*nombre)(double), double signe);
     // The TDS table's command of these nodes, for a dialect that has it too.
     static Commande CommandeTDS(const std::vector<QString>& noeuds);
     // A command under other nodes (a dialect's name for a TDS command).

@@ -484,32 +484,60 @@ private slots:
     // ---------------------------------------------------------------------
     // Reads through a scripted control
 
-    // The guide's worked example, replies in SHORT form.
+    // The guide's worked example, replies in SHORT form: its three samples
+    // begin a block that fills the screen (14 divisions of 5 ns at 1 GSa/s,
+    // 70 samples).
     void lectureGuide() {
         TTvcScript tvc;
         TJournalTest j;
         TSessionInstrument s(tvc, j.journal);
         s.FixeFamille(FamilleSiglent());
-        Script(tvc, 1, Bloc("C1:WF DAT2,", QByteArray("\x02\xFC\x00", 3)));
+        const QByteArray guide("\x02\xFC\x00", 3);
+        Script(tvc, 1, Bloc("C1:WF DAT2,", guide + QByteArray(67, '\x00')));
         Lecture l;
         l.lit(s, 1);
-        QCOMPARE(l.nbrePoints, 3);
+        QCOMPARE(l.nbrePoints, 70);
         QCOMPARE(l.xInc, 1e-9);
         QCOMPARE(l.mini, -2.5);
         QCOMPARE(l.maxi, 2.5);
         QVERIFY(std::fabs(l.valeur[0] - 0.54) < 1e-12);
         QVERIFY(std::fabs(l.valeur[1] - 0.42) < 1e-12);
+        QVERIFY(std::fabs(l.valeur[2] - 0.5) < 1e-12);
         // The guide's first sample is at -40 ns from the trigger (TRDL -5 ns,
         // 14 divisions of 5 ns): the program's axis starts at 0 all the same.
         QCOMPARE(l.valeurT[0], 0.0);
         QVERIFY(std::fabs(l.valeurT[2] - 2e-9) < 1e-18);
-        QCOMPARE(l.valeur[3], sentinelle);
+        QCOMPARE(l.valeur[70], sentinelle);
         QVERIFY(tvc.ecrits.contains(QStringLiteral("WFSU SP,1,NP,5001,FP,0")));
         const QStringList lignes = j.lignes();
         QVERIFY(lignes.contains(QStringLiteral("lecture de CH1")));
-        QVERIFY(lignes.contains(QStringLiteral("NbrePoints 3")));
+        QVERIFY(lignes.contains(QStringLiteral("NbrePoints 70")));
         QCOMPARE(lignes.last(), QStringLiteral("Fin lecture voie"));
         QVERIFY(!lignes.contains(QStringLiteral("Erreur lecture CH1")));
+    }
+
+    // A curve whose samples span the screen's 14 divisions within 2 % is
+    // read (the shorter ones are refused, in lectureErreurs). At 50 ns/div
+    // and 1 GSa/s the screen holds 700 samples; 686 are exactly 2 % short.
+    void ecranCouvert_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("the whole screen") << 700;
+        QTest::newRow("on the tolerance") << 686;
+    }
+    void ecranCouvert() {
+        QFETCH(int, points);
+        TTvcScript tvc;
+        TJournalTest j;
+        TSessionInstrument s(tvc, j.journal);
+        s.FixeFamille(FamilleSiglent());
+        Script(tvc, 1, Bloc("C1:WF DAT2,", QByteArray(points, '\x05')));
+        tvc.reponses[QStringLiteral("TDIV?")] = QStringLiteral("TDIV 5.00E-08S");
+        Lecture l;
+        l.lit(s, 1);
+        QCOMPARE(l.nbrePoints, points);
+        // Code 5 at 0.5 V/div, 25 codes a division, offset -0.5 V.
+        QVERIFY(std::fabs(l.valeur[points - 1] - 0.6) < 1e-12);
+        QCOMPARE(l.valeur[points], sentinelle);
     }
 
     void lectureErreurs_data() {
@@ -533,6 +561,18 @@ private slots:
         QTest::newRow("TRDL unanswered")
             << "TRDL?"
             << "" << bon << "Lecture de CH1 impossible : délai de réponse dépassé" << false;
+        // Fewer samples than the screen holds (14 divisions, within 2 %).
+        QTest::newRow("screen: just past the tolerance")
+            << "TDIV?"
+            << "TDIV 5.00E-08S" << Bloc("DAT2,", QByteArray(685, '\x05'))
+            << "Lecture de CH1 impossible : la courbe ne couvre que 13.7 des 14 divisions de "
+               "l'écran (685 points espacés de 1e-09 s à 5e-08 s/div)."
+            << true;
+        QTest::newRow("screen: the guide's three samples alone")
+            << "" << "" << Bloc("DAT2,", QByteArray("\x02\xFC\x00", 3))
+            << "Lecture de CH1 impossible : la courbe ne couvre que 0.6 des 14 divisions de "
+               "l'écran (3 points espacés de 1e-09 s à 5e-09 s/div)."
+            << true;
         QTest::newRow("cut block") << ""
                                    << "" << QByteArray("DAT2,#9000000010abc\n")
                                    << "Lecture de CH1 impossible : Bloc binaire coupé : 10 octets "
@@ -604,7 +644,8 @@ private slots:
         TSessionInstrument s(tvc, j.journal);
         s.FixeFamille(FamilleSiglent());
         s.FixePaire({3, 4});
-        Script(tvc, 4, Bloc("C4:WF DAT2,", QByteArray("\x19", 1)));
+        // A screen's 70 samples (14 divisions of 5 ns at 1 GSa/s).
+        Script(tvc, 4, Bloc("C4:WF DAT2,", QByteArray("\x19", 1) + QByteArray(69, '\x00')));
         tvc.reponses[QStringLiteral("C3:TRA?")] = QStringLiteral("ON");
         tvc.reponses[QStringLiteral("C3:PAVA? PKPK")] = QStringLiteral("PKPK,1.500000E+00");
         QVERIFY(s.active(1));
@@ -612,7 +653,7 @@ private slots:
         QCOMPARE(s.Mesure(1, TMesureDemandee::De(QStringLiteral("PK2PK"))), 1.5);
         Lecture l;
         l.lit(s, 2);
-        QCOMPARE(l.nbrePoints, 1);
+        QCOMPARE(l.nbrePoints, 70);
         QVERIFY(std::fabs(l.valeur[0] - (25 * 0.02 + 0.5)) < 1e-12);
         QCOMPARE(tvc.ecrits,
                  QStringList({"C3:TRA?", "C4:VDIV?", "C3:PAVA? PKPK", "C4:VDIV?", "C4:OFST?",
@@ -703,10 +744,10 @@ private slots:
         QCOMPARE(b.s.BaseDeTemps(), 250e-6);
         QCOMPARE(FamilleSiglent().LitPosition(b.s.GetString(QStringLiteral("C2:OFST?"))),
                  std::optional<double>(-1.0));
-        QCOMPARE(*NombreSiglent(b.s.GetString(QStringLiteral("SARA?"))), 1e6);
-        // The first sample, 5 divisions before the trigger, is 7 divisions
-        // before the grid's centre.
-        QCOMPARE(*NombreSiglent(b.s.GetString(QStringLiteral("TRDL?"))), 2 * 250e-6);
+        // The 7000 samples of the power-on record over 14 divisions.
+        QCOMPARE(*NombreSiglent(b.s.GetString(QStringLiteral("SARA?"))), 7000 / (14 * 250e-6));
+        // The trigger at the grid's centre, as at power-on.
+        QCOMPARE(*NombreSiglent(b.s.GetString(QStringLiteral("TRDL?"))), 0.0);
         QVERIFY(b.s.active(1));
         b.sim->SetVoieAffichee(1, false);
         QVERIFY(!b.s.active(1));
@@ -715,8 +756,8 @@ private slots:
     void blocSimule_data() {
         QTest::addColumn<bool>("entetes");
         QTest::addColumn<QByteArray>("debut");
-        QTest::newRow("CHDR SHORT") << true << QByteArray("C2:WF DAT2,#9000002500");
-        QTest::newRow("CHDR OFF") << false << QByteArray("DAT2,#9000002500");
+        QTest::newRow("CHDR SHORT") << true << QByteArray("C2:WF DAT2,#9000007000");
+        QTest::newRow("CHDR OFF") << false << QByteArray("DAT2,#9000007000");
     }
     void blocSimule() {
         QFETCH(bool, entetes);
@@ -726,13 +767,13 @@ private slots:
         const QByteArray bloc = b.s.GetOctets(QStringLiteral("C2:WF? DAT2"));
         QVERIFY(bloc.startsWith(debut));
         QVERIFY(bloc.endsWith("\n\n"));
-        QCOMPARE(bloc.size(), debut.size() + 2500 + 2);
-        QCOMPARE(DonneesCourbeSiglent(bloc).size(), 2500);
+        // The whole record, longer than the family reads without sparsing.
+        QCOMPARE(bloc.size(), debut.size() + 7000 + 2);
+        const QByteArray tout = bloc.mid(debut.size(), 7000);
         // WFSU: every 4th sample from the 10th, 100 of them.
         b.s.Envoie(QStringLiteral("WFSU SP,4,NP,100,FP,10"));
         QCOMPARE(DonneesCourbeSiglent(b.s.GetOctets(QStringLiteral("C2:WF? DAT2"))), [&] {
             QByteArray attendu;
-            const QByteArray tout = DonneesCourbeSiglent(bloc);
             for (int k = 0; k < 100; ++k)
                 attendu += tout[10 + 4 * k];
             return attendu;
@@ -755,20 +796,25 @@ private slots:
         Lecture a, r;
         a.lit(sds.s, voie);
         r.lit(tds.s, voie);
-        QCOMPARE(a.nbrePoints, r.nbrePoints);
-        QCOMPARE(a.nbrePoints, 2500);
+        // The SDS's record of 7000 samples over its 14 divisions, read one
+        // sample in two, against the TDS's 2500 over 10: the same step, the
+        // SDS's screen 2 divisions (500 samples) wider on either side.
+        QCOMPARE(a.nbrePoints, 3500);
+        QCOMPARE(r.nbrePoints, 2500);
         QCOMPARE(a.mini, r.mini);
         QCOMPARE(a.maxi, r.maxi);
         QVERIFY(std::fabs(a.xInc - r.xInc) <= 1e-12 * r.xInc);
         const double pas = sds.sim->VoltsParDivision(voie) / 25;
-        for (int i = 0; i < a.nbrePoints; ++i) {
-            QVERIFY2(std::fabs(a.valeur[i] - r.valeur[i]) <= pas + 1e-12,
+        for (int i = 0; i < r.nbrePoints; ++i) {
+            const int k = i + 500;
+            QVERIFY2(std::fabs(a.valeur[k] - r.valeur[i]) <= pas + 1e-12,
                      qPrintable(
-                         QStringLiteral("%1 : %2 / %3").arg(i).arg(a.valeur[i]).arg(r.valeur[i])));
+                         QStringLiteral("%1 : %2 / %3").arg(i).arg(a.valeur[k]).arg(r.valeur[i])));
             // The TDS family's times: from the first sample (PT_OFF 0).
-            QVERIFY2(std::fabs(a.valeurT[i] - r.valeurT[i]) <= 1e-9 * r.xInc,
+            QVERIFY2(std::fabs(a.valeurT[k] - a.valeurT[500] - r.valeurT[i]) <= 1e-9 * r.xInc,
                      qPrintable(QString::number(i)));
         }
+        QCOMPARE(a.valeurT[0], 0.0);
         const QStringList lignes = sds.j.lignes();
         QVERIFY(lignes.contains(QStringLiteral("lecture de CH%1").arg(voie)));
         QCOMPARE(lignes.last(), QStringLiteral("Fin lecture voie"));
@@ -777,10 +823,19 @@ private slots:
     void memesMesures_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("secondesDiv");
+        // Each scope measures its own screen: the SDS's 14 divisions, the
+        // TDS's 10. At 500 us/div both hold whole periods of the 1 kHz
+        // signal (7 and 5), so every measurement agrees. Within a period,
+        // only those taken on the signal's edges and cycles do (none, or
+        // the same edge); the mean, extremes and RMS of the screen differ.
         for (int t = 0; t < NombreTypesMesure; ++t) {
-            const QString nom = NomTypeMesure(static_cast<TTypeMesure>(t));
-            QTest::addRow("%s, 1 kHz over 2.5 periods", qPrintable(nom)) << t << 250e-6;
-            QTest::addRow("%s, less than a period", qPrintable(nom)) << t << 5e-6;
+            const auto type = static_cast<TTypeMesure>(t);
+            const QString nom = NomTypeMesure(type);
+            QTest::addRow("%s, 1 kHz over whole periods", qPrintable(nom)) << t << 500e-6;
+            if (type != TTypeMesure::Moyenne && type != TTypeMesure::CreteACrete &&
+                type != TTypeMesure::Efficace && type != TTypeMesure::Minimum &&
+                type != TTypeMesure::Maximum)
+                QTest::addRow("%s, less than a period", qPrintable(nom)) << t << 5e-6;
         }
     }
     void memesMesures() {
@@ -826,10 +881,11 @@ private slots:
         p.commande = QStringLiteral("C1:WF?");
         b.sim->AjoutePanne(p);
         Lecture l;
-        // Half of "DAT2,#9000002500" + 2500 bytes + LF, and the LF of the link.
+        // Half of "C1:WF DAT2,#9000003500" + 3500 bytes + LF, and the LF of
+        // the link (one sample in two of the 7000-sample record).
         QCOMPARE(TexteErreur([&] { l.lit(b.s, 1); }),
-                 QStringLiteral("Lecture de CH1 impossible : Bloc binaire coupé : 2500 octets "
-                                "annoncés, 1243 reçus."));
+                 QStringLiteral("Lecture de CH1 impossible : Bloc binaire coupé : 3500 octets "
+                                "annoncés, 1743 reçus."));
         QCOMPARE(l.valeur[0], sentinelle);
         QVERIFY(b.j.lignes().contains(QStringLiteral("Erreur lecture CH1")));
     }
