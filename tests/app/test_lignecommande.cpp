@@ -240,17 +240,15 @@ private slots:
                 << m << QStringList{"--mesure", "CRMS", "--voie", "2"} << 1e-3;
             QTest::newRow(n + " --serie")
                 << m << QStringList{"--serie", "-", "--points", "2", "--intervalle", "0.1"} << 1e-3;
-            // The sweep's gain and phase come from the curves: the TBS1052C's
-            // 2000 points give them within 1 % of the TDS's 2500, the
-            // DS1054Z's 1200 over 12 divisions within 2 % (its phase 0.3
-            // degree off at 1 kHz), the others within 0.2 %.
+            // The sweep's gain and phase are fitted to each model's own
+            // samples: the DS1054Z's 1200 over 12 divisions give them within
+            // 1 % of the TDS's 2500 (0.25 % on the gain at 1 kHz, 0.04 degree
+            // on a 5.7 degree phase at 100 Hz), the others within 0.2 %.
             QTest::newRow(n + " --bode")
                 << m
                 << QStringList{"--bode", "-", "--generateur", "SIM0::GEN::INSTR", "--de", "100",
                                "--a", "10000", "--par-decade", "2"}
-                << (m == QLatin1String("TBS1052C") ? 1e-2
-                    : m == QLatin1String("DS1054Z") ? 2e-2
-                                                     : 2e-3);
+                << (m == QLatin1String("DS1054Z") ? 1e-2 : 2e-3);
         }
     }
     void famillesSimulees() {
