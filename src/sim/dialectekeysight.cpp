@@ -56,6 +56,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,6 +170,23 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
             return Nr3Keysight(std::sqrt(std::max(0.0, rms * rms - m * m)));
         };
     };
+    // A setting that takes one of a few words, kept in its short form:
+    // {long form, short form} pairs, the first the power-on value.
+    using Mots = std::vector<std::pair<const char*, const char*>>;
+    auto choix = [etat](std::vector<QString> noeuds, const char* cle, Mots mots) {
+        const char* defaut = mots.front().second;
+        return Commande{std::move(noeuds),
+                        {},
+                        [etat, cle, defaut](S& s, C&) { return etat(s, cle, defaut); },
+                        [cle, mots](S& s, C& c) {
+                            const QString mot = c.arguments.trimmed();
+                            for (const auto& [long_, court] : mots)
+                                if (NoeudCorrespond(mot, QLatin1String(long_))) {
+                                    s.etat_[QLatin1String(cle)] = QLatin1String(court);
+                                    return;
+                                }
+                        }};
+    };
     auto reglageVoie = [](const char* cle) {
         return [cle](S& s, C& c) {
             if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
@@ -205,16 +224,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
             {{"TIMebase", "SCALe"}, {}, echelleH, fixeEchelleH},
             {{"TRIGger", "EDGE", "SOURce"}, {}, sourceDecl, fixeSourceDecl},
             {{"TRIGger", "SOURce"}, {}, sourceDecl, fixeSourceDecl},
-            {{"TRIGger", "SWEep"},
-             {},
-             [etat](S& s, C&) { return etat(s, ":TRIG:SWE", "AUTO"); },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 if (NoeudCorrespond(mot, QStringLiteral("AUTO")))
-                     s.etat_[QStringLiteral(":TRIG:SWE")] = QStringLiteral("AUTO");
-                 else if (NoeudCorrespond(mot, QStringLiteral("NORMal")))
-                     s.etat_[QStringLiteral(":TRIG:SWE")] = QStringLiteral("NORM");
-             }},
+            choix({"TRIGger", "SWEep"}, ":TRIG:SWE", {{"AUTO", "AUTO"}, {"NORMal", "NORM"}}),
             {{"WAVeform", "SOURce"},
              {},
              [etat, sourceCourbe](S& s, C& c) {
@@ -225,16 +235,7 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
                  reglageVoie(":WAV:SOUR")(s, c);
                  c.voie = sourceCourbe(s);
              }},
-            {{"WAVeform", "FORMat"},
-             {},
-             [etat](S& s, C&) { return etat(s, ":WAV:FORM", "BYTE"); },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 if (NoeudCorrespond(mot, QStringLiteral("BYTE")))
-                     s.etat_[QStringLiteral(":WAV:FORM")] = QStringLiteral("BYTE");
-                 else if (NoeudCorrespond(mot, QStringLiteral("WORD")))
-                     s.etat_[QStringLiteral(":WAV:FORM")] = QStringLiteral("WORD");
-             }},
+            choix({"WAVeform", "FORMat"}, ":WAV:FORM", {{"BYTE", "BYTE"}, {"WORD", "WORD"}}),
             {{"WAVeform", "UNSigned"},
              {},
              [etat](S& s, C&) { return etat(s, ":WAV:UNS", "1"); },
@@ -243,16 +244,8 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
                      s.etat_[QStringLiteral(":WAV:UNS")] =
                          *b ? QStringLiteral("1") : QStringLiteral("0");
              }},
-            {{"WAVeform", "POINts", "MODE"},
-             {},
-             [etat](S& s, C&) { return etat(s, ":WAV:POIN:MODE", "NORM"); },
-             [](S& s, C& c) {
-                 const QString mot = c.arguments.trimmed();
-                 const char* modes[][2] = {{"NORMal", "NORM"}, {"MAXimum", "MAX"}, {"RAW", "RAW"}};
-                 for (const auto& m : modes)
-                     if (NoeudCorrespond(mot, QLatin1String(m[0])))
-                         s.etat_[QStringLiteral(":WAV:POIN:MODE")] = QLatin1String(m[1]);
-             }},
+            choix({"WAVeform", "POINts", "MODE"}, ":WAV:POIN:MODE",
+                  {{"NORMal", "NORM"}, {"MAXimum", "MAX"}, {"RAW", "RAW"}}),
             {{"WAVeform", "POINts"},
              {},
              [pointsCourbe](S& s, C&) { return Nr1Keysight(pointsCourbe(s)); },

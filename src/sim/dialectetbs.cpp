@@ -183,16 +183,12 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesTBS() {
              itemPreambule([](S& s) { return NombreTBS(s.YOff(s.source_)); }),
              {}},
             {{"WFMOutpre", "YZEro"}, {}, itemPreambule([](S&) { return NombreTBS(0.0); }), {}},
-            {{"MEASUrement", "IMMed", "SOUrce[1]"},
-             {"MEASUrement", "IMMed", "SOUrce1"},
-             [](S& s, C& c) {
-                 c.voie = s.sourceMesure_;
-                 return QStringLiteral("CH%1").arg(s.sourceMesure_);
-             },
-             [](S& s, C& c) {
-                 if (const auto v = LitVoieArgument(c.arguments)) s.sourceMesure_ = *v;
-                 c.voie = s.sourceMesure_;
-             }},
+            // The TDS's command, its reply headed SOUrce1.
+            [] {
+                Commande c = CommandeTDS({"MEASUrement", "IMMed", "SOUrce[1]"});
+                c.reponse = {"MEASUrement", "IMMed", "SOUrce1"};
+                return c;
+            }(),
             CommandeTDS({"MEASUrement", "IMMed", "TYPe"}),
             {{"MEASUrement", "IMMed", "VALue"},
              {},
