@@ -187,6 +187,13 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
                                 }
                         }};
     };
+    // The channel :WAV:SOUR names, for a query about its curve; false
+    // (the query failing) when the channel is not displayed.
+    auto voieCourbe = [sourceCourbe](const S& s, C& c) {
+        c.voie = sourceCourbe(s);
+        c.echec = !s.VoieNo(c.voie).affichee;
+        return !c.echec;
+    };
     auto reglageVoie = [](const char* cle) {
         return [cle](S& s, C& c) {
             if (const auto v = LitVoieArgument(c.arguments, QStringLiteral("CHANnel<n>")))
@@ -259,12 +266,8 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
              }},
             {{"WAVeform", "PREamble"},
              {},
-             [sourceCourbe, pointsCourbe, octet, nonSigne](S& s, C& c) {
-                 c.voie = sourceCourbe(s);
-                 if (!s.VoieNo(c.voie).affichee) {
-                     c.echec = true;
-                     return QString();
-                 }
+             [voieCourbe, pointsCourbe, octet, nonSigne](S& s, C& c) {
+                 if (!voieCourbe(s, c)) return QString();
                  const int n = pointsCourbe(s);
                  const int largeur = octet(s) ? 1 : 256;
                  const QStringList champs = {
@@ -284,12 +287,8 @@ const std::vector<TScopeSimule::Commande>& TScopeSimule::CommandesKeysight() {
              {}},
             {{"WAVeform", "DATA"},
              {},
-             [sourceCourbe, pointsCourbe, octet, nonSigne](S& s, C& c) {
-                 c.voie = sourceCourbe(s);
-                 if (!s.VoieNo(c.voie).affichee) {
-                     c.echec = true;
-                     return QString();
-                 }
+             [voieCourbe, pointsCourbe, octet, nonSigne](S& s, C& c) {
+                 if (!voieCourbe(s, c)) return QString();
                  const int n = pointsCourbe(s);
                  const bool mot = !octet(s);
                  const bool sansSigne = nonSigne(s);
