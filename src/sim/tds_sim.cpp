@@ -5,7 +5,9 @@
 // simulated DDS generator (FeelTech or JDS6600) drives it from a
 // pseudo-terminal, as on a USB serial adapter. Prints "tds-sim: port N"
 // (then "tds-sim: generateur port N", "tds-sim: generateur serie PATH")
-// once it listens, then serves until it is stopped.
+// once it listens, then serves until it is stopped. Its messages and --help
+// are in French or in English, chosen as Ondaxis chooses (data/traduction.h);
+// those lines and the options' names are the same in both.
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
