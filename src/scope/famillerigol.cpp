@@ -98,7 +98,7 @@ TPreambuleRigol LitPreambuleRigol(const QString& reponse) {
     const QStringList items = DecoupeReponse(reponse, QChar(','));
     if (items.size() != ItemsPreambuleRigol)
         throw Erreur(Ondaxis::tr("Préambule de courbe de %1 au lieu de %2 : « %3 ».")
-                         .arg(Compte(items.size(), Elements))
+                         .arg(Ondaxis::Compte(items.size(), Elements))
                          .arg(ItemsPreambuleRigol)
                          .arg(MontreReponse(reponse, 60)));
     TPreambuleRigol p;
@@ -133,7 +133,7 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
                          .arg(NomFormat(p.format)));
     if (p.points > TailleVecteur)
         throw Erreur(Ondaxis::tr("Courbe de %1 annoncés par le préambule, au plus %2.")
-                         .arg(Compte(p.points, Points))
+                         .arg(Ondaxis::Compte(p.points, Points))
                          .arg(TailleVecteur));
     // The guide's block: "#9" and nine digits from the first byte, one byte
     // a point (BYTE), then the LF that ends every reply.
@@ -148,8 +148,8 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
     const QByteArray donnees = LitBlocBinaire(reponse, regles);
     if (donnees.size() != p.points)
         throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule annonce %2.")
-                         .arg(Compte(donnees.size(), Octets),
-                              Compte(p.points, Points)));
+                         .arg(Ondaxis::Compte(donnees.size(), Octets),
+                              Ondaxis::Compte(p.points, Points)));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::NonSigne8, valeur);
     for (int i = 0; i < n; ++i) {
         valeur[i] = (valeur[i] - p.yOrigine - p.yReference) * p.yIncrement;

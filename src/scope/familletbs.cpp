@@ -129,7 +129,7 @@ TPreambuleTBS LitPreambuleTBS(const QString& reponse) {
                                         "(%3).")
                           : Ondaxis::tr("Préambule de la courbe incorrect : %1, %2 attendues "
                                         "(%3)."))
-                         .arg(Compte(items.size(), ValeursRecues))
+                         .arg(Ondaxis::Compte(items.size(), ValeursRecues))
                          .arg(attendus)
                          .arg(NomsItems()));
     QStringList valeurs;
@@ -173,7 +173,7 @@ int ConvertitCourbeTBS(const QByteArray& reponse, const TPreambuleTBS& p, Vecteu
     // RIBinary, DATa:WIDth 1: one signed byte a point ([2K], DATa:ENCdg).
     if (donnees.size() != p.nrPt)
         throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule en annonce %2.")
-                         .arg(Compte(donnees.size(), Points))
+                         .arg(Ondaxis::Compte(donnees.size(), Points))
                          .arg(p.nrPt));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::Signe8, valeur);
     for (int i = 0; i < n; ++i) {

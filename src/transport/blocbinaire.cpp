@@ -28,11 +28,11 @@ QByteArray LitIndefini(const QByteArray& reponse, qsizetype debutDonnees, qsizet
     if (recus == 0 || reponse.back() != '\n')
         throw Erreur(Ondaxis::tr("Bloc binaire de longueur indéfinie (« #0 ») sans fin de ligne "
                                  "finale : %1.")
-                         .arg(Compte(recus, OctetsRecus)));
+                         .arg(Ondaxis::Compte(recus, OctetsRecus)));
     const qsizetype taille = recus - 1;
     if (taille > maxi)
         throw Erreur(Ondaxis::tr("Bloc binaire trop long : %1, au plus %2 admis.")
-                         .arg(Compte(taille, OctetsRecus))
+                         .arg(Ondaxis::Compte(taille, OctetsRecus))
                          .arg(maxi));
     return reponse.mid(debutDonnees, taille);
 }
@@ -46,12 +46,12 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         diese = reponse.indexOf('#');
         if (diese < 0)
             throw Erreur(Ondaxis::tr("Bloc binaire absent : aucun « # » dans la réponse de %1.")
-                             .arg(Compte(taille, Octets)));
+                             .arg(Ondaxis::Compte(taille, Octets)));
     } else if (diese >= taille || reponse.at(diese) != '#') {
         throw Erreur(Ondaxis::tr("Bloc binaire absent : pas de « # » à la position %1 de la "
                                  "réponse de %2.")
                          .arg(diese)
-                         .arg(Compte(taille, Octets)));
+                         .arg(Ondaxis::Compte(taille, Octets)));
     }
 
     // IEEE 488.2, 8.7.9: one non-zero digit n, then n digits of length.
@@ -80,26 +80,26 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
             throw Erreur(Ondaxis::tr("Bloc binaire incorrect : longueur « %1 » annoncée sur %2, "
                                      "qui ne sont pas tous des chiffres.")
                              .arg(MontreOctets(texteLongueur))
-                             .arg(Compte(chiffres, Chiffres)));
+                             .arg(Ondaxis::Compte(chiffres, Chiffres)));
     if (recusLongueur < chiffres)
         throw Erreur(Ondaxis::tr("Bloc binaire coupé : longueur annoncée sur %1, %2.")
-                         .arg(Compte(chiffres, Chiffres))
-                         .arg(Compte(recusLongueur, Recus)));
+                         .arg(Ondaxis::Compte(chiffres, Chiffres))
+                         .arg(Ondaxis::Compte(recusLongueur, Recus)));
     // At most 9 digits: 999 999 999 fits in any qsizetype.
     qsizetype annonces = 0;
     for (const char c : texteLongueur)
         annonces = annonces * 10 + (c - '0');
     if (annonces > regles.maxi)
         throw Erreur(Ondaxis::tr("Bloc binaire trop long : %1, au plus %2 admis.")
-                         .arg(Compte(annonces, OctetsAnnonces))
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
                          .arg(regles.maxi));
 
     const qsizetype debutDonnees = debutLongueur + chiffres;
     const qsizetype recus = taille - debutDonnees;
     if (recus < annonces)
         throw Erreur(Ondaxis::tr("Bloc binaire coupé : %1, %2.")
-                         .arg(Compte(annonces, OctetsAnnonces))
-                         .arg(Compte(recus, Recus)));
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
+                         .arg(Ondaxis::Compte(recus, Recus)));
 
     // What follows the data: nothing, LF, or CR LF (a line end some
     // transports write as CR LF); anything else is an error.
@@ -111,12 +111,12 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         if (regles.finLigneExigee)
             throw Erreur(Ondaxis::tr("Bloc binaire sans fin de ligne : la réponse s'arrête "
                                      "après %1 de données, sans « \\n ».")
-                             .arg(Compte(annonces, Octets)));
+                             .arg(Ondaxis::Compte(annonces, Octets)));
     } else if (suite != "\n" && suite != "\r\n") {
         throw Erreur(Ondaxis::tr("Bloc binaire suivi d'octets en trop : %1, puis %2 "
                                  "(« %3 ») au lieu de la seule fin de ligne.")
-                         .arg(Compte(annonces, OctetsAnnonces))
-                         .arg(Compte(suite.size(), Octets))
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
+                         .arg(Ondaxis::Compte(suite.size(), Octets))
                          .arg(MontreOctets(suite.left(16)) +
                               (suite.size() > 16 ? QStringLiteral("…") : QString())));
     }

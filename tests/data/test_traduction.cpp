@@ -213,7 +213,8 @@ private slots:
         QFETCH(qint64, n);
         QFETCH(QString, attendu);
         QVERIFY(InstalleLangue(langue, false));
-        const QString lu = Compte(n, QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) reçu(s)"));
+        const QString lu =
+            Ondaxis::Compte(n, QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) reçu(s)"));
         InstalleLangue(TLangue::Francais, false);
         QCOMPARE(lu, attendu);
     }
