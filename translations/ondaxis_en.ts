@@ -1591,5 +1591,657 @@ between min and max</translation>
         <source>Erreur d&apos;écriture</source>
         <translation>Write error</translation>
     </message>
+    <message>
+        <source>Moins d&apos;une période de %1 Hz à l&apos;écran : le point n&apos;est pas enregistré.</source>
+        <translation>Less than one period of %1 Hz on the screen: the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>Moins de %1 échantillons par période de %2 Hz à l&apos;écran : le point n&apos;est pas enregistré.</source>
+        <translation>Fewer than %1 samples per period of %2 Hz on the screen: the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>Voie de référence incorrecte : %1</source>
+        <translation>Wrong reference channel: %1</translation>
+    </message>
+    <message>
+        <source>Nombre de points incorrect (calculGainPhaseA) : %1</source>
+        <translation>Wrong number of points (calculGainPhaseA): %1</translation>
+    </message>
+    <message>
+        <source>Intervalle d&apos;échantillonnage %1 s ou fréquence %2 Hz incorrects : le point n&apos;est pas enregistré.</source>
+        <translation>Wrong sampling interval %1 s or frequency %2 Hz: the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>Nombre de points incorrect (%1) : %2</source>
+        <translation>Wrong number of points (%1): %2</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer la phase : moins de deux périodes</source>
+        <translation>Cannot determine the phase: fewer than two periods</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer la phase avec précision : plus de dix périodes</source>
+        <translation>Cannot determine the phase precisely: more than ten periods</translation>
+    </message>
+    <message>
+        <source>Moins d&apos;une période ?</source>
+        <translation>Less than one period?</translation>
+    </message>
+    <message>
+        <source>Trop peu de points par période</source>
+        <translation>Too few points per period</translation>
+    </message>
+    <message>
+        <source>Courbe sans échantillon</source>
+        <translation>Curve without a sample</translation>
+    </message>
+    <message>
+        <source>Fréquence incalculable (intervalle d&apos;échantillonnage %1)</source>
+        <translation>Frequency cannot be computed (sampling interval %1)</translation>
+    </message>
+    <message>
+        <source>Gain nul, sans valeur en décibels : la voie CH%1 ne varie pas sur une période. Le point n&apos;est pas enregistré.</source>
+        <translation>Zero gain, without a value in decibels: channel CH%1 does not vary over a period. The point is not recorded.</translation>
+    </message>
+    <message>
+        <source>Phase indéterminée : la voie CH%1 ne varie pas sur une période. Le point n&apos;est pas enregistré.</source>
+        <translation>Undetermined phase: channel CH%1 does not vary over a period. The point is not recorded.</translation>
+    </message>
+    <message>
+        <source>Phase indéterminée : les deux sommes de corrélation sont nulles. Le point n&apos;est pas enregistré.</source>
+        <translation>Undetermined phase: both correlation sums are zero. The point is not recorded.</translation>
+    </message>
+    <message>
+        <source>La fréquence de départ doit être positive.</source>
+        <translation>The start frequency must be positive.</translation>
+    </message>
+    <message>
+        <source>La fréquence d&apos;arrivée doit être plus grande que celle de départ.</source>
+        <translation>The stop frequency must be greater than the start frequency.</translation>
+    </message>
+    <message>
+        <source>Le nombre de points par décade va de 1 à %1.</source>
+        <translation>The number of points per decade goes from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;amplitude doit être positive.</source>
+        <translation>The amplitude must be positive.</translation>
+    </message>
+    <message>
+        <source>Le délai de stabilisation ne peut être négatif.</source>
+        <translation>The settling time cannot be negative.</translation>
+    </message>
+    <message>
+        <source>La moyenne va de 1 à %1 acquisitions.</source>
+        <translation>The average goes from 1 to %1 acquisitions.</translation>
+    </message>
+    <message>
+        <source>Trop de points : au plus %1 par balayage.</source>
+        <translation>Too many points: at most %1 per sweep.</translation>
+    </message>
+    <message>
+        <source>Deux voies actives nécessaires pour mesurer gain/phase</source>
+        <translation>Two active channels needed to measure gain/phase</translation>
+    </message>
+    <message>
+        <source>Aucun point enregistré : le générateur n&apos;a pas suivi (fréquence commandée %1 Hz, mesurée %2 Hz).</source>
+        <translation>No point recorded: the generator did not follow (frequency ordered %1 Hz, measured %2 Hz).</translation>
+    </message>
+    <message>
+        <source>Aucun point enregistré. %1</source>
+        <translation>No point recorded. %1</translation>
+    </message>
+    <message>
+        <source>Aucun point enregistré : l&apos;analyse a refusé chaque point.</source>
+        <translation>No point recorded: the analysis refused every point.</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope n&apos;achève pas son acquisition en %1 s (pas de déclenchement sur CH%2 ?).</source>
+        <translation>The oscilloscope does not complete its acquisition in %1 s (no trigger on CH%2?).</translation>
+    </message>
+    <message>
+        <source>L&apos;excursion de CH%1 (%2 V crête) tient sur moins d&apos;une division à %3 V/div, le plus petit calibre que l&apos;oscilloscope a pris : le point n&apos;est pas enregistré.</source>
+        <translation>The swing of CH%1 (%2 V peak) spans less than one division at %3 V/div, the smallest range the oscilloscope took: the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>lecture de CH%1 terminée</source>
+        <translation>reading of CH%1 done</translation>
+    </message>
+    <message>
+        <source>Moins de deux fronts montants sur CH%1 : la fréquence commandée de %2 Hz n&apos;est pas vérifiée, le point n&apos;est pas enregistré.</source>
+        <translation>Fewer than two rising edges on CH%1: the frequency ordered of %2 Hz is not checked, the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>lecture de CH%1 : attendre</source>
+        <translation>reading CH%1: wait</translation>
+    </message>
+    <message>
+        <source>Fréquence mesurée %1 Hz, commandée %2 Hz : écart de plus de 2 %, le point n&apos;est pas enregistré.</source>
+        <translation>Frequency measured %1 Hz, ordered %2 Hz: more than 2 % apart, the point is not recorded.</translation>
+    </message>
+    <message>
+        <source>CH%1 : %2 points au lieu de %3 pour la moyenne</source>
+        <translation>CH%1: %2 points instead of %3 for the average</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n élément(s)</source>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s)</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n octet(s)</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Préambule de courbe de %1 au lieu de %2 : « %3 ».</source>
+        <translation>Curve preamble of %1 instead of %2: &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Courbe de %1 annoncés par le préambule, au plus %2.</source>
+        <translation>Curve of %1 announced by the preamble, at most %2.</translation>
+    </message>
+    <message>
+        <source>Courbe de %1 alors que le préambule annonce %2.</source>
+        <translation>Curve of %1 while the preamble announces %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n valeur(s) reçue(s)</source>
+        <translation>
+            <numerusform>%n value received</numerusform>
+            <numerusform>%n values received</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Préambule de la courbe incomplet : %1, %2 attendues (%3).</source>
+        <translation>Curve preamble incomplete: %1, %2 expected (%3).</translation>
+    </message>
+    <message>
+        <source>Préambule de la courbe incorrect : %1, %2 attendues (%3).</source>
+        <translation>Curve preamble wrong: %1, %2 expected (%3).</translation>
+    </message>
+    <message>
+        <source>Courbe de %1 alors que le préambule en annonce %2.</source>
+        <translation>Curve of %1 while the preamble announces %2.</translation>
+    </message>
+    <message>
+        <source>Type de panne inconnu</source>
+        <translation>Unknown fault type</translation>
+    </message>
+    <message>
+        <source>Voie de panne invalide : 0, 1 ou 2 attendu</source>
+        <translation>Invalid fault channel: 0, 1 or 2 expected</translation>
+    </message>
+    <message>
+        <source>Nombre de pannes invalide</source>
+        <translation>Invalid number of faults</translation>
+    </message>
+    <message>
+        <source>Délai de panne invalide</source>
+        <translation>Invalid fault delay</translation>
+    </message>
+    <message>
+        <source>Commande inconnue pour la panne : %1</source>
+        <translation>Unknown command for the fault: %1</translation>
+    </message>
+    <message>
+        <source>Niveau continu incorrect</source>
+        <translation>Wrong DC level</translation>
+    </message>
+    <message>
+        <source>Sonde incorrecte : %1 (1 ou 10)</source>
+        <translation>Wrong probe: %1 (1 or 10)</translation>
+    </message>
+    <message>
+        <source>Niveau de déclenchement incorrect</source>
+        <translation>Wrong trigger level</translation>
+    </message>
+    <message>
+        <source>Modèle simulé inconnu : %1 (%2).</source>
+        <translation>Unknown simulated model: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Longueur d&apos;enregistrement invalide pour le %1 : %2 (%3).</source>
+        <translation>Invalid record length for the %1: %2 (%3).</translation>
+    </message>
+    <message>
+        <source>Voie %1 inexistante : 1 ou 2 attendu</source>
+        <translation>No channel %1: 1 or 2 expected</translation>
+    </message>
+    <message>
+        <source>Forme d&apos;onde inconnue</source>
+        <translation>Unknown waveform</translation>
+    </message>
+    <message>
+        <source>Fréquence du générateur invalide : entre 0 et 1 GHz</source>
+        <translation>Invalid generator frequency: between 0 and 1 GHz</translation>
+    </message>
+    <message>
+        <source>Amplitude du générateur invalide : entre 0 et 1000 V</source>
+        <translation>Invalid generator amplitude: between 0 and 1000 V</translation>
+    </message>
+    <message>
+        <source>Décalage du générateur invalide : entre -1000 et 1000 V</source>
+        <translation>Invalid generator offset: between -1000 and 1000 V</translation>
+    </message>
+    <message>
+        <source>Circuit inconnu</source>
+        <translation>Unknown circuit</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure invalide : entre 0 et 1 GHz</source>
+        <translation>Invalid cut-off frequency: between 0 and 1 GHz</translation>
+    </message>
+    <message>
+        <source>Facteur de qualité invalide : entre 0,01 et 1000</source>
+        <translation>Invalid quality factor: between 0.01 and 1000</translation>
+    </message>
+    <message>
+        <source>Bruit invalide : écart type positif ou nul attendu</source>
+        <translation>Invalid noise: a positive or zero standard deviation expected</translation>
+    </message>
+    <message>
+        <source>Sensibilité invalide : nombre de volts par division positif attendu</source>
+        <translation>Invalid sensitivity: a positive number of volts per division expected</translation>
+    </message>
+    <message>
+        <source>Position verticale invalide</source>
+        <translation>Invalid vertical position</translation>
+    </message>
+    <message>
+        <source>Base de temps invalide : durée par division positive attendue</source>
+        <translation>Invalid time base: a positive time per division expected</translation>
+    </message>
+    <message>
+        <source>Point de déclenchement invalide : entre 0 et %1</source>
+        <translation>Invalid trigger point: between 0 and %1</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le terminal du générateur série (%1) : %2</source>
+        <translation>Cannot create the serial generator&apos;s terminal (%1): %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écouter sur %1:%2 : %3</source>
+        <translation>Cannot listen on %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Panne injectée (option répétable) : TYPE[,commande=EN-TETE][,voie=N][,fois=N|toujours][,delai=MS][,longueur=N]. TYPE : retenue (pas de réponse), coupee (réponse coupée), charabia, preambule-court, fermee (connexion fermée), delai. Exemple : coupee,commande=CURVe?,voie=2,fois=1</source>
+        <translation>Injected fault (repeatable option): TYPE[,commande=HEADER][,voie=N][,fois=N|toujours][,delai=MS][,longueur=N]. TYPE: retenue (no answer), coupee (answer cut short), charabia, preambule-court, fermee (connection closed), delai. Example: coupee,commande=CURVe?,voie=2,fois=1</translation>
+    </message>
+    <message>
+        <source>Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, sauf l&apos;identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec l&apos;erreur -222,&quot;Data out of range&quot; dans SYST:ERR?), retard (une fréquence ne prend effet, et n&apos;est confirmée, qu&apos;après MS millisecondes ; 1000 par défaut), ecart (la sortie est 3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le générateur série. Exemple : retard,delai=300</source>
+        <translation>Fault of the simulated generators: TYPE[,delai=MS]. TYPE: charabia (garbled answers, except the identity), opc-zero (*OPC? answers 0), erreur (each frequency is refused with the error -222,&quot;Data out of range&quot; in SYST:ERR?), retard (a frequency takes effect, and is confirmed, only after MS milliseconds; 1000 by default), ecart (the output runs 3 % above the frequency ordered). charabia, retard and ecart also apply to the serial generator. Example: retard,delai=300</translation>
+    </message>
+    <message>
+        <source>Valeur invalide pour --%1 : « %2 »</source>
+        <translation>Invalid value for --%1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Nombre entier attendu pour --%1 : « %2 »</source>
+        <translation>Whole number expected for --%1: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Type de panne inconnu : « %1 »</source>
+        <translation>Unknown fault type: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Paramètre de panne inconnu : « %1 »</source>
+        <translation>Unknown fault parameter: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Type de panne du générateur inconnu : « %1 »</source>
+        <translation>Unknown generator fault type: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Délai négatif pour --panne-generateur : %1</source>
+        <translation>Negative delay for --panne-generateur: %1</translation>
+    </message>
+    <message>
+        <source>Paramètre de panne du générateur inconnu : « %1 »</source>
+        <translation>Unknown generator fault parameter: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Oscilloscope Tektronix TDS à deux voies simulé, servi comme socket SCPI brut : une ligne reçue est un message, chaque réponse est suivie d&apos;un saut de ligne. Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit (RC passe-bas par défaut, RC passe-haut, RLC passe-bande ou échelle de trois cellules RC). Affiche « tds-sim: port N » dès l&apos;écoute. Tous les clients partagent le même oscilloscope. Avec --port-generateur, le générateur qui alimente CH1 est servi lui aussi, comme générateur de fonctions SCPI (SOUR1:FREQ, SOUR1:VOLT en V crête à crête, SOUR1:FUNC SIN, OUTP1 ON…), sur un second port annoncé par « tds-sim: generateur port N » ; comme un vrai générateur à la mise sous tension, sa charge est de 50 ohms (OUTP1:LOAD INF pour l&apos;oscilloscope à haute impédance). Avec --generateur-serie, un générateur DDS simulé (FeelTech FY6900, FY6800 ou FY3224S, ou JDS6600) commande le même signal depuis un pseudo-terminal annoncé par « tds-sim: generateur serie CHEMIN », à ouvrir comme ressource ASRLCHEMIN::INSTR.</source>
+        <translation>Simulated two-channel Tektronix TDS oscilloscope, served as a raw SCPI socket: a line received is a message, each answer is followed by a line feed. A generator feeds CH1; CH2 is its output through a circuit (RC low-pass by default, RC high-pass, RLC band-pass or ladder of three RC cells). Prints &quot;tds-sim: port N&quot; as soon as it listens. All clients share the same oscilloscope. With --port-generateur, the generator that feeds CH1 is served too, as a SCPI function generator (SOUR1:FREQ, SOUR1:VOLT in V peak to peak, SOUR1:FUNC SIN, OUTP1 ON…), on a second port announced by &quot;tds-sim: generateur port N&quot;; like a real generator at power-on, its load is 50 ohms (OUTP1:LOAD INF for the oscilloscope at high impedance). With --generateur-serie, a simulated DDS generator (FeelTech FY6900, FY6800 or FY3224S, or JDS6600) drives the same signal from a pseudo-terminal announced by &quot;tds-sim: generateur serie PATH&quot;, to open as the resource ASRLPATH::INSTR.</translation>
+    </message>
+    <message>
+        <source>Port TCP (0 : un port libre). Défaut : 5025.</source>
+        <translation>TCP port (0: a free port). Default: 5025.</translation>
+    </message>
+    <message>
+        <source>Sert aussi le générateur de fonctions simulé sur ce port TCP (0 : un port libre). Sans cette option, le générateur n&apos;est pas servi.</source>
+        <translation>Also serves the simulated function generator on this TCP port (0: a free port). Without this option, the generator is not served.</translation>
+    </message>
+    <message>
+        <source>Sert aussi un générateur DDS simulé sur un pseudo-terminal, avec le protocole série de son modèle : fy6900 ou feeltech (WMF, WMA, WMN…, lignes finies par LF, l&apos;entier de WMF lu en hertz), fy6800 (le même protocole, l&apos;entier de WMF lu en µHz), fy3200 (FY3224S à 9600 bauds : a, bf, ba, cf…) ou jds6600 (:w23=…, :ok, lignes finies par CR LF).</source>
+        <translation>Also serves a simulated DDS generator on a pseudo-terminal, with the serial protocol of its model: fy6900 or feeltech (WMF, WMA, WMN…, lines ended by LF, the integer of WMF read in hertz), fy6800 (the same protocol, the integer of WMF read in µHz), fy3200 (FY3224S at 9600 baud: a, bf, ba, cf…) or jds6600 (:w23=…, :ok, lines ended by CR LF).</translation>
+    </message>
+    <message>
+        <source>protocole</source>
+        <translation>protocol</translation>
+    </message>
+    <message>
+        <source>Adresse d&apos;écoute. Défaut : 127.0.0.1.</source>
+        <translation>Listening address. Default: 127.0.0.1.</translation>
+    </message>
+    <message>
+        <source>adresse</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>Autorise une adresse d&apos;écoute autre que la boucle locale (l&apos;oscilloscope devient joignable depuis le réseau).</source>
+        <translation>Allows a listening address other than the loopback (the oscilloscope becomes reachable from the network).</translation>
+    </message>
+    <message>
+        <source>Forme du générateur : sinus, carre, triangle.</source>
+        <translation>Waveform of the generator: sinus, carre, triangle.</translation>
+    </message>
+    <message>
+        <source>forme</source>
+        <translation>waveform</translation>
+    </message>
+    <message>
+        <source>Fréquence du générateur en Hz (1000).</source>
+        <translation>Frequency of the generator in Hz (1000).</translation>
+    </message>
+    <message>
+        <source>Amplitude crête du générateur en V (2).</source>
+        <translation>Peak amplitude of the generator in V (2).</translation>
+    </message>
+    <message>
+        <source>Décalage continu du générateur en V (0).</source>
+        <translation>DC offset of the generator in V (0).</translation>
+    </message>
+    <message>
+        <source>Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct, passe-bande (RLC série, sortie aux bornes de R), echelle-rc (trois cellules RC identiques en cascade).</source>
+        <translation>Circuit between CH1 and CH2: passe-bas, passe-haut, direct, passe-bande (series RLC, output across R), echelle-rc (three identical RC cells in cascade).</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure du circuit RC, 1/(2πRC) de chaque cellule de l&apos;échelle, ou fréquence de résonance du passe-bande, en Hz (1000).</source>
+        <translation>Cut-off frequency of the RC circuit, 1/(2πRC) of each cell of the ladder, or resonance frequency of the band-pass, in Hz (1000).</translation>
+    </message>
+    <message>
+        <source>Facteur de qualité du passe-bande, de 0,01 à 1000 (1).</source>
+        <translation>Quality factor of the band-pass, from 0.01 to 1000 (1).</translation>
+    </message>
+    <message>
+        <source>Écart type du bruit ajouté aux deux voies en V (0).</source>
+        <translation>Standard deviation of the noise added to both channels in V (0).</translation>
+    </message>
+    <message>
+        <source>Niveau continu ajouté à la seule sortie du circuit (CH2), en V : un étage polarisé (0).</source>
+        <translation>DC level added to the circuit&apos;s output only (CH2), in V: a biased stage (0).</translation>
+    </message>
+    <message>
+        <source>Facteur des sondes, 1 ou 10 : avec 10, l&apos;oscilloscope ne prend pas moins de 20 mV/div (1).</source>
+        <translation>Probe factor, 1 or 10: with 10, the oscilloscope takes no less than 20 mV/div (1).</translation>
+    </message>
+    <message>
+        <source>Graine du bruit (1).</source>
+        <translation>Seed of the noise (1).</translation>
+    </message>
+    <message>
+        <source>Sensibilité de CH1 en V/div (1).</source>
+        <translation>Sensitivity of CH1 in V/div (1).</translation>
+    </message>
+    <message>
+        <source>Sensibilité de CH2 en V/div (1).</source>
+        <translation>Sensitivity of CH2 in V/div (1).</translation>
+    </message>
+    <message>
+        <source>Base de temps en s/div (0.00025).</source>
+        <translation>Time base in s/div (0.00025).</translation>
+    </message>
+    <message>
+        <source>CH1 non affichée.</source>
+        <translation>CH1 not displayed.</translation>
+    </message>
+    <message>
+        <source>CH2 non affichée.</source>
+        <translation>CH2 not displayed.</translation>
+    </message>
+    <message>
+        <source>Indice du point de déclenchement dans l&apos;enregistrement (0 à 2499 sur le TDS ; le milieu par défaut).</source>
+        <translation>Index of the trigger point in the record (0 to 2499 on the TDS; the middle by default).</translation>
+    </message>
+    <message>
+        <source>Longueur d&apos;enregistrement, parmi celles du modèle (TBS1052C : 1000, 2000 ou 20000 ; 20000 à la mise sous tension).</source>
+        <translation>Record length, among the model&apos;s (TBS1052C: 1000, 2000 or 20000; 20000 at power-on).</translation>
+    </message>
+    <message>
+        <source>Règle base de temps et sensibilités d&apos;après le signal (comme AUTOSET).</source>
+        <translation>Sets the time base and sensitivities from the signal (like AUTOSET).</translation>
+    </message>
+    <message>
+        <source>Modèle simulé, qui parle le dialecte de sa famille : %1 (TDS2012).</source>
+        <translation>Simulated model, which speaks its family&apos;s dialect: %1 (TDS2012).</translation>
+    </message>
+    <message>
+        <source>modele</source>
+        <translation>model</translation>
+    </message>
+    <message>
+        <source>Réponse à *IDN?.</source>
+        <translation>Answer to *IDN?.</translation>
+    </message>
+    <message>
+        <source>texte</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Démarre avec HEADER OFF.</source>
+        <translation>Starts with HEADER OFF.</translation>
+    </message>
+    <message>
+        <source>L&apos;oscilloscope à sa vitesse : une acquisition prend dix divisions de sa base de temps après 20 ms de réarmement, et commence 50 ms après un changement du générateur ; une réponse prend la latence plus ses octets au débit.</source>
+        <translation>The oscilloscope at its own speed: an acquisition takes ten divisions of its time base after 20 ms of re-arming, and starts 50 ms after a change of the generator; an answer takes the latency plus its bytes at the rate.</translation>
+    </message>
+    <message>
+        <source>Avec --temps-reel : latence d&apos;une réponse en ms (3).</source>
+        <translation>With --temps-reel: latency of an answer in ms (3).</translation>
+    </message>
+    <message>
+        <source>Avec --temps-reel : débit des réponses en octets par seconde (20000).</source>
+        <translation>With --temps-reel: rate of the answers in bytes per second (20000).</translation>
+    </message>
+    <message>
+        <source>OCTETS/S</source>
+        <translation>BYTES/S</translation>
+    </message>
+    <message>
+        <source>Langue des messages et de cette aide, à la place de celle du bureau.</source>
+        <translation>Language of the messages and of this help, instead of the desktop&apos;s.</translation>
+    </message>
+    <message>
+        <source>Argument inattendu : « %1 »</source>
+        <translation>Unexpected argument: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Port invalide : %1</source>
+        <translation>Invalid port: %1</translation>
+    </message>
+    <message>
+        <source>Port du générateur invalide : %1</source>
+        <translation>Invalid generator port: %1</translation>
+    </message>
+    <message>
+        <source>Protocole de générateur série inconnu : « %1 » (feeltech, fy6900, fy6800, fy3200 ou jds6600)</source>
+        <translation>Unknown serial generator protocol: &quot;%1&quot; (feeltech, fy6900, fy6800, fy3200 or jds6600)</translation>
+    </message>
+    <message>
+        <source>Adresse invalide : « %1 »</source>
+        <translation>Invalid address: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse %1 n&apos;est pas locale : ajoutez --distant pour rendre l&apos;oscilloscope simulé joignable depuis le réseau.</source>
+        <translation>The address %1 is not local: add --distant to make the simulated oscilloscope reachable from the network.</translation>
+    </message>
+    <message>
+        <source>Forme inconnue : « %1 »</source>
+        <translation>Unknown waveform: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Circuit inconnu : « %1 »</source>
+        <translation>Unknown circuit: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Latence négative</source>
+        <translation>Negative latency</translation>
+    </message>
+    <message>
+        <source>Débit nul ou négatif</source>
+        <translation>Zero or negative rate</translation>
+    </message>
+    <message>
+        <source>--latence et --debit ne s&apos;emploient qu&apos;avec --temps-reel</source>
+        <translation>--latence and --debit are only used with --temps-reel</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n octet(s) reçu(s)</source>
+        <translation>
+            <numerusform>%n byte received</numerusform>
+            <numerusform>%n bytes received</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n octet(s) annoncé(s)</source>
+        <translation>
+            <numerusform>%n byte announced</numerusform>
+            <numerusform>%n bytes announced</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reçu(s)</source>
+        <translation>
+            <numerusform>%n received</numerusform>
+            <numerusform>%n received</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n chiffre(s)</source>
+        <translation>
+            <numerusform>%n digit</numerusform>
+            <numerusform>%n digits</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Bloc binaire de longueur indéfinie (« #0 ») sans fin de ligne finale : %1.</source>
+        <translation>Binary block of undefined length (&quot;#0&quot;) without a final line end: %1.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire trop long : %1, au plus %2 admis.</source>
+        <translation>Binary block too long: %1, at most %2 allowed.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire absent : aucun « # » dans la réponse de %1.</source>
+        <translation>No binary block: no &quot;#&quot; in the answer of %1.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire absent : pas de « # » à la position %1 de la réponse de %2.</source>
+        <translation>No binary block: no &quot;#&quot; at position %1 of the answer of %2.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire coupé après « # » : le nombre de chiffres de la longueur manque.</source>
+        <translation>Binary block cut after &quot;#&quot;: the number of digits of the length is missing.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire de longueur indéfinie (« #0 ») : cet appareil doit annoncer sa longueur (#1 à #9).</source>
+        <translation>Binary block of undefined length (&quot;#0&quot;): this instrument must announce its length (#1 to #9).</translation>
+    </message>
+    <message>
+        <source>Bloc binaire incorrect : « %1 » après « # » au lieu du nombre de chiffres de la longueur (1 à 9).</source>
+        <translation>Wrong binary block: &quot;%1&quot; after &quot;#&quot; instead of the number of digits of the length (1 to 9).</translation>
+    </message>
+    <message>
+        <source>Bloc binaire incorrect : longueur « %1 » annoncée sur %2, qui ne sont pas tous des chiffres.</source>
+        <translation>Wrong binary block: length &quot;%1&quot; announced on %2, which are not all digits.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire coupé : longueur annoncée sur %1, %2.</source>
+        <translation>Binary block cut: length announced on %1, %2.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire coupé : %1, %2.</source>
+        <translation>Binary block cut: %1, %2.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire sans fin de ligne : la réponse s&apos;arrête après %1 de données, sans « \n ».</source>
+        <translation>Binary block without a line end: the answer stops after %1 of data, without &quot;\n&quot;.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire suivi d&apos;octets en trop : %1, puis %2 (« %3 ») au lieu de la seule fin de ligne.</source>
+        <translation>Binary block followed by extra bytes: %1, then %2 (&quot;%3&quot;) instead of the line end alone.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire de mots de 16 bits avec un nombre impair d&apos;octets : %1.</source>
+        <translation>Binary block of 16-bit words with an odd number of bytes: %1.</translation>
+    </message>
+    <message>
+        <source>Bloc binaire trop long pour une courbe : %1 points, au plus %2.</source>
+        <translation>Binary block too long for a curve: %1 points, at most %2.</translation>
+    </message>
+    <message>
+        <source>Gain de la bande passante : %1 dB</source>
+        <translation>Pass-band gain: %1 dB</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure basse (-3 dB) : %1</source>
+        <translation>Low cut-off frequency (-3 dB): %1</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure haute (-3 dB) : %1</source>
+        <translation>High cut-off frequency (-3 dB): %1</translation>
+    </message>
+    <message>
+        <source>Bande passante (-3 dB) : %1</source>
+        <translation>Bandwidth (-3 dB): %1</translation>
+    </message>
+    <message>
+        <source>Fréquence de résonance : %1</source>
+        <translation>Resonance frequency: %1</translation>
+    </message>
+    <message>
+        <source>Gain à la résonance : %1 dB</source>
+        <translation>Gain at resonance: %1 dB</translation>
+    </message>
+    <message>
+        <source>Facteur de qualité : %1</source>
+        <translation>Quality factor: %1</translation>
+    </message>
+    <message>
+        <source>Pente aux basses fréquences : %1 dB/décade</source>
+        <translation>Slope at low frequencies: %1 dB/decade</translation>
+    </message>
+    <message>
+        <source>Pente aux hautes fréquences : %1 dB/décade</source>
+        <translation>Slope at high frequencies: %1 dB/decade</translation>
+    </message>
+    <message>
+        <source>Marge de gain : %1 dB</source>
+        <translation>Gain margin: %1 dB</translation>
+    </message>
+    <message>
+        <source>Fréquence où la phase vaut -180° : %1</source>
+        <translation>Frequency where the phase is -180°: %1</translation>
+    </message>
+    <message>
+        <source>Marge de phase : %1 °</source>
+        <translation>Phase margin: %1 °</translation>
+    </message>
+    <message>
+        <source>Fréquence où le gain vaut 0 dB : %1</source>
+        <translation>Frequency where the gain is 0 dB: %1</translation>
+    </message>
 </context>
 </TS>

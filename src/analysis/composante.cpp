@@ -4,6 +4,7 @@
 #include "data/dialogues.h"
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 
 #include <algorithm>
@@ -151,14 +152,14 @@ std::optional<double> FrequenceParCroisements(const VecteurOsc& v, int N, double
 }
 
 QString MessageMoinsDUnePeriode(double f) {
-    return QStringLiteral("Moins d'une période de %1 Hz à l'écran : le point n'est pas "
-                          "enregistré.")
+    return Ondaxis::tr("Moins d'une période de %1 Hz à l'écran : le point n'est pas "
+                       "enregistré.")
         .arg(NombreToStrPoint(f));
 }
 
 QString MessageTropPeuDEchantillons(double f) {
-    return QStringLiteral("Moins de %1 échantillons par période de %2 Hz à l'écran : le point "
-                          "n'est pas enregistré.")
+    return Ondaxis::tr("Moins de %1 échantillons par période de %2 Hz à l'écran : le point "
+                       "n'est pas enregistré.")
         .arg(EchantillonsParPeriodeMini)
         .arg(NombreToStrPoint(f));
 }
@@ -167,12 +168,12 @@ bool calculGainPhaseA(double f, int N, double incX, TvoieOsc& voie1, TvoieOsc& v
                       int voieRef, Tgraphe& Graphe, bool& gammeModifiee,
                       TMesureAFrequence* mesure) {
     if (voieRef != 1 && voieRef != 2)
-        throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+        throw Erreur(Ondaxis::tr("Voie de référence incorrecte : %1").arg(voieRef));
     if (!NombreValide(N))
-        throw Erreur(QStringLiteral("Nombre de points incorrect (calculGainPhaseA) : %1").arg(N));
+        throw Erreur(Ondaxis::tr("Nombre de points incorrect (calculGainPhaseA) : %1").arg(N));
     if (!Positif(incX) || !Positif(f)) {
-        Informe(QStringLiteral("Intervalle d'échantillonnage %1 s ou fréquence %2 Hz incorrects : "
-                               "le point n'est pas enregistré.")
+        Informe(Ondaxis::tr("Intervalle d'échantillonnage %1 s ou fréquence %2 Hz incorrects : "
+                            "le point n'est pas enregistré.")
                     .arg(NombreToStrPoint(incX), NombreToStrPoint(f)));
         return false;
     }

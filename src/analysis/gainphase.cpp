@@ -4,6 +4,7 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace {
 
 void VerifieNombre(int n, const char* quoi) {
     if (n < 1 || n > TailleVecteur)
-        throw Erreur(QStringLiteral("Nombre de points incorrect (%1) : %2")
+        throw Erreur(Ondaxis::tr("Nombre de points incorrect (%1) : %2")
                          .arg(QString::fromLatin1(quoi))
                          .arg(n));
 }
@@ -32,11 +33,15 @@ struct TLimites {
 
 // With the phase the quarter-period shift needs a whole period and a
 // quarter inside the record, and enough samples per period for the sums.
-const TLimites LimitesPhase{"Impossible de déterminer la phase : moins de deux périodes",
-                            "Impossible de déterminer la phase avec précision : plus de dix "
-                            "périodes",
-                            16};
-const TLimites LimitesFrequence{"Moins d'une période ?", "Trop peu de points par période", 32};
+// The texts are French, translated where they are shown.
+const TLimites LimitesPhase{
+    QT_TRANSLATE_NOOP("Ondaxis", "Impossible de déterminer la phase : moins de deux périodes"),
+    QT_TRANSLATE_NOOP("Ondaxis", "Impossible de déterminer la phase avec précision : plus de dix "
+                                 "périodes"),
+    16};
+const TLimites LimitesFrequence{QT_TRANSLATE_NOOP("Ondaxis", "Moins d'une période ?"),
+                                QT_TRANSLATE_NOOP("Ondaxis", "Trop peu de points par période"),
+                                32};
 
 Tvoie& Voie(Tgraphe& g, int k) {
     return *g.voie[static_cast<size_t>(k)];
@@ -114,7 +119,7 @@ TCroisements Croisements(const VecteurOsc& V, int N) {
 bool CherchePeriode(int NbrePointsOsc, TvoieOsc& reference, double incX, Tgraphe& Graphe,
                     int& NbrePointsPeriode, TJournal& journal) {
     const int N = NbrePointsOsc;
-    if (N < 1) throw EMathError(QStringLiteral("Courbe sans échantillon"));
+    if (N < 1) throw EMathError(Ondaxis::tr("Courbe sans échantillon"));
     const TCroisements c = Croisements(reference.Valeur, N);
     reference.valeurDC = c.moyenne;
     const int P = c.periode();
@@ -125,17 +130,17 @@ bool CherchePeriode(int NbrePointsOsc, TvoieOsc& reference, double incX, Tgraphe
 
     const TLimites& limites = Voie(Graphe, 2).Active ? LimitesPhase : LimitesFrequence;
     if (!(c.fin < N - P / 4)) {
-        Informe(QString::fromUtf8(limites.moinsDeDeuxPeriodes));
+        Informe(Ondaxis::tr(limites.moinsDeDeuxPeriodes));
         return false;
     }
     if (!(P > N / limites.diviseur)) {
-        Informe(QString::fromUtf8(limites.tropDePeriodes));
+        Informe(Ondaxis::tr(limites.tropDePeriodes));
         return false;
     }
 
     const double f = 1.0 / P / incX;
     if (!std::isfinite(f) || f == 0)
-        throw EMathError(QStringLiteral("Fréquence incalculable (intervalle d'échantillonnage %1)")
+        throw EMathError(Ondaxis::tr("Fréquence incalculable (intervalle d'échantillonnage %1)")
                              .arg(NombreToStrPoint(incX)));
     Voie(Graphe, 0).valeurCourante = f;
     return true;
@@ -157,7 +162,7 @@ bool litFrequence(int NbrePointsOsc, TvoieOsc& reference, double incX, Tgraphe& 
 bool calculGainPhase(int NbrePointsPeriode, TvoieOsc& voie1, TvoieOsc& voie2, int voieRef,
                      Tgraphe& Graphe, bool& gammeModifiee) {
     if (voieRef != 1 && voieRef != 2)
-        throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+        throw Erreur(Ondaxis::tr("Voie de référence incorrecte : %1").arg(voieRef));
     const int P = NbrePointsPeriode;
     VerifieNombre(P, "calculGainPhase");
     voie1.Calcul(P);
@@ -233,18 +238,18 @@ bool ElargitGamme(Tvoie& v, double x, bool& modifie) {
 }
 
 QString MessageGainNul(int voiePlate) {
-    return QStringLiteral("Gain nul, sans valeur en décibels : la voie CH%1 ne varie pas sur une "
-                          "période. Le point n'est pas enregistré.")
+    return Ondaxis::tr("Gain nul, sans valeur en décibels : la voie CH%1 ne varie pas sur une "
+                       "période. Le point n'est pas enregistré.")
         .arg(voiePlate);
 }
 
 QString MessagePhaseIndefinie(int voiePlate) {
     if (voiePlate == 1 || voiePlate == 2)
-        return QStringLiteral("Phase indéterminée : la voie CH%1 ne varie pas sur une période. "
-                              "Le point n'est pas enregistré.")
+        return Ondaxis::tr("Phase indéterminée : la voie CH%1 ne varie pas sur une période. "
+                           "Le point n'est pas enregistré.")
             .arg(voiePlate);
-    return QStringLiteral("Phase indéterminée : les deux sommes de corrélation sont nulles. "
-                          "Le point n'est pas enregistré.");
+    return Ondaxis::tr("Phase indéterminée : les deux sommes de corrélation sont nulles. "
+                       "Le point n'est pas enregistré.");
 }
 
 } // namespace bode

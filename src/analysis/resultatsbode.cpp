@@ -1,6 +1,7 @@
 #include "analysis/resultatsbode.h"
 
 #include "data/nombres.h"
+#include "data/tr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,37 +332,47 @@ TResultats Resultats(const std::vector<TPoint>& points, bool phaseEnDegres) {
 }
 
 QStringList LignesResultats(const TResultats& r) {
-    return LignesResultats(r, SeparateurDecimal());
+    return LignesResultats(r, SeparateurDecimal(), NomsResultats::Interface);
 }
 
-QStringList LignesResultats(const TResultats& r, QChar separateur) {
+QStringList LignesResultats(const TResultats& r, QChar separateur, NomsResultats noms) {
+    // Each line is written in French, name, value and unit, translated as a
+    // whole only where it is shown: the value's place may move with the
+    // language, the number does not.
     QStringList lignes;
-    const auto ligne = [&](const char* nom, const std::optional<double>& v, auto format) {
-        if (v) lignes << QString::fromUtf8(nom) + QStringLiteral(" : ") + format(*v);
+    const auto ligne = [&](const char* modele, const std::optional<double>& v, auto format) {
+        if (!v) return;
+        const QString texte = noms == NomsResultats::Interface ? Ondaxis::tr(modele)
+                                                               : QString::fromUtf8(modele);
+        lignes << texte.arg(format(*v));
     };
     const auto hertz = [&](double f) {
         return FormatPrefixeChiffres(QStringLiteral("Hz"), f, 4, true, separateur);
     };
-    const auto unite = [&](const char* u) {
-        return [u, separateur](double v) {
-            return Centiemes(v, separateur) + QChar(' ') + QString::fromUtf8(u);
-        };
-    };
-    const auto enDb = [&](double gain) { return unite("dB")(20.0 * std::log10(gain)); };
+    const auto centiemes = [&](double v) { return Centiemes(v, separateur); };
+    const auto enDb = [&](double gain) { return centiemes(20.0 * std::log10(gain)); };
     const auto nombre = [&](double v) { return FormatGeneral(v, 4, separateur); };
-    ligne("Gain de la bande passante", r.gainReference, enDb);
-    ligne("Fréquence de coupure basse (-3 dB)", r.coupureBasse, hertz);
-    ligne("Fréquence de coupure haute (-3 dB)", r.coupureHaute, hertz);
-    ligne("Bande passante (-3 dB)", r.bandePassante, hertz);
-    ligne("Fréquence de résonance", r.frequenceResonance, hertz);
-    ligne("Gain à la résonance", r.gainResonance, enDb);
-    ligne("Facteur de qualité", r.facteurQualite, nombre);
-    ligne("Pente aux basses fréquences", r.penteBasse, unite("dB/décade"));
-    ligne("Pente aux hautes fréquences", r.penteHaute, unite("dB/décade"));
-    ligne("Marge de gain", r.margeGain, unite("dB"));
-    ligne("Fréquence où la phase vaut -180°", r.frequenceMargeGain, hertz);
-    ligne("Marge de phase", r.margePhase, unite("°"));
-    ligne("Fréquence où le gain vaut 0 dB", r.frequenceMargePhase, hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Gain de la bande passante : %1 dB"), r.gainReference,
+          enDb);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Fréquence de coupure basse (-3 dB) : %1"),
+          r.coupureBasse, hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Fréquence de coupure haute (-3 dB) : %1"),
+          r.coupureHaute, hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Bande passante (-3 dB) : %1"), r.bandePassante, hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Fréquence de résonance : %1"), r.frequenceResonance,
+          hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Gain à la résonance : %1 dB"), r.gainResonance, enDb);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Facteur de qualité : %1"), r.facteurQualite, nombre);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Pente aux basses fréquences : %1 dB/décade"),
+          r.penteBasse, centiemes);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Pente aux hautes fréquences : %1 dB/décade"),
+          r.penteHaute, centiemes);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Marge de gain : %1 dB"), r.margeGain, centiemes);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Fréquence où la phase vaut -180° : %1"),
+          r.frequenceMargeGain, hertz);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Marge de phase : %1 °"), r.margePhase, centiemes);
+    ligne(QT_TRANSLATE_NOOP("Ondaxis", "Fréquence où le gain vaut 0 dB : %1"),
+          r.frequenceMargePhase, hertz);
     return lignes;
 }
 

@@ -98,10 +98,20 @@ TResultats Resultats(const std::vector<TPoint>& points, bool phaseEnDegres);
 // (dB/décade), gain margin (dB) and its frequency, phase margin (°) and its
 // frequency. Frequencies with an SI prefix and 4 significant digits
 // ("1,592 kHz"), dB and degrees to the hundredth, the quality factor with 4
-// significant digits; trailing zeros are dropped ("1 kHz"). The first form
-// writes the locale's separator (SeparateurDecimal), the second the one
-// given (a point for the files).
+// significant digits; trailing zeros are dropped ("1 kHz").
+//
+// The lines are French in a file, whatever the interface's language: the
+// .KV3 page comment is data, the same bytes in both languages
+// (NomsResultats::Fichier). Shown to the user, in the window or on the
+// command line's error output, their names and units are in the
+// interface's language (NomsResultats::Interface); the numbers are the
+// same bytes either way.
+enum class NomsResultats { Fichier, Interface };
+// The locale's separator (SeparateurDecimal), the interface's names: the
+// window's lines.
 QStringList LignesResultats(const TResultats& resultats);
-QStringList LignesResultats(const TResultats& resultats, QChar separateur);
+// The separator given (a point for the files and the command line).
+QStringList LignesResultats(const TResultats& resultats, QChar separateur,
+                            NomsResultats noms = NomsResultats::Fichier);
 
 } // namespace bode

@@ -292,8 +292,10 @@ int Bode(TTvc& tvc, const TSimulateurs& sims, TSessionInstrument& session, TJour
         throw Erreur(sans);
     if (r.refuses > 0)
         Ecrit(erreurs, Ondaxis::tr("ondaxis : %1 point(s) refusé(s).").arg(r.refuses));
-    // What the diagram tells, one result a line.
-    for (const QString& ligne : bode::LignesResultats(ResultatsBode(g), QChar('.')))
+    // What the diagram tells, one result a line, named in the interface's
+    // language (the file's comment keeps the French names).
+    for (const QString& ligne : bode::LignesResultats(ResultatsBode(g), QChar('.'),
+                                                      bode::NomsResultats::Interface))
         Ecrit(erreurs, ligne);
     if (signal != 0)
         Ecrit(erreurs,

@@ -7,7 +7,30 @@
 // a French text has one English text, wherever it shows.
 
 #include <QCoreApplication>
+#include <QString>
+
+#include <climits>
 
 struct Ondaxis {
     Q_DECLARE_TR_FUNCTIONS(Ondaxis)
+
+public:
+    // "n" and the words it counts, from a French text with its plural marks,
+    // "%n octet(s) reçu(s)", named where it is written by
+    // QT_TRANSLATE_N_NOOP("Ondaxis", ...): in the translation's own plural
+    // forms when the interface's language has one ("1 byte received",
+    // "0 bytes received"), otherwise agreed as French wants, singular under 2
+    // ("0 octet reçu", "1 octet reçu", "2 octets reçus").
+    static QString Compte(qint64 n, const char* texte) {
+        // Qt's plural forms take a count of 0 or more, as an int.
+        if (n >= 0 && n <= INT_MAX) {
+            const int nombre = static_cast<int>(n);
+            const QString traduit = QCoreApplication::translate("Ondaxis", texte, nullptr, nombre);
+            QString source = QString::fromUtf8(texte);
+            if (traduit != source.replace(QLatin1String("%n"), QString::number(n))) return traduit;
+        }
+        QString francais = QString::fromUtf8(texte);
+        francais.replace(QLatin1String("(s)"), n >= 2 || n <= -2 ? QStringLiteral("s") : QString());
+        return francais.replace(QLatin1String("%n"), QString::number(n));
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "data/reglagesscope.h"
 #include "transport/descripteur.h"
 #include "scope/session.h"
@@ -15,21 +16,21 @@
 
 QString VerifieParametres(const TParametresBalayage& p) {
     if (!(p.de > 0) || !std::isfinite(p.de))
-        return QStringLiteral("La fréquence de départ doit être positive.");
+        return Ondaxis::tr("La fréquence de départ doit être positive.");
     if (!(p.a > p.de) || !std::isfinite(p.a))
-        return QStringLiteral("La fréquence d'arrivée doit être plus grande que celle de départ.");
+        return Ondaxis::tr("La fréquence d'arrivée doit être plus grande que celle de départ.");
     if (p.parDecade < 1 || p.parDecade > ParDecadeMaxi)
-        return QStringLiteral("Le nombre de points par décade va de 1 à %1.").arg(ParDecadeMaxi);
+        return Ondaxis::tr("Le nombre de points par décade va de 1 à %1.").arg(ParDecadeMaxi);
     if (!(p.amplitude > 0) || !std::isfinite(p.amplitude))
-        return QStringLiteral("L'amplitude doit être positive.");
-    if (p.attenteMs < 0) return QStringLiteral("Le délai de stabilisation ne peut être négatif.");
+        return Ondaxis::tr("L'amplitude doit être positive.");
+    if (p.attenteMs < 0) return Ondaxis::tr("Le délai de stabilisation ne peut être négatif.");
     if (p.moyenne < 1 || p.moyenne > MoyenneBalayageMaxi)
-        return QStringLiteral("La moyenne va de 1 à %1 acquisitions.").arg(MoyenneBalayageMaxi);
+        return Ondaxis::tr("La moyenne va de 1 à %1 acquisitions.").arg(MoyenneBalayageMaxi);
     // The frequencies the run will sweep, counted as it builds them: an end
     // on the grid is the last step, not one more.
     const size_t points = FrequencesBalayage(p.de, p.a, p.parDecade).size();
     if (points > size_t(PointsBalayageMaxi))
-        return QStringLiteral("Trop de points : au plus %1 par balayage.").arg(PointsBalayageMaxi);
+        return Ondaxis::tr("Trop de points : au plus %1 par balayage.").arg(PointsBalayageMaxi);
     return {};
 }
 
@@ -102,7 +103,7 @@ QString CommandeSensibilite(int voie, double voltsDiv) {
 }
 
 QString MessageDeuxVoies() {
-    return QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase");
+    return Ondaxis::tr("Deux voies actives nécessaires pour mesurer gain/phase");
 }
 
 double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double f) {
@@ -121,12 +122,12 @@ double CretePrevue(const std::vector<std::pair<double, double>>& mesures, double
 QString MessageSansPoint(const TResultatBalayage& r) {
     if (r.enregistres > 0 || !r.erreur.isEmpty() || r.arrete) return {};
     if (r.refusesFrequence > 0)
-        return QStringLiteral("Aucun point enregistré : le générateur n'a pas suivi (fréquence "
-                              "commandée %1 Hz, mesurée %2 Hz).")
+        return Ondaxis::tr("Aucun point enregistré : le générateur n'a pas suivi (fréquence "
+                           "commandée %1 Hz, mesurée %2 Hz).")
             .arg(NombreToStrPoint(r.frequenceCommandee), NombreToStrPoint(r.frequenceMesuree));
     if (!r.dernierRefus.isEmpty())
-        return QStringLiteral("Aucun point enregistré. %1").arg(r.dernierRefus);
-    return QStringLiteral("Aucun point enregistré : l'analyse a refusé chaque point.");
+        return Ondaxis::tr("Aucun point enregistré. %1").arg(r.dernierRefus);
+    return Ondaxis::tr("Aucun point enregistré : l'analyse a refusé chaque point.");
 }
 
 namespace {
@@ -182,8 +183,8 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
         while (!famille.AcquisitionAchevee(a.requete(famille.RequeteEtatAcquisition()))) {
             if (arrete()) return;
             if (duree.elapsed() > limiteMs)
-                throw Erreur(QStringLiteral("L'oscilloscope n'achève pas son acquisition en %1 s "
-                                            "(pas de déclenchement sur CH%2 ?).")
+                throw Erreur(Ondaxis::tr("L'oscilloscope n'achève pas son acquisition en %1 s "
+                                         "(pas de déclenchement sur CH%2 ?).")
                                  .arg(limiteMs / 1000)
                                  .arg(voie(ref)));
             a.attend(pas);
@@ -339,10 +340,10 @@ TResultatBalayage Balaye(const TParametresBalayage& p, const TActionsBalayage& a
                         change = true;
                         continue;
                     }
-                    mince = QStringLiteral("L'excursion de CH%1 (%2 V crête) tient sur moins "
-                                           "d'une division à %3 V/div, le plus petit calibre "
-                                           "que l'oscilloscope a pris : le point n'est pas "
-                                           "enregistré.")
+                    mince = Ondaxis::tr("L'excursion de CH%1 (%2 V crête) tient sur moins "
+                                        "d'une division à %3 V/div, le plus petit calibre "
+                                        "que l'oscilloscope a pris : le point n'est pas "
+                                        "enregistré.")
                                 .arg(voie(v))
                                 .arg(NombreToStrPoint(demi))
                                 .arg(NombreToStrPoint(vd));

@@ -449,7 +449,7 @@ TPointBode TBodeForm::LectureCourbes(bool& gammeModifiee, const TOptionsPointBod
     AfficheBoutons();
     const auto statut = [&](const QString& texte) {
         Statut(texte);
-        if (texte == QStringLiteral("lecture de CH2 terminée")) sablier.reset();
+        if (texte == Ondaxis::tr("lecture de CH%1 terminée").arg(2)) sablier.reset();
     };
     return MesurePointBode(poste_.Session(), poste_.fichierDebug, VoieOsc, NbrePointsOsc, incX,
                            NbrePointsPeriode, *Graphe, voieRef, gammeModifiee, statut, options);

@@ -5,6 +5,7 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "display/graphe.h"
 #include "transport/attente.h"
 #include "generator/generateur.h"
@@ -68,8 +69,8 @@ TPointBode MesureAFrequence(TJournal& journal, TVoiesBode& VoieOsc, int NbrePoin
 } // namespace
 
 QString MessageFrequenceIntrouvable(int voie, double f) {
-    return QStringLiteral("Moins de deux fronts montants sur CH%1 : la fréquence commandée de %2 "
-                          "Hz n'est pas vérifiée, le point n'est pas enregistré.")
+    return Ondaxis::tr("Moins de deux fronts montants sur CH%1 : la fréquence commandée de %2 "
+                       "Hz n'est pas vérifiée, le point n'est pas enregistré.")
         .arg(voie)
         .arg(NombreToStrPoint(f));
 }
@@ -84,19 +85,19 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
     };
     journal.Ecrit(QStringLiteral("Bode : Lecture Courbes"));
     if (!options.dejaLues && !(session.active(1) && session.active(2))) {
-        Informe(QStringLiteral("Deux voies actives nécessaires pour mesurer gain/phase"));
+        Informe(Ondaxis::tr("Deux voies actives nécessaires pour mesurer gain/phase"));
         return TPointBode::VoiesEteintes;
     }
     for (int n = 1; n <= 2 && !options.dejaLues; ++n) {
-        dit(QStringLiteral("lecture de CH%1 : attendre").arg(n));
+        dit(Ondaxis::tr("lecture de CH%1 : attendre").arg(n));
         double mini = 0, maxi = 0; // not used here
         session.LitVoie(n, VoieOsc[size_t(n)]->Valeur, VoieOsc[0]->Valeur, mini, maxi,
                         NbrePointsOsc, incX);
-        dit(QStringLiteral("lecture de CH%1 terminée").arg(n));
+        dit(Ondaxis::tr("lecture de CH%1 terminée").arg(n));
     }
     gammeModifiee = false;
     if (voieRef != 1 && voieRef != 2)
-        throw Erreur(QStringLiteral("Voie de référence incorrecte : %1").arg(voieRef));
+        throw Erreur(Ondaxis::tr("Voie de référence incorrecte : %1").arg(voieRef));
     if (options.frequence > 0)
         return MesureAFrequence(journal, VoieOsc, NbrePointsOsc, incX, graphe, voieRef,
                                 gammeModifiee, options.frequence);
@@ -112,8 +113,8 @@ TPointBode MesurePointBode(TSessionInstrument& session, TJournal& journal, TVoie
 
 QString EcartFrequence(double mesuree, double attendue) {
     if (std::fabs(mesuree - attendue) <= 0.02 * attendue) return {};
-    return QStringLiteral("Fréquence mesurée %1 Hz, commandée %2 Hz : écart de plus de 2 %, le "
-                          "point n'est pas enregistré.")
+    return Ondaxis::tr("Fréquence mesurée %1 Hz, commandée %2 Hz : écart de plus de 2 %, le "
+                       "point n'est pas enregistré.")
         .arg(NombreToStrPoint(mesuree), NombreToStrPoint(attendue));
 }
 
@@ -121,7 +122,7 @@ void EnregistrePointBode(Tgraphe& graphe) {
     const int n = graphe.NbrePoints;
     if (n < 0 || n >= TailleVecteur)
         throw Erreur(
-            QStringLiteral("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
+            Ondaxis::tr("Le nombre maximal de points (%1) est atteint").arg(TailleVecteur));
     for (int j = 0; j < NbreVoies; ++j) {
         Tvoie& v = *graphe.voie[static_cast<size_t>(j)];
         v.incertitude[n] = 0;
@@ -166,7 +167,9 @@ bode::TResultats ResultatsBode(const Tgraphe& graphe) {
 }
 
 QString CommentaireResultats(const Tgraphe& graphe) {
-    return bode::LignesResultats(ResultatsBode(graphe), QChar('.')).join(QStringLiteral(" ; "));
+    // The file's names, French in every language: the comment is data.
+    return bode::LignesResultats(ResultatsBode(graphe), QChar('.'), bode::NomsResultats::Fichier)
+        .join(QStringLiteral(" ; "));
 }
 
 void ConvertitPhases(Tgraphe& graphe, bool degre) {
@@ -245,7 +248,7 @@ void CumuleCourbes(TSessionInstrument& session, TVoiesBode& voies, int k, int nb
         session.LitVoieBalayage(v, lue, temps, c, (preambules ? *preambules : seuls)[size_t(v)]);
         const int n = c.nbrePoints;
         if (n != nbrePointsOsc)
-            throw Erreur(QStringLiteral("CH%1 : %2 points au lieu de %3 pour la moyenne")
+            throw Erreur(Ondaxis::tr("CH%1 : %2 points au lieu de %3 pour la moyenne")
                              .arg(v)
                              .arg(n)
                              .arg(nbrePointsOsc));

@@ -24,6 +24,7 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "transport/blocbinaire.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
@@ -38,11 +39,10 @@ namespace {
 
 constexpr double PasDeValeur = 1e37; // above it, the scope's 9.9E37 "no value"
 
-// "n" and its word agreed in number ("1 élément", "2 éléments").
-QString Compte(qint64 n, const QString& mot) {
-    return QString::number(n) + QChar(' ') + mot +
-           (n >= 2 || n <= -2 ? QStringLiteral("s") : QString());
-}
+// The counted words of the messages ("2 éléments", "1 item").
+const char* const Elements = QT_TRANSLATE_N_NOOP("Ondaxis", "%n élément(s)");
+const char* const Points = QT_TRANSLATE_N_NOOP("Ondaxis", "%n point(s)");
+const char* const Octets = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s)");
 
 // Names of the preamble's items, as the guide writes them.
 constexpr const char* NomsItems[ItemsPreambuleRigol] = {
@@ -97,8 +97,8 @@ TPreambuleRigol LitPreambuleRigol(const QString& reponse) {
         throw Erreur(QStringLiteral("Préambule de courbe vide : l'oscilloscope n'a rien envoyé."));
     const QStringList items = DecoupeReponse(reponse, QChar(','));
     if (items.size() != ItemsPreambuleRigol)
-        throw Erreur(QStringLiteral("Préambule de courbe de %1 au lieu de %2 : « %3 ».")
-                         .arg(Compte(items.size(), QStringLiteral("élément")))
+        throw Erreur(Ondaxis::tr("Préambule de courbe de %1 au lieu de %2 : « %3 ».")
+                         .arg(Ondaxis::Compte(items.size(), Elements))
                          .arg(ItemsPreambuleRigol)
                          .arg(MontreReponse(reponse, 60)));
     TPreambuleRigol p;
@@ -132,8 +132,8 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
                          .arg(p.format)
                          .arg(NomFormat(p.format)));
     if (p.points > TailleVecteur)
-        throw Erreur(QStringLiteral("Courbe de %1 annoncés par le préambule, au plus %2.")
-                         .arg(Compte(p.points, QStringLiteral("point")))
+        throw Erreur(Ondaxis::tr("Courbe de %1 annoncés par le préambule, au plus %2.")
+                         .arg(Ondaxis::Compte(p.points, Points))
                          .arg(TailleVecteur));
     // The guide's block: "#9" and nine digits from the first byte, one byte
     // a point (BYTE), then the LF that ends every reply.
@@ -147,9 +147,9 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
     regles.octetDeBourrage = true;
     const QByteArray donnees = LitBlocBinaire(reponse, regles);
     if (donnees.size() != p.points)
-        throw Erreur(QStringLiteral("Courbe de %1 alors que le préambule annonce %2.")
-                         .arg(Compte(donnees.size(), QStringLiteral("octet")),
-                              Compte(p.points, QStringLiteral("point"))));
+        throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule annonce %2.")
+                         .arg(Ondaxis::Compte(donnees.size(), Octets),
+                              Ondaxis::Compte(p.points, Points)));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::NonSigne8, valeur);
     for (int i = 0; i < n; ++i) {
         valeur[i] = (valeur[i] - p.yOrigine - p.yReference) * p.yIncrement;

@@ -17,6 +17,7 @@
 #include "data/erreurs.h"
 #include "data/journal.h"
 #include "data/nombres.h"
+#include "data/tr.h"
 #include "scope/echange.h"
 #include "scope/reponses.h"
 
@@ -41,10 +42,9 @@ QString NomsItems() {
     return noms.join(QStringLiteral(", "));
 }
 
-// "n" and its noun agreed as French wants: singular under 2.
-QString Compte(qsizetype n, const QString& singulier, const QString& pluriel) {
-    return QString::number(n) + QChar(' ') + (n >= 2 || n <= -2 ? pluriel : singulier);
-}
+// The counted words of the messages ("2 valeurs reçues", "1 value received").
+const char* const ValeursRecues = QT_TRANSLATE_N_NOOP("Ondaxis", "%n valeur(s) reçue(s)");
+const char* const Points = QT_TRANSLATE_N_NOOP("Ondaxis", "%n point(s)");
 
 QString ErreurPreambule(const QString& detail) {
     return QStringLiteral("Préambule de la courbe ") + detail;
@@ -124,13 +124,14 @@ TPreambuleTBS LitPreambuleTBS(const QString& reponse) {
                                          .arg(NomsItems())));
     const QStringList items = texte.split(QChar(';'));
     if (items.size() != attendus)
-        throw Erreur(ErreurPreambule(QStringLiteral("%1 : %2, %3 attendues (%4).")
-                                         .arg(items.size() < attendus ? QStringLiteral("incomplet")
-                                                                      : QStringLiteral("incorrect"))
-                                         .arg(Compte(items.size(), QStringLiteral("valeur reçue"),
-                                                     QStringLiteral("valeurs reçues")))
-                                         .arg(attendus)
-                                         .arg(NomsItems())));
+        throw Erreur((items.size() < attendus
+                          ? Ondaxis::tr("Préambule de la courbe incomplet : %1, %2 attendues "
+                                        "(%3).")
+                          : Ondaxis::tr("Préambule de la courbe incorrect : %1, %2 attendues "
+                                        "(%3)."))
+                         .arg(Ondaxis::Compte(items.size(), ValeursRecues))
+                         .arg(attendus)
+                         .arg(NomsItems()));
     QStringList valeurs;
     for (const QString& item : items)
         valeurs << ValeurItem(item);
@@ -171,9 +172,8 @@ int ConvertitCourbeTBS(const QByteArray& reponse, const TPreambuleTBS& p, Vecteu
     const QByteArray donnees = LitBlocBinaire(reponse, ReglesBlocTBS());
     // RIBinary, DATa:WIDth 1: one signed byte a point ([2K], DATa:ENCdg).
     if (donnees.size() != p.nrPt)
-        throw Erreur(QStringLiteral("Courbe de %1 alors que le préambule en annonce %2.")
-                         .arg(Compte(donnees.size(), QStringLiteral("point"),
-                                     QStringLiteral("points")))
+        throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule en annonce %2.")
+                         .arg(Ondaxis::Compte(donnees.size(), Points))
                          .arg(p.nrPt));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::Signe8, valeur);
     for (int i = 0; i < n; ++i) {

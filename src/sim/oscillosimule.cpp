@@ -1,6 +1,7 @@
 #include "sim/oscillosimule.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "sim/scpi.h"
 
 #include <QStringList>
@@ -134,11 +135,11 @@ int TOscilloSimule::ReponsesEnAttente() const {
 
 void TOscilloSimule::AjoutePanne(const TPanne& panne) {
     Verifie(panne.type >= tpReponseRetenue && panne.type <= tpDelai,
-            QStringLiteral("Type de panne inconnu"));
+            Ondaxis::tr("Type de panne inconnu"));
     Verifie(panne.voie >= 0 && panne.voie <= 2,
-            QStringLiteral("Voie de panne invalide : 0, 1 ou 2 attendu"));
-    Verifie(panne.fois >= 0, QStringLiteral("Nombre de pannes invalide"));
-    Verifie(panne.delaiMs >= 0, QStringLiteral("Délai de panne invalide"));
+            Ondaxis::tr("Voie de panne invalide : 0, 1 ou 2 attendu"));
+    Verifie(panne.fois >= 0, Ondaxis::tr("Nombre de pannes invalide"));
+    Verifie(panne.delaiMs >= 0, Ondaxis::tr("Délai de panne invalide"));
     PanneArmee armee;
     armee.panne = panne;
     armee.voie = panne.voie;
@@ -151,7 +152,7 @@ void TOscilloSimule::AjoutePanne(const TPanne& panne) {
         int voie = 0;
         armee.commande = TrouveCommande(commande.split(QLatin1Char(':')), &voie);
         Verifie(armee.commande >= 0,
-                QStringLiteral("Commande inconnue pour la panne : %1").arg(panne.commande));
+                Ondaxis::tr("Commande inconnue pour la panne : %1").arg(panne.commande));
         if (voie != 0) armee.voie = voie;
     }
     pannes_.push_back(armee);

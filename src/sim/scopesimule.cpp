@@ -1,6 +1,7 @@
 #include "sim/scopesimule.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 #include "data/mesurestds.h"
 #include "data/reglagesscope.h"
 #include "scope/famillesiglent.h"
@@ -157,14 +158,14 @@ void TScopeSimule::NiveauMoitie() {
 
 
 void TScopeSimule::SetDecalageSortie(double volts) {
-    if (!std::isfinite(volts)) throw Erreur(QStringLiteral("Niveau continu incorrect"));
+    if (!std::isfinite(volts)) throw Erreur(Ondaxis::tr("Niveau continu incorrect"));
     signal_.decalageSortie = volts;
 }
 
 
 void TScopeSimule::SetSonde(int facteur) {
     if (facteur != 1 && facteur != 10)
-        throw Erreur(QStringLiteral("Sonde incorrecte : %1 (1 ou 10)").arg(facteur));
+        throw Erreur(Ondaxis::tr("Sonde incorrecte : %1 (1 ou 10)").arg(facteur));
     sonde_ = facteur;
     for (int v = 1; v <= 2; ++v) {
         VoieNo(v).voltsDiv = EchelleAdmise(VoieNo(v).voltsDiv);
@@ -184,7 +185,7 @@ bool TScopeSimule::CouplageAlternatif(int voie) const {
 
 
 void TScopeSimule::SetNiveauDeclenchement(double volts) {
-    if (!std::isfinite(volts)) throw Erreur(QStringLiteral("Niveau de déclenchement incorrect"));
+    if (!std::isfinite(volts)) throw Erreur(Ondaxis::tr("Niveau de déclenchement incorrect"));
     niveauDeclenchement_ = volts;
 }
 
@@ -247,7 +248,7 @@ void TScopeSimule::SetModele(const QString& modele) {
         entetes_ = f.entetes;
         return;
     }
-    throw Erreur(QStringLiteral("Modèle simulé inconnu : %1 (%2).")
+    throw Erreur(Ondaxis::tr("Modèle simulé inconnu : %1 (%2).")
                      .arg(modele.trimmed(), ModelesSimules().join(QStringLiteral(", "))));
 }
 
@@ -291,7 +292,7 @@ void TScopeSimule::SetEnregistrement(int points) {
         QStringList textes;
         for (const int n : offerts)
             textes << QString::number(n);
-        throw Erreur(QStringLiteral("Longueur d'enregistrement invalide pour le %1 : %2 (%3).")
+        throw Erreur(Ondaxis::tr("Longueur d'enregistrement invalide pour le %1 : %2 (%3).")
                          .arg(modele_)
                          .arg(points)
                          .arg(textes.join(QStringLiteral(", "))));
@@ -569,21 +570,21 @@ double TScopeSimule::Mesure(int voie, const QString& type) const {
 
 TScopeSimule::Voie& TScopeSimule::VoieNo(int voie) {
     Verifie(voie == 1 || voie == 2,
-            QStringLiteral("Voie %1 inexistante : 1 ou 2 attendu").arg(voie));
+            Ondaxis::tr("Voie %1 inexistante : 1 ou 2 attendu").arg(voie));
     return voies_[voie - 1];
 }
 
 
 const TScopeSimule::Voie& TScopeSimule::VoieNo(int voie) const {
     Verifie(voie == 1 || voie == 2,
-            QStringLiteral("Voie %1 inexistante : 1 ou 2 attendu").arg(voie));
+            Ondaxis::tr("Voie %1 inexistante : 1 ou 2 attendu").arg(voie));
     return voies_[voie - 1];
 }
 
 
 void TScopeSimule::SetForme(TFormeOnde forme) {
     Verifie(forme == foSinus || forme == foCarre || forme == foTriangle,
-            QStringLiteral("Forme d'onde inconnue"));
+            Ondaxis::tr("Forme d'onde inconnue"));
     signal_.generateur.forme = forme;
 }
 
@@ -594,7 +595,7 @@ TFormeOnde TScopeSimule::Forme() const {
 
 void TScopeSimule::SetFrequence(double hz) {
     Verifie(std::isfinite(hz) && hz > 0 && hz <= 1e9,
-            QStringLiteral("Fréquence du générateur invalide : entre 0 et 1 GHz"));
+            Ondaxis::tr("Fréquence du générateur invalide : entre 0 et 1 GHz"));
     signal_.generateur.frequence = hz;
     SignalChange();
 }
@@ -606,7 +607,7 @@ double TScopeSimule::Frequence() const {
 
 void TScopeSimule::SetAmplitude(double voltsCrete) {
     Verifie(std::isfinite(voltsCrete) && voltsCrete >= 0 && voltsCrete <= 1000,
-            QStringLiteral("Amplitude du générateur invalide : entre 0 et 1000 V"));
+            Ondaxis::tr("Amplitude du générateur invalide : entre 0 et 1000 V"));
     signal_.generateur.amplitude = voltsCrete;
     SignalChange();
 }
@@ -618,7 +619,7 @@ double TScopeSimule::Amplitude() const {
 
 void TScopeSimule::SetDecalage(double volts) {
     Verifie(std::isfinite(volts) && std::fabs(volts) <= 1000,
-            QStringLiteral("Décalage du générateur invalide : entre -1000 et 1000 V"));
+            Ondaxis::tr("Décalage du générateur invalide : entre -1000 et 1000 V"));
     signal_.generateur.decalage = volts;
     SignalChange();
 }
@@ -631,7 +632,7 @@ double TScopeSimule::Decalage() const {
 void TScopeSimule::SetCircuit(TCircuit circuit) {
     Verifie(circuit == crPasseBas || circuit == crPasseHaut || circuit == crDirect ||
                 circuit == crPasseBande || circuit == crEchelleRC,
-            QStringLiteral("Circuit inconnu"));
+            Ondaxis::tr("Circuit inconnu"));
     signal_.circuit = circuit;
 }
 
@@ -642,7 +643,7 @@ TCircuit TScopeSimule::Circuit() const {
 
 void TScopeSimule::SetCoupure(double hz) {
     Verifie(std::isfinite(hz) && hz > 0 && hz <= 1e9,
-            QStringLiteral("Fréquence de coupure invalide : entre 0 et 1 GHz"));
+            Ondaxis::tr("Fréquence de coupure invalide : entre 0 et 1 GHz"));
     signal_.coupure = hz;
 }
 
@@ -653,7 +654,7 @@ double TScopeSimule::Coupure() const {
 
 void TScopeSimule::SetQualite(double q) {
     Verifie(std::isfinite(q) && q >= 0.01 && q <= 1000,
-            QStringLiteral("Facteur de qualité invalide : entre 0,01 et 1000"));
+            Ondaxis::tr("Facteur de qualité invalide : entre 0,01 et 1000"));
     signal_.qualite = q;
 }
 
@@ -669,7 +670,7 @@ std::complex<double> TScopeSimule::Transmittance(double hz) const {
 
 void TScopeSimule::SetBruit(double ecartType, std::uint32_t graine) {
     Verifie(std::isfinite(ecartType) && ecartType >= 0,
-            QStringLiteral("Bruit invalide : écart type positif ou nul attendu"));
+            Ondaxis::tr("Bruit invalide : écart type positif ou nul attendu"));
     bruit_ = ecartType;
     alea_.seed(graine);
 }
@@ -690,7 +691,7 @@ bool TScopeSimule::VoieAffichee(int voie) const {
 
 void TScopeSimule::SetVoltsParDivision(int voie, double volts) {
     Verifie(std::isfinite(volts) && volts > 0,
-            QStringLiteral("Sensibilité invalide : nombre de volts par division positif attendu"));
+            Ondaxis::tr("Sensibilité invalide : nombre de volts par division positif attendu"));
     VoieNo(voie).voltsDiv = EchelleAdmise(volts);
 }
 
@@ -700,7 +701,7 @@ double TScopeSimule::VoltsParDivision(int voie) const {
 
 
 void TScopeSimule::SetPositionVerticale(int voie, double divisions) {
-    Verifie(std::isfinite(divisions), QStringLiteral("Position verticale invalide"));
+    Verifie(std::isfinite(divisions), Ondaxis::tr("Position verticale invalide"));
     FixePosition(voie, divisions);
 }
 
@@ -711,7 +712,7 @@ double TScopeSimule::PositionVerticale(int voie) const {
 
 void TScopeSimule::SetSecondesParDivision(double secondes) {
     Verifie(std::isfinite(secondes) && secondes > 0,
-            QStringLiteral("Base de temps invalide : durée par division positive attendue"));
+            Ondaxis::tr("Base de temps invalide : durée par division positive attendue"));
     secondesDiv_ = SecondesParDivisionProche(secondes);
 }
 
@@ -722,7 +723,7 @@ double TScopeSimule::SecondesParDivision() const {
 
 void TScopeSimule::SetPointDeclenchement(int point) {
     Verifie(point >= 0 && point < enregistrement_,
-            QStringLiteral("Point de déclenchement invalide : entre 0 et %1")
+            Ondaxis::tr("Point de déclenchement invalide : entre 0 et %1")
                 .arg(enregistrement_ - 1));
     declenchement_ = point;
 }

@@ -1,5 +1,7 @@
 #include "sim/serveurseriesimule.h"
 
+#include "data/tr.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -24,7 +26,7 @@ TServeurSerieSimule::~TServeurSerieSimule() {
 
 bool TServeurSerieSimule::Ouvre() {
     const auto echec = [this](const char* etape) {
-        erreur_ = QStringLiteral("Impossible de créer le terminal du générateur série (%1) : %2")
+        erreur_ = Ondaxis::tr("Impossible de créer le terminal du générateur série (%1) : %2")
                       .arg(QLatin1String(etape), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     };

@@ -1,5 +1,7 @@
 #include "sim/serveursimule.h"
 
+#include "data/tr.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -13,7 +15,7 @@ TServeurSimule::~TServeurSimule() = default;
 
 bool TServeurSimule::Ecoute(const QHostAddress& adresse, quint16 port) {
     if (serveur_->listen(adresse, port)) return true;
-    erreur_ = QStringLiteral("Impossible d'écouter sur %1:%2 : %3")
+    erreur_ = Ondaxis::tr("Impossible d'écouter sur %1:%2 : %3")
                   .arg(adresse.toString())
                   .arg(port)
                   .arg(serveur_->errorString());

@@ -5,10 +5,14 @@
 // simulated DDS generator (FeelTech or JDS6600) drives it from a
 // pseudo-terminal, as on a USB serial adapter. Prints "tds-sim: port N"
 // (then "tds-sim: generateur port N", "tds-sim: generateur serie PATH")
-// once it listens, then serves until it is stopped.
+// once it listens, then serves until it is stopped. Its messages and --help
+// are in French or in English, chosen as Ondaxis chooses (data/traduction.h);
+// those lines and the options' names are the same in both.
 
 #include "data/erreurs.h"
 #include "data/nombres.h"
+#include "data/tr.h"
+#include "data/traduction.h"
 #include "sim/generateurddssimule.h"
 #include "sim/generateursimule.h"
 #include "sim/oscillosimule.h"
@@ -26,26 +30,28 @@
 namespace {
 
 // Syntax of --panne, also shown by --help.
-const char* const AidePanne =
+const char* const AidePanne = QT_TRANSLATE_NOOP(
+    "Ondaxis",
     "Panne injectée (option répétable) : TYPE[,commande=EN-TETE][,voie=N][,fois=N|toujours]"
     "[,delai=MS][,longueur=N]. TYPE : retenue (pas de réponse), coupee (réponse coupée), "
     "charabia, preambule-court, fermee (connexion fermée), delai. "
-    "Exemple : coupee,commande=CURVe?,voie=2,fois=1";
+    "Exemple : coupee,commande=CURVe?,voie=2,fois=1");
 
 // Syntax of --panne-generateur, also shown by --help.
-const char* const AidePanneGenerateur =
+const char* const AidePanneGenerateur = QT_TRANSLATE_NOOP(
+    "Ondaxis",
     "Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, "
     "sauf l'identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec "
     "l'erreur -222,\"Data out of range\" dans SYST:ERR?), retard (une fréquence ne prend effet, "
     "et n'est confirmée, qu'après MS millisecondes ; 1000 par défaut), ecart (la sortie est "
     "3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le "
-    "générateur série. Exemple : retard,delai=300";
+    "générateur série. Exemple : retard,delai=300");
 
 double Nombre(const QString& option, const QString& texte) {
     try {
         return LitNombre(texte);
     } catch (const Erreur&) {
-        throw Erreur(QStringLiteral("Valeur invalide pour --%1 : « %2 »").arg(option, texte));
+        throw Erreur(Ondaxis::tr("Valeur invalide pour --%1 : « %2 »").arg(option, texte));
     }
 }
 
@@ -53,7 +59,7 @@ int Entier(const QString& option, const QString& texte) {
     bool ok = false;
     const int n = texte.trimmed().toInt(&ok);
     if (!ok)
-        throw Erreur(QStringLiteral("Nombre entier attendu pour --%1 : « %2 »").arg(option, texte));
+        throw Erreur(Ondaxis::tr("Nombre entier attendu pour --%1 : « %2 »").arg(option, texte));
     return n;
 }
 
@@ -74,7 +80,7 @@ TPanne LitPanne(const QString& texte) {
     else if (type == QLatin1String("delai"))
         panne.type = tpDelai;
     else
-        throw Erreur(QStringLiteral("Type de panne inconnu : « %1 »").arg(parties.value(0)));
+        throw Erreur(Ondaxis::tr("Type de panne inconnu : « %1 »").arg(parties.value(0)));
     for (qsizetype i = 1; i < parties.size(); ++i) {
         const qsizetype egal = parties[i].indexOf(QLatin1Char('='));
         const QString cle = parties[i].left(egal).trimmed().toLower();
@@ -92,7 +98,7 @@ TPanne LitPanne(const QString& texte) {
         else if (cle == QLatin1String("longueur"))
             panne.longueur = Entier(QStringLiteral("panne longueur"), valeur);
         else
-            throw Erreur(QStringLiteral("Paramètre de panne inconnu : « %1 »").arg(parties[i]));
+            throw Erreur(Ondaxis::tr("Paramètre de panne inconnu : « %1 »").arg(parties[i]));
     }
     return panne;
 }
@@ -118,7 +124,7 @@ TPanneGenerateurLue LitPanneGenerateur(const QString& texte) {
         panne.type = pgEcart;
     else
         throw Erreur(
-            QStringLiteral("Type de panne du générateur inconnu : « %1 »").arg(parties.value(0)));
+            Ondaxis::tr("Type de panne du générateur inconnu : « %1 »").arg(parties.value(0)));
     for (qsizetype i = 1; i < parties.size(); ++i) {
         const qsizetype egal = parties[i].indexOf(QLatin1Char('='));
         const QString cle = parties[i].left(egal).trimmed().toLower();
@@ -126,10 +132,10 @@ TPanneGenerateurLue LitPanneGenerateur(const QString& texte) {
         if (cle == QLatin1String("delai")) {
             panne.delaiMs = Entier(QStringLiteral("panne-generateur delai"), valeur);
             if (panne.delaiMs < 0)
-                throw Erreur(QStringLiteral("Délai négatif pour --panne-generateur : %1")
+                throw Erreur(Ondaxis::tr("Délai négatif pour --panne-generateur : %1")
                                  .arg(panne.delaiMs));
         } else {
-            throw Erreur(QStringLiteral("Paramètre de panne du générateur inconnu : « %1 »")
+            throw Erreur(Ondaxis::tr("Paramètre de panne du générateur inconnu : « %1 »")
                              .arg(parties[i]));
         }
     }
@@ -142,9 +148,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tds-sim"));
     FixeSeparateurDecimal(QLatin1Char('.'));
+    // The language of the messages and of --help, chosen as Ondaxis chooses
+    // its own (--langue, Langue= of its settings, the desktop); Qt's texts
+    // of --help ("Usage:", "Options:") stay as they were. An unknown
+    // --langue is told with the other wrong options.
+    QString langueInconnue;
+    InstalleLangue(
+        LangueDuProgramme(QCoreApplication::arguments(), CheminIniDefaut(), &langueInconnue),
+        false);
 
     QCommandLineParser ligne;
-    ligne.setApplicationDescription(QStringLiteral(
+    ligne.setApplicationDescription(Ondaxis::tr(
         "Oscilloscope Tektronix TDS à deux voies simulé, servi comme socket SCPI brut : "
         "une ligne reçue est un message, chaque réponse est suivie d'un saut de ligne. "
         "Un générateur alimente CH1 ; CH2 est sa sortie à travers un circuit (RC passe-bas "
@@ -161,124 +175,124 @@ int main(int argc, char* argv[]) {
         "à ouvrir comme ressource ASRLCHEMIN::INSTR."));
     ligne.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Port TCP (0 : un port libre). Défaut : 5025."),
+                                  Ondaxis::tr("Port TCP (0 : un port libre). Défaut : 5025."),
                                   QStringLiteral("N"), QStringLiteral("5025"));
     const QCommandLineOption portGenerateur(
         QStringLiteral("port-generateur"),
-        QStringLiteral("Sert aussi le générateur de fonctions simulé sur ce port TCP (0 : un port "
-                       "libre). Sans cette option, le générateur n'est pas servi."),
+        Ondaxis::tr("Sert aussi le générateur de fonctions simulé sur ce port TCP (0 : un port "
+                    "libre). Sans cette option, le générateur n'est pas servi."),
         QStringLiteral("N"));
     const QCommandLineOption generateurSerie(
         QStringLiteral("generateur-serie"),
-        QStringLiteral("Sert aussi un générateur DDS simulé sur un pseudo-terminal, avec le "
-                       "protocole série de son modèle : fy6900 ou feeltech (WMF, WMA, WMN…, "
-                       "lignes finies par LF, l'entier de WMF lu en hertz), fy6800 (le même "
-                       "protocole, l'entier de WMF lu en µHz), fy3200 (FY3224S à 9600 bauds : "
-                       "a, bf, ba, cf…) ou jds6600 (:w23=…, :ok, lignes finies par CR LF)."),
-        QStringLiteral("protocole"));
+        Ondaxis::tr("Sert aussi un générateur DDS simulé sur un pseudo-terminal, avec le "
+                    "protocole série de son modèle : fy6900 ou feeltech (WMF, WMA, WMN…, "
+                    "lignes finies par LF, l'entier de WMF lu en hertz), fy6800 (le même "
+                    "protocole, l'entier de WMF lu en µHz), fy3200 (FY3224S à 9600 bauds : "
+                    "a, bf, ba, cf…) ou jds6600 (:w23=…, :ok, lignes finies par CR LF)."),
+        Ondaxis::tr("protocole"));
     const QCommandLineOption panneGenerateur(QStringLiteral("panne-generateur"),
-                                             QString::fromUtf8(AidePanneGenerateur),
+                                             Ondaxis::tr(AidePanneGenerateur),
                                              QStringLiteral("type"));
     const QCommandLineOption hote(QStringLiteral("hote"),
-                                  QStringLiteral("Adresse d'écoute. Défaut : 127.0.0.1."),
-                                  QStringLiteral("adresse"), QStringLiteral("127.0.0.1"));
+                                  Ondaxis::tr("Adresse d'écoute. Défaut : 127.0.0.1."),
+                                  Ondaxis::tr("adresse"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption distant(
         QStringLiteral("distant"),
-        QStringLiteral("Autorise une adresse d'écoute autre que la boucle locale "
-                       "(l'oscilloscope devient joignable depuis le réseau)."));
+        Ondaxis::tr("Autorise une adresse d'écoute autre que la boucle locale "
+                    "(l'oscilloscope devient joignable depuis le réseau)."));
     const QCommandLineOption forme(QStringLiteral("forme"),
-                                   QStringLiteral("Forme du générateur : sinus, carre, triangle."),
-                                   QStringLiteral("forme"));
+                                   Ondaxis::tr("Forme du générateur : sinus, carre, triangle."),
+                                   Ondaxis::tr("forme"));
     const QCommandLineOption frequence(QStringLiteral("frequence"),
-                                       QStringLiteral("Fréquence du générateur en Hz (1000)."),
+                                       Ondaxis::tr("Fréquence du générateur en Hz (1000)."),
                                        QStringLiteral("Hz"));
     const QCommandLineOption amplitude(QStringLiteral("amplitude"),
-                                       QStringLiteral("Amplitude crête du générateur en V (2)."),
+                                       Ondaxis::tr("Amplitude crête du générateur en V (2)."),
                                        QStringLiteral("V"));
     const QCommandLineOption decalage(QStringLiteral("decalage"),
-                                      QStringLiteral("Décalage continu du générateur en V (0)."),
+                                      Ondaxis::tr("Décalage continu du générateur en V (0)."),
                                       QStringLiteral("V"));
     const QCommandLineOption circuit(
         QStringLiteral("circuit"),
-        QStringLiteral("Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct, passe-bande "
-                       "(RLC série, sortie aux bornes de R), echelle-rc (trois cellules RC "
-                       "identiques en cascade)."),
+        Ondaxis::tr("Circuit entre CH1 et CH2 : passe-bas, passe-haut, direct, passe-bande "
+                    "(RLC série, sortie aux bornes de R), echelle-rc (trois cellules RC "
+                    "identiques en cascade)."),
         QStringLiteral("circuit"));
     const QCommandLineOption coupure(
         QStringLiteral("coupure"),
-        QStringLiteral("Fréquence de coupure du circuit RC, 1/(2πRC) de chaque cellule de "
-                       "l'échelle, ou fréquence de résonance du passe-bande, en Hz (1000)."),
+        Ondaxis::tr("Fréquence de coupure du circuit RC, 1/(2πRC) de chaque cellule de "
+                    "l'échelle, ou fréquence de résonance du passe-bande, en Hz (1000)."),
         QStringLiteral("Hz"));
     const QCommandLineOption qualite(
         QStringLiteral("qualite"),
-        QStringLiteral("Facteur de qualité du passe-bande, de 0,01 à 1000 (1)."),
+        Ondaxis::tr("Facteur de qualité du passe-bande, de 0,01 à 1000 (1)."),
         QStringLiteral("Q"));
     const QCommandLineOption bruit(
         QStringLiteral("bruit"),
-        QStringLiteral("Écart type du bruit ajouté aux deux voies en V (0)."), QStringLiteral("V"));
+        Ondaxis::tr("Écart type du bruit ajouté aux deux voies en V (0)."), QStringLiteral("V"));
     const QCommandLineOption continuSortie(
         QStringLiteral("continu-sortie"),
-        QStringLiteral("Niveau continu ajouté à la seule sortie du circuit (CH2), en V : un étage "
-                       "polarisé (0)."),
+        Ondaxis::tr("Niveau continu ajouté à la seule sortie du circuit (CH2), en V : un étage "
+                    "polarisé (0)."),
         QStringLiteral("V"));
     const QCommandLineOption sonde(
         QStringLiteral("sonde"),
-        QStringLiteral("Facteur des sondes, 1 ou 10 : avec 10, l'oscilloscope ne prend pas moins "
-                       "de 20 mV/div (1)."),
+        Ondaxis::tr("Facteur des sondes, 1 ou 10 : avec 10, l'oscilloscope ne prend pas moins "
+                    "de 20 mV/div (1)."),
         QStringLiteral("N"));
     const QCommandLineOption graine(QStringLiteral("graine"),
-                                    QStringLiteral("Graine du bruit (1)."), QStringLiteral("N"));
+                                    Ondaxis::tr("Graine du bruit (1)."), QStringLiteral("N"));
     const QCommandLineOption voltsDiv1(QStringLiteral("volts-div1"),
-                                       QStringLiteral("Sensibilité de CH1 en V/div (1)."),
+                                       Ondaxis::tr("Sensibilité de CH1 en V/div (1)."),
                                        QStringLiteral("V"));
     const QCommandLineOption voltsDiv2(QStringLiteral("volts-div2"),
-                                       QStringLiteral("Sensibilité de CH2 en V/div (1)."),
+                                       Ondaxis::tr("Sensibilité de CH2 en V/div (1)."),
                                        QStringLiteral("V"));
     const QCommandLineOption secondesDiv(QStringLiteral("secondes-div"),
-                                         QStringLiteral("Base de temps en s/div (0.00025)."),
+                                         Ondaxis::tr("Base de temps en s/div (0.00025)."),
                                          QStringLiteral("s"));
     const QCommandLineOption sansCh1(QStringLiteral("sans-ch1"),
-                                     QStringLiteral("CH1 non affichée."));
+                                     Ondaxis::tr("CH1 non affichée."));
     const QCommandLineOption sansCh2(QStringLiteral("sans-ch2"),
-                                     QStringLiteral("CH2 non affichée."));
+                                     Ondaxis::tr("CH2 non affichée."));
     const QCommandLineOption declenchement(
         QStringLiteral("declenchement"),
-        QStringLiteral("Indice du point de déclenchement dans l'enregistrement (0 à 2499 sur le "
-                       "TDS ; le milieu par défaut)."),
+        Ondaxis::tr("Indice du point de déclenchement dans l'enregistrement (0 à 2499 sur le "
+                    "TDS ; le milieu par défaut)."),
         QStringLiteral("N"));
     const QCommandLineOption enregistrement(
         QStringLiteral("enregistrement"),
-        QStringLiteral("Longueur d'enregistrement, parmi celles du modèle (TBS1052C : 1000, 2000 "
-                       "ou 20000 ; 20000 à la mise sous tension)."),
+        Ondaxis::tr("Longueur d'enregistrement, parmi celles du modèle (TBS1052C : 1000, 2000 "
+                    "ou 20000 ; 20000 à la mise sous tension)."),
         QStringLiteral("N"));
     const QCommandLineOption autoreglage(
         QStringLiteral("autoreglage"),
-        QStringLiteral("Règle base de temps et sensibilités d'après le signal (comme AUTOSET)."));
+        Ondaxis::tr("Règle base de temps et sensibilités d'après le signal (comme AUTOSET)."));
     const QCommandLineOption modele(
         QStringLiteral("modele"),
-        QStringLiteral("Modèle simulé, qui parle le dialecte de sa famille : %1 (TDS2012).")
+        Ondaxis::tr("Modèle simulé, qui parle le dialecte de sa famille : %1 (TDS2012).")
             .arg(TOscilloSimule::ModelesSimules().join(QStringLiteral(", "))),
-        QStringLiteral("modele"));
+        Ondaxis::tr("modele"));
     const QCommandLineOption identite(QStringLiteral("identite"),
-                                      QStringLiteral("Réponse à *IDN?."), QStringLiteral("texte"));
+                                      Ondaxis::tr("Réponse à *IDN?."), Ondaxis::tr("texte"));
     const QCommandLineOption sansEntetes(QStringLiteral("sans-entetes"),
-                                         QStringLiteral("Démarre avec HEADER OFF."));
-    const QCommandLineOption panne(QStringLiteral("panne"), QString::fromUtf8(AidePanne),
+                                         Ondaxis::tr("Démarre avec HEADER OFF."));
+    const QCommandLineOption panne(QStringLiteral("panne"), Ondaxis::tr(AidePanne),
                                    QStringLiteral("spec"));
     const QCommandLineOption tempsReel(
         QStringLiteral("temps-reel"),
-        QStringLiteral("L'oscilloscope à sa vitesse : une acquisition prend dix divisions de sa "
-                       "base de temps après 20 ms de réarmement, et commence 50 ms après un "
-                       "changement du générateur ; une réponse prend la latence plus ses "
-                       "octets au débit."));
+        Ondaxis::tr("L'oscilloscope à sa vitesse : une acquisition prend dix divisions de sa "
+                    "base de temps après 20 ms de réarmement, et commence 50 ms après un "
+                    "changement du générateur ; une réponse prend la latence plus ses "
+                    "octets au débit."));
     const QCommandLineOption latence(QStringLiteral("latence"),
-                                     QStringLiteral("Avec --temps-reel : latence d'une réponse "
-                                                    "en ms (3)."),
+                                     Ondaxis::tr("Avec --temps-reel : latence d'une réponse "
+                                                 "en ms (3)."),
                                      QStringLiteral("MS"));
     const QCommandLineOption debit(QStringLiteral("debit"),
-                                   QStringLiteral("Avec --temps-reel : débit des réponses en "
-                                                  "octets par seconde (20000)."),
-                                   QStringLiteral("OCTETS/S"));
+                                   Ondaxis::tr("Avec --temps-reel : débit des réponses en "
+                                               "octets par seconde (20000)."),
+                                   Ondaxis::tr("OCTETS/S"));
     ligne.addOptions({port,          portGenerateur, hote,      distant,     forme,   frequence,
                       amplitude,     decalage,       circuit,   coupure,     qualite, bruit,
                       graine,        voltsDiv1,      voltsDiv2, secondesDiv, sansCh1, sansCh2,
@@ -286,6 +300,11 @@ int main(int argc, char* argv[]) {
     ligne.addOptions({generateurSerie, panneGenerateur});
     ligne.addOptions({tempsReel, latence, debit, modele, continuSortie, sonde});
     ligne.addOption(enregistrement);
+    const QCommandLineOption langue(
+        QStringLiteral("langue"),
+        Ondaxis::tr("Langue des messages et de cette aide, à la place de celle du bureau."),
+        QStringLiteral("fr|en"));
+    ligne.addOption(langue);
     ligne.process(app);
 
     QTextStream erreurs(stderr);
@@ -296,16 +315,18 @@ int main(int argc, char* argv[]) {
     TGenerateurDdsSimule::Protocole protocoleSerie = TGenerateurDdsSimule::FeelTech;
     TPanneGenerateurLue panneGen;
     try {
+        if (!langueInconnue.isEmpty())
+            throw Erreur(Ondaxis::tr("Langue inconnue : %1 (fr ou en).").arg(langueInconnue));
         if (!ligne.positionalArguments().isEmpty())
-            throw Erreur(QStringLiteral("Argument inattendu : « %1 »")
+            throw Erreur(Ondaxis::tr("Argument inattendu : « %1 »")
                              .arg(ligne.positionalArguments().constFirst()));
         const int p = Entier(QStringLiteral("port"), ligne.value(port));
-        if (p < 0 || p > 65535) throw Erreur(QStringLiteral("Port invalide : %1").arg(p));
+        if (p < 0 || p > 65535) throw Erreur(Ondaxis::tr("Port invalide : %1").arg(p));
         numeroPort = static_cast<quint16>(p);
         if (ligne.isSet(portGenerateur)) {
             const int g = Entier(QStringLiteral("port-generateur"), ligne.value(portGenerateur));
             if (g < 0 || g > 65535)
-                throw Erreur(QStringLiteral("Port du générateur invalide : %1").arg(g));
+                throw Erreur(Ondaxis::tr("Port du générateur invalide : %1").arg(g));
             numeroPortGenerateur = static_cast<quint16>(g);
         }
         if (ligne.isSet(generateurSerie)) {
@@ -319,8 +340,8 @@ int main(int argc, char* argv[]) {
             else if (p == QLatin1String("jds6600"))
                 protocoleSerie = TGenerateurDdsSimule::Jds6600;
             else
-                throw Erreur(QStringLiteral("Protocole de générateur série inconnu : « %1 » "
-                                            "(feeltech, fy6900, fy6800, fy3200 ou jds6600)")
+                throw Erreur(Ondaxis::tr("Protocole de générateur série inconnu : « %1 » "
+                                         "(feeltech, fy6900, fy6800, fy3200 ou jds6600)")
                                  .arg(ligne.value(generateurSerie)));
         }
         if (ligne.isSet(panneGenerateur))
@@ -331,10 +352,10 @@ int main(int argc, char* argv[]) {
             oscillo.SetEnregistrement(
                 Entier(QStringLiteral("enregistrement"), ligne.value(enregistrement)));
         if (!adresse.setAddress(ligne.value(hote)))
-            throw Erreur(QStringLiteral("Adresse invalide : « %1 »").arg(ligne.value(hote)));
+            throw Erreur(Ondaxis::tr("Adresse invalide : « %1 »").arg(ligne.value(hote)));
         if (!adresse.isLoopback() && !ligne.isSet(distant))
-            throw Erreur(QStringLiteral("L'adresse %1 n'est pas locale : ajoutez --distant pour "
-                                        "rendre l'oscilloscope simulé joignable depuis le réseau.")
+            throw Erreur(Ondaxis::tr("L'adresse %1 n'est pas locale : ajoutez --distant pour "
+                                     "rendre l'oscilloscope simulé joignable depuis le réseau.")
                              .arg(adresse.toString()));
         if (ligne.isSet(forme)) {
             const QString f = ligne.value(forme).toLower();
@@ -345,12 +366,12 @@ int main(int argc, char* argv[]) {
             else if (f == QLatin1String("triangle"))
                 oscillo.SetForme(foTriangle);
             else
-                throw Erreur(QStringLiteral("Forme inconnue : « %1 »").arg(ligne.value(forme)));
+                throw Erreur(Ondaxis::tr("Forme inconnue : « %1 »").arg(ligne.value(forme)));
         }
         if (ligne.isSet(circuit)) {
             const std::optional<TCircuit> c = CircuitNomme(ligne.value(circuit));
             if (!c)
-                throw Erreur(QStringLiteral("Circuit inconnu : « %1 »").arg(ligne.value(circuit)));
+                throw Erreur(Ondaxis::tr("Circuit inconnu : « %1 »").arg(ligne.value(circuit)));
             oscillo.SetCircuit(*c);
         }
         if (ligne.isSet(frequence))
@@ -389,16 +410,16 @@ int main(int argc, char* argv[]) {
             t.actif = true;
             if (ligne.isSet(latence)) {
                 t.latenceMs = Entier(QStringLiteral("latence"), ligne.value(latence));
-                if (t.latenceMs < 0) throw Erreur(QStringLiteral("Latence négative"));
+                if (t.latenceMs < 0) throw Erreur(Ondaxis::tr("Latence négative"));
             }
             if (ligne.isSet(debit)) {
                 t.debit = Nombre(QStringLiteral("debit"), ligne.value(debit));
-                if (!(t.debit > 0)) throw Erreur(QStringLiteral("Débit nul ou négatif"));
+                if (!(t.debit > 0)) throw Erreur(Ondaxis::tr("Débit nul ou négatif"));
             }
             oscillo.SetTempsReel(t);
         } else if (ligne.isSet(latence) || ligne.isSet(debit)) {
             throw Erreur(
-                QStringLiteral("--latence et --debit ne s'emploient qu'avec --temps-reel"));
+                Ondaxis::tr("--latence et --debit ne s'emploient qu'avec --temps-reel"));
         }
         if (ligne.isSet(sansCh1)) oscillo.SetVoieAffichee(1, false);
         if (ligne.isSet(sansCh2)) oscillo.SetVoieAffichee(2, false);

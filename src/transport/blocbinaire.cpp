@@ -1,6 +1,7 @@
 #include "transport/blocbinaire.h"
 
 #include "data/erreurs.h"
+#include "data/tr.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,16 +10,12 @@
 
 namespace {
 
-
-// "n" and its words, agreed as French wants: singular under 2 ("0 octet
-// reçu", "1 octet", "2 octets reçus").
-QString Compte(qsizetype n, const QString& mots) {
-    QStringList liste = mots.split(QChar(' '));
-    if (n >= 2)
-        for (QString& mot : liste)
-            mot += QChar('s');
-    return QString::number(n) + QChar(' ') + liste.join(QChar(' '));
-}
+// The counted words of the messages ("2 octets reçus", "1 byte received").
+const char* const Octets = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s)");
+const char* const OctetsRecus = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) reçu(s)");
+const char* const OctetsAnnonces = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) annoncé(s)");
+const char* const Recus = QT_TRANSLATE_N_NOOP("Ondaxis", "%n reçu(s)");
+const char* const Chiffres = QT_TRANSLATE_N_NOOP("Ondaxis", "%n chiffre(s)");
 
 bool Chiffre(char c) {
     return c >= '0' && c <= '9';
@@ -29,13 +26,13 @@ bool Chiffre(char c) {
 QByteArray LitIndefini(const QByteArray& reponse, qsizetype debutDonnees, qsizetype maxi) {
     const qsizetype recus = reponse.size() - debutDonnees;
     if (recus == 0 || reponse.back() != '\n')
-        throw Erreur(QStringLiteral("Bloc binaire de longueur indéfinie (« #0 ») sans fin de ligne "
-                                    "finale : %1.")
-                         .arg(Compte(recus, QStringLiteral("octet reçu"))));
+        throw Erreur(Ondaxis::tr("Bloc binaire de longueur indéfinie (« #0 ») sans fin de ligne "
+                                 "finale : %1.")
+                         .arg(Ondaxis::Compte(recus, OctetsRecus)));
     const qsizetype taille = recus - 1;
     if (taille > maxi)
-        throw Erreur(QStringLiteral("Bloc binaire trop long : %1, au plus %2 admis.")
-                         .arg(Compte(taille, QStringLiteral("octet reçu")))
+        throw Erreur(Ondaxis::tr("Bloc binaire trop long : %1, au plus %2 admis.")
+                         .arg(Ondaxis::Compte(taille, OctetsRecus))
                          .arg(maxi));
     return reponse.mid(debutDonnees, taille);
 }
@@ -48,30 +45,30 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
     if (diese < 0) {
         diese = reponse.indexOf('#');
         if (diese < 0)
-            throw Erreur(QStringLiteral("Bloc binaire absent : aucun « # » dans la réponse de %1.")
-                             .arg(Compte(taille, QStringLiteral("octet"))));
+            throw Erreur(Ondaxis::tr("Bloc binaire absent : aucun « # » dans la réponse de %1.")
+                             .arg(Ondaxis::Compte(taille, Octets)));
     } else if (diese >= taille || reponse.at(diese) != '#') {
-        throw Erreur(QStringLiteral("Bloc binaire absent : pas de « # » à la position %1 de la "
-                                    "réponse de %2.")
+        throw Erreur(Ondaxis::tr("Bloc binaire absent : pas de « # » à la position %1 de la "
+                                 "réponse de %2.")
                          .arg(diese)
-                         .arg(Compte(taille, QStringLiteral("octet"))));
+                         .arg(Ondaxis::Compte(taille, Octets)));
     }
 
     // IEEE 488.2, 8.7.9: one non-zero digit n, then n digits of length.
     if (diese + 1 >= taille)
-        throw Erreur(QStringLiteral("Bloc binaire coupé après « # » : le nombre de chiffres de la "
-                                    "longueur manque."));
+        throw Erreur(Ondaxis::tr("Bloc binaire coupé après « # » : le nombre de chiffres de la "
+                                 "longueur manque."));
     const char n = reponse.at(diese + 1);
     if (n == '0') {
         if (!regles.indefiniAdmis)
             throw Erreur(
-                QStringLiteral("Bloc binaire de longueur indéfinie (« #0 ») : cet appareil "
-                               "doit annoncer sa longueur (#1 à #9)."));
+                Ondaxis::tr("Bloc binaire de longueur indéfinie (« #0 ») : cet appareil "
+                            "doit annoncer sa longueur (#1 à #9)."));
         return LitIndefini(reponse, diese + 2, regles.maxi);
     }
     if (!Chiffre(n))
-        throw Erreur(QStringLiteral("Bloc binaire incorrect : « %1 » après « # » au lieu du nombre "
-                                    "de chiffres de la longueur (1 à 9).")
+        throw Erreur(Ondaxis::tr("Bloc binaire incorrect : « %1 » après « # » au lieu du nombre "
+                                 "de chiffres de la longueur (1 à 9).")
                          .arg(MontreOctets(QByteArray(1, n))));
     const int chiffres = n - '0';
 
@@ -80,29 +77,29 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
     const QByteArray texteLongueur = reponse.mid(debutLongueur, recusLongueur);
     for (const char c : texteLongueur)
         if (!Chiffre(c))
-            throw Erreur(QStringLiteral("Bloc binaire incorrect : longueur « %1 » annoncée sur %2, "
-                                        "qui ne sont pas tous des chiffres.")
+            throw Erreur(Ondaxis::tr("Bloc binaire incorrect : longueur « %1 » annoncée sur %2, "
+                                     "qui ne sont pas tous des chiffres.")
                              .arg(MontreOctets(texteLongueur))
-                             .arg(Compte(chiffres, QStringLiteral("chiffre"))));
+                             .arg(Ondaxis::Compte(chiffres, Chiffres)));
     if (recusLongueur < chiffres)
-        throw Erreur(QStringLiteral("Bloc binaire coupé : longueur annoncée sur %1, %2.")
-                         .arg(Compte(chiffres, QStringLiteral("chiffre")))
-                         .arg(Compte(recusLongueur, QStringLiteral("reçu"))));
+        throw Erreur(Ondaxis::tr("Bloc binaire coupé : longueur annoncée sur %1, %2.")
+                         .arg(Ondaxis::Compte(chiffres, Chiffres))
+                         .arg(Ondaxis::Compte(recusLongueur, Recus)));
     // At most 9 digits: 999 999 999 fits in any qsizetype.
     qsizetype annonces = 0;
     for (const char c : texteLongueur)
         annonces = annonces * 10 + (c - '0');
     if (annonces > regles.maxi)
-        throw Erreur(QStringLiteral("Bloc binaire trop long : %1, au plus %2 admis.")
-                         .arg(Compte(annonces, QStringLiteral("octet annoncé")))
+        throw Erreur(Ondaxis::tr("Bloc binaire trop long : %1, au plus %2 admis.")
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
                          .arg(regles.maxi));
 
     const qsizetype debutDonnees = debutLongueur + chiffres;
     const qsizetype recus = taille - debutDonnees;
     if (recus < annonces)
-        throw Erreur(QStringLiteral("Bloc binaire coupé : %1, %2.")
-                         .arg(Compte(annonces, QStringLiteral("octet annoncé")))
-                         .arg(Compte(recus, QStringLiteral("reçu"))));
+        throw Erreur(Ondaxis::tr("Bloc binaire coupé : %1, %2.")
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
+                         .arg(Ondaxis::Compte(recus, Recus)));
 
     // What follows the data: nothing, LF, or CR LF (a line end some
     // transports write as CR LF); anything else is an error.
@@ -112,14 +109,14 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         suite.chop(1);
     if (suite.isEmpty()) {
         if (regles.finLigneExigee)
-            throw Erreur(QStringLiteral("Bloc binaire sans fin de ligne : la réponse s'arrête "
-                                        "après %1 de données, sans « \\n ».")
-                             .arg(Compte(annonces, QStringLiteral("octet"))));
+            throw Erreur(Ondaxis::tr("Bloc binaire sans fin de ligne : la réponse s'arrête "
+                                     "après %1 de données, sans « \\n ».")
+                             .arg(Ondaxis::Compte(annonces, Octets)));
     } else if (suite != "\n" && suite != "\r\n") {
-        throw Erreur(QStringLiteral("Bloc binaire suivi d'octets en trop : %1, puis %2 "
-                                    "(« %3 ») au lieu de la seule fin de ligne.")
-                         .arg(Compte(annonces, QStringLiteral("octet annoncé")))
-                         .arg(Compte(suite.size(), QStringLiteral("octet")))
+        throw Erreur(Ondaxis::tr("Bloc binaire suivi d'octets en trop : %1, puis %2 "
+                                 "(« %3 ») au lieu de la seule fin de ligne.")
+                         .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
+                         .arg(Ondaxis::Compte(suite.size(), Octets))
                          .arg(MontreOctets(suite.left(16)) +
                               (suite.size() > 16 ? QStringLiteral("…") : QString())));
     }
@@ -146,8 +143,8 @@ namespace {
 qsizetype NombreEchantillons(const QByteArray& donnees, TCodageEchantillons codage) {
     const int largeur = TailleEchantillon(codage);
     if (donnees.size() % largeur != 0)
-        throw Erreur(QStringLiteral("Bloc binaire de mots de 16 bits avec un nombre impair "
-                                    "d'octets : %1.")
+        throw Erreur(Ondaxis::tr("Bloc binaire de mots de 16 bits avec un nombre impair "
+                                 "d'octets : %1.")
                          .arg(donnees.size()));
     return donnees.size() / largeur;
 }
@@ -187,8 +184,8 @@ int EchantillonsDansVecteur(const QByteArray& donnees, TCodageEchantillons codag
                             VecteurOsc& vecteur) {
     const qsizetype n = NombreEchantillons(donnees, codage);
     if (n > TailleVecteur)
-        throw Erreur(QStringLiteral("Bloc binaire trop long pour une courbe : %1 points, au plus "
-                                    "%2.")
+        throw Erreur(Ondaxis::tr("Bloc binaire trop long pour une courbe : %1 points, au plus "
+                                 "%2.")
                          .arg(n)
                          .arg(TailleVecteur));
     for (qsizetype i = 0; i < n; ++i)

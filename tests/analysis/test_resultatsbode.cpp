@@ -6,6 +6,7 @@
 // separator, whatever the C locale.
 #include "analysis/resultatsbode.h"
 #include "data/nombres.h"
+#include "data/traduction.h"
 #include "support/localefr.h"
 
 #include <QTest>
@@ -686,6 +687,70 @@ private slots:
         QCOMPARE(bode::LignesResultats(resultats), avecPoint);
         FixeSeparateurDecimal(QLatin1Char(','));
         QCOMPARE(bode::LignesResultats(resultats), lignes);
+    }
+
+    // Every result named in the interface's language where it is shown, in
+    // French for a file whatever the language; the numbers the same bytes.
+    void lignesSelonLangue() {
+        TResultats r;
+        r.gainReference = 10;
+        r.coupureBasse = 904.9875;
+        r.coupureHaute = 1104.9875;
+        r.bandePassante = 200;
+        r.frequenceResonance = 1000.0001;
+        r.gainResonance = 9.9999;
+        r.facteurQualite = 5.000123;
+        r.penteBasse = 19.996;
+        r.penteHaute = -59.987;
+        r.margeGain = 9.247959957979122;
+        r.frequenceMargeGain = 2449.489742783178;
+        r.margePhase = -12.5;
+        r.frequenceMargePhase = 1360.4775;
+        const QStringList francais{"Gain de la bande passante : 20 dB",
+                                   "Fréquence de coupure basse (-3 dB) : 905 Hz",
+                                   "Fréquence de coupure haute (-3 dB) : 1.105 kHz",
+                                   "Bande passante (-3 dB) : 200 Hz",
+                                   "Fréquence de résonance : 1 kHz",
+                                   "Gain à la résonance : 20 dB",
+                                   "Facteur de qualité : 5",
+                                   "Pente aux basses fréquences : 20 dB/décade",
+                                   "Pente aux hautes fréquences : -59.99 dB/décade",
+                                   "Marge de gain : 9.25 dB",
+                                   "Fréquence où la phase vaut -180° : 2.449 kHz",
+                                   "Marge de phase : -12.5 °",
+                                   "Fréquence où le gain vaut 0 dB : 1.36 kHz"};
+        const QStringList anglais{"Pass-band gain: 20 dB",
+                                  "Low cut-off frequency (-3 dB): 905 Hz",
+                                  "High cut-off frequency (-3 dB): 1.105 kHz",
+                                  "Bandwidth (-3 dB): 200 Hz",
+                                  "Resonance frequency: 1 kHz",
+                                  "Gain at resonance: 20 dB",
+                                  "Quality factor: 5",
+                                  "Slope at low frequencies: 20 dB/decade",
+                                  "Slope at high frequencies: -59.99 dB/decade",
+                                  "Gain margin: 9.25 dB",
+                                  "Frequency where the phase is -180°: 2.449 kHz",
+                                  "Phase margin: -12.5 °",
+                                  "Frequency where the gain is 0 dB: 1.36 kHz"};
+        const auto fichier = [&r] {
+            return bode::LignesResultats(r, QLatin1Char('.'), bode::NomsResultats::Fichier);
+        };
+        const auto interface = [&r] {
+            return bode::LignesResultats(r, QLatin1Char('.'), bode::NomsResultats::Interface);
+        };
+        FixeSeparateurDecimal(QLatin1Char('.'));
+        QCOMPARE(fichier(), francais);
+        QCOMPARE(interface(), francais);
+        QCOMPARE(bode::LignesResultats(r, QLatin1Char('.')), francais); // a file's by default
+        QVERIFY(InstalleLangue(TLangue::Anglais, false));
+        const QStringList fichierEn = fichier(), interfaceEn = interface(),
+                          defautEn = bode::LignesResultats(r, QLatin1Char('.')),
+                          fenetreEn = bode::LignesResultats(r);
+        InstalleLangue(TLangue::Francais, false);
+        QCOMPARE(fichierEn, francais);
+        QCOMPARE(defautEn, francais);
+        QCOMPARE(interfaceEn, anglais);
+        QCOMPARE(fenetreEn, anglais); // the window's: the interface's names
     }
 
     // The lines of points read off a ladder with a gain: the -3 dB lines

@@ -21,8 +21,10 @@
 #include "dialogs/voiephasedlg.h"
 #include "dialogs/voiesdlg.h"
 #include "dialogs/voiexdlg.h"
+#include "display/graphe.h"
 #include "link/formdde.h"
 #include "modes/bodeform.h"
+#include "modes/mesurebode.h"
 #include "modes/multimetreform.h"
 #include "modes/oscilloform.h"
 #include "support/bancmode.h"
@@ -46,7 +48,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -155,7 +159,9 @@ QHash<QString, QString> Anglais() {
             source = x.readElementText();
         else if (x.name() == QLatin1String("translation")) {
             const bool fini = x.attributes().value(QLatin1String("type")).isEmpty();
-            const QString en = x.readElementText();
+            // A count's plural forms ("%n octet(s)") are no control's text:
+            // read as empty, they are left out.
+            const QString en = x.readElementText(QXmlStreamReader::SkipChildElements);
             if (!fini || en.isEmpty()) continue;
             r.insert(source, en);
             // A hint "short|long" shows as its two parts.
@@ -191,6 +197,15 @@ QString EnAnglais(const QHash<QString, QString>& en, const QString& fr) {
         for (int n = 1; k.hasNext(); ++n)
             anglais.replace(QLatin1Char('%') + k.next().captured(1), m.captured(n));
         return anglais;
+    }
+    // Lines of translated texts (the Bode diagram's results), line by line.
+    if (fr.contains(QChar('\n'))) {
+        QStringList lignes;
+        for (const QString& ligne : fr.split(QChar('\n'))) {
+            lignes << EnAnglais(en, ligne);
+            if (lignes.last().isNull()) return {};
+        }
+        return lignes.join(QChar('\n'));
     }
     // A text put together around a translated text ("CH1 Tension efficace
     // 5 V"): that text translated, the rest without a word.
@@ -285,6 +300,22 @@ class TestLangue : public QObject {
             lit(banc_.entre<TOscilloForm>(mOsc));
         } else if (nom == QLatin1String("MultimetreForm")) {
             lit(banc_.entre<TMultimetreForm>(mMult));
+        } else if (nom == QLatin1String("BodeResultats")) {
+            // The results of a diagram, as its group shows them: an RC
+            // low-pass of 1 kHz recorded at 2 points a decade, 100 Hz to
+            // 10 kHz (gain, cut-off, bandwidth, both slopes).
+            TBodeForm* f = banc_.entre<TBodeForm>(mBode);
+            Tgraphe& g = *f->Graphe;
+            for (int i = 0; i <= 4; ++i) {
+                const double x = 0.1 * std::pow(10.0, i / 2.0); // f / 1 kHz
+                g.voie[0]->valeurCourante = 1000 * x;
+                g.voie[1]->valeurCourante = 1 / std::sqrt(1 + x * x);
+                g.voie[2]->valeurCourante = -std::atan(x) * 180 / std::numbers::pi;
+                EnregistrePointBode(g);
+            }
+            f->AfficheBoutons();
+            t = Lit(f->findChild<QGroupBox*>(QStringLiteral("ResultatsGB")));
+            delete f;
         } else if (nom == QLatin1String("BodeForm")) {
             TBodeForm* f = banc_.entre<TBodeForm>(mBode);
             // Its axis dialogs, as its panels open them.
@@ -315,7 +346,7 @@ private slots:
         QTest::addColumn<bool>("anglais");
         for (const char* f :
              {"FormMain", "AboutBox", "ConstanteDlg", "FormDDE", "BalayageDlg", "VoieXDlg",
-              "VoiesDlg", "OscilloForm", "MultimetreForm", "BodeForm"}) {
+              "VoiesDlg", "OscilloForm", "MultimetreForm", "BodeForm", "BodeResultats"}) {
             QTest::addRow("%s fr", f) << QString::fromLatin1(f) << false;
             QTest::addRow("%s en", f) << QString::fromLatin1(f) << true;
         }

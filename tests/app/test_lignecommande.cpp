@@ -127,6 +127,47 @@ class TestLigneCommande : public QObject {
         r.erreurs = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
+    // tds-sim run to its end (its --help, a wrong option), on a desktop
+    // whose only locale variable is LANG=bureau.
+    TResultat lanceSim(const QStringList& arguments, const QString& bureau) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("LANG"), bureau);
+        env.insert(QStringLiteral("HOME"), dossier_.path());
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ONDAXIS_TDS_SIM), arguments);
+        TResultat r;
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.octets = p.readAllStandardOutput();
+        r.sortie = QString::fromUtf8(r.octets);
+        r.erreurs = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    // The options of a --help of Qt's parser and their descriptions, the
+    // continuation lines joined: "--port <N>" -> "Port TCP (0 : ...".
+    static QList<std::pair<QString, QString>> optionsAide(const QString& aide) {
+        QList<std::pair<QString, QString>> r;
+        static const QRegularExpression debut(QStringLiteral("^  (-\\S.*?)(?: {2,}(\\S.*))?$"));
+        bool options = false;
+        for (const QString& ligne : aide.split(QChar('\n'))) {
+            if (ligne == QLatin1String("Options:")) options = true;
+            if (!options || ligne.trimmed().isEmpty()) continue;
+            const QRegularExpressionMatch m = debut.match(ligne);
+            if (m.hasMatch())
+                r.append({m.captured(1).trimmed(), m.captured(2)});
+            else if (!r.isEmpty() && ligne.startsWith(QLatin1String("   ")))
+                r.last().second += QChar(' ') + ligne.trimmed();
+        }
+        return r;
+    }
     QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
     static QStringList lignes(const QString& nom) {
         QFile f(nom);
@@ -1239,6 +1280,129 @@ private slots:
         QCOMPARE(options(en.sortie), options(fr.sortie));
         QVERIFY(options(en.sortie).contains(QStringLiteral("--langue")));
         QCOMPARE(en.sortie.count(QChar('\n')), fr.sortie.count(QChar('\n')));
+    }
+
+    // The sweep's results on the error output in the interface's language,
+    // the numbers the same bytes; the .KV3 file's page comment holds them
+    // in French in both languages (the whole file's bytes: memesSorties).
+    void bodeSelonLangue_data() {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QStringList>("resultats");
+        QTest::newRow("fr") << "fr"
+                            << QStringList{"Gain de la bande passante : -0.04 dB",
+                                           "Fréquence de coupure haute (-3 dB) : 1.007 kHz",
+                                           "Bande passante (-3 dB) : 1.007 kHz",
+                                           "Pente aux basses fréquences : -2.98 dB/décade",
+                                           "Pente aux hautes fréquences : -17.02 dB/décade"};
+        QTest::newRow("en") << "en"
+                            << QStringList{"Pass-band gain: -0.04 dB",
+                                           "High cut-off frequency (-3 dB): 1.007 kHz",
+                                           "Bandwidth (-3 dB): 1.007 kHz",
+                                           "Slope at low frequencies: -2.98 dB/decade",
+                                           "Slope at high frequencies: -17.02 dB/decade"};
+    }
+    void bodeSelonLangue() {
+        QFETCH(QString, langue);
+        QFETCH(QStringList, resultats);
+        const QString cible = chemin(QStringLiteral("langue.kv3"));
+        QFile::remove(cible);
+        const TResultat r = lance({"--simulateur", "--ressource", "SIM0::TDS2012::INSTR", "--bode",
+                                   cible, "--generateur", "SIM0::GEN::INSTR", "--de", "100", "--a",
+                                   "10000", "--par-decade", "2", "--langue", langue});
+        QCOMPARE(r.erreurs, resultats.join(QChar('\n')) + QChar('\n'));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(lignes(cible).value(16),
+                 QStringLiteral("Gain de la bande passante : -0.04 dB ; Fréquence de coupure haute "
+                                "(-3 dB) : 1.007 kHz ; Bande passante (-3 dB) : 1.007 kHz ; Pente "
+                                "aux basses fréquences : -2.98 dB/décade ; Pente aux hautes "
+                                "fréquences : -17.02 dB/décade"));
+    }
+
+    // tds-sim's messages in the desktop's language, or in the one --langue
+    // asks, as Ondaxis chooses its own; the whole message each time.
+    void tdsSimMessages_data() {
+        QTest::addColumn<QString>("bureau");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("erreurs");
+        const QString fr = QStringLiteral("fr_FR.UTF-8");
+        const QString en = QStringLiteral("en_US.UTF-8");
+        QTest::newRow("forme inconnue, fr") << fr << QStringList{"--forme", "scie"}
+                                            << "tds-sim: Forme inconnue : « scie »\n";
+        QTest::newRow("forme inconnue, en") << en << QStringList{"--forme", "scie"}
+                                            << "tds-sim: Unknown waveform: \"scie\"\n";
+        // A refusal of the simulated scope itself.
+        QTest::newRow("sonde, fr") << fr << QStringList{"--sonde", "3"}
+                                   << "tds-sim: Sonde incorrecte : 3 (1 ou 10)\n";
+        QTest::newRow("sonde, C") << QStringLiteral("C.UTF-8") << QStringList{"--sonde", "3"}
+                                  << "tds-sim: Wrong probe: 3 (1 or 10)\n";
+        QTest::newRow("--langue en sur un bureau français")
+            << fr << QStringList{"--langue", "en", "--port", "70000"}
+            << "tds-sim: Invalid port: 70000\n";
+        QTest::newRow("--langue=fr sur un bureau anglais")
+            << en << QStringList{"--langue=fr", "--port", "70000"}
+            << "tds-sim: Port invalide : 70000\n";
+        QTest::newRow("langue inconnue, en") << en << QStringList{"--langue", "de"}
+                                             << "tds-sim: Unknown language: de (fr or en).\n";
+        QTest::newRow("langue inconnue, fr") << fr << QStringList{"--langue", "de"}
+                                             << "tds-sim: Langue inconnue : de (fr ou en).\n";
+    }
+    void tdsSimMessages() {
+        QFETCH(QString, bureau);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, erreurs);
+        const TResultat r = lanceSim(arguments, bureau);
+        QCOMPARE(r.erreurs, erreurs);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.sortie, QString());
+    }
+
+    // tds-sim --help in each language: the same options in the same order,
+    // each one described in the language asked (only Qt's own --help and
+    // --help-all lines are the same text), the French texts as they were.
+    void tdsSimAide() {
+        const TResultat fr = lanceSim({QStringLiteral("--help")}, QStringLiteral("fr_FR.UTF-8"));
+        const TResultat en = lanceSim({QStringLiteral("--help")}, QStringLiteral("en_GB.UTF-8"));
+        QCOMPARE(fr.code, 0);
+        QCOMPARE(en.code, 0);
+        // After Qt's "Usage: <program> [options]", the description.
+        QVERIFY2(fr.sortie.section(QChar('\n'), 1).startsWith(QStringLiteral(
+                     "Oscilloscope Tektronix TDS à deux voies simulé, servi comme socket SCPI "
+                     "brut : une ligne reçue est un message, ")),
+                 qPrintable(fr.sortie));
+        QVERIFY2(en.sortie.section(QChar('\n'), 1).startsWith(QStringLiteral(
+                     "Simulated two-channel Tektronix TDS oscilloscope, served as a raw SCPI "
+                     "socket: a line received is a message, ")),
+                 qPrintable(en.sortie));
+        const auto optionsFr = optionsAide(fr.sortie);
+        const auto optionsEn = optionsAide(en.sortie);
+        QVERIFY(optionsFr.size() > 30);
+        QCOMPARE(optionsEn.size(), optionsFr.size());
+        QStringList fautes;
+        for (qsizetype i = 0; i < optionsFr.size(); ++i) {
+            const auto& [nom, francais] = optionsFr[i];
+            const auto& [nomEn, anglais] = optionsEn[i];
+            // The value's name ("<adresse>", "<address>") is a word too.
+            static const QRegularExpression valeur(QStringLiteral(" <[^>]*>$"));
+            if (QString(nomEn).remove(valeur) != QString(nom).remove(valeur))
+                fautes << QStringLiteral("option %1 en français, %2 en anglais").arg(nom, nomEn);
+            else if (francais.isEmpty() || anglais.isEmpty())
+                fautes << QStringLiteral("%1 sans description").arg(nom);
+            else if (anglais == francais && !nom.startsWith(QLatin1String("-h, --help")) &&
+                     nom != QLatin1String("--help-all")) // Qt's own texts
+                fautes << QStringLiteral("%1 en français en anglais : %2").arg(nom, anglais);
+        }
+        QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QChar('\n'))));
+        // Two descriptions whole, in each language.
+        const std::map<QString, QString> fr1(optionsFr.cbegin(), optionsFr.cend());
+        const std::map<QString, QString> en1(optionsEn.cbegin(), optionsEn.cend());
+        QCOMPARE(fr1.at(QStringLiteral("--port <N>")),
+                 QStringLiteral("Port TCP (0 : un port libre). Défaut : 5025."));
+        QCOMPARE(en1.at(QStringLiteral("--port <N>")),
+                 QStringLiteral("TCP port (0: a free port). Default: 5025."));
+        QCOMPARE(fr1.at(QStringLiteral("--hote <adresse>")),
+                 QStringLiteral("Adresse d'écoute. Défaut : 127.0.0.1."));
+        QCOMPARE(en1.at(QStringLiteral("--hote <address>")),
+                 QStringLiteral("Listening address. Default: 127.0.0.1."));
     }
 
     // The outputs are the same bytes in both languages: files, the standard

@@ -190,6 +190,35 @@ private slots:
         QCOMPARE(textesDialogue(), fichier);
         capture(QTest::currentDataTag());
     }
+    // A count and its words: French's agreement (singular under 2) from the
+    // source text, English's plural forms (singular for 1 only) from its
+    // translation.
+    void comptes_data() {
+        QTest::addColumn<TLangue>("langue");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("attendu");
+        const auto fr = TLangue::Francais;
+        const auto en = TLangue::Anglais;
+        QTest::newRow("fr 0") << fr << qint64(0) << "0 octet reçu";
+        QTest::newRow("fr 1") << fr << qint64(1) << "1 octet reçu";
+        QTest::newRow("fr 2, le pluriel") << fr << qint64(2) << "2 octets reçus";
+        QTest::newRow("fr 5000000000") << fr << qint64(5000000000) << "5000000000 octets reçus";
+        QTest::newRow("fr -2") << fr << qint64(-2) << "-2 octets reçus";
+        QTest::newRow("en 0") << en << qint64(0) << "0 bytes received";
+        QTest::newRow("en 1") << en << qint64(1) << "1 byte received";
+        QTest::newRow("en 2") << en << qint64(2) << "2 bytes received";
+    }
+    void comptes() {
+        QFETCH(TLangue, langue);
+        QFETCH(qint64, n);
+        QFETCH(QString, attendu);
+        QVERIFY(InstalleLangue(langue, false));
+        const QString lu =
+            Ondaxis::Compte(n, QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) reçu(s)"));
+        InstalleLangue(TLangue::Francais, false);
+        QCOMPARE(lu, attendu);
+    }
+
     // The command line leaves Qt's own texts as they are in French.
     void sansQt() {
         QVERIFY(InstalleLangue(TLangue::Francais, false));

@@ -4,6 +4,7 @@
 // of a curve).
 
 #include "data/erreurs.h"
+#include "data/traduction.h"
 #include "transport/blocbinaire.h"
 #include "support/texteerreur.h"
 
@@ -220,6 +221,36 @@ private slots:
         QCOMPARE(
             TexteErreur([&] { LitBlocBinaire(reponse, Regles(debut, maxi, indefini, finExigee)); }),
             message);
+    }
+
+    // The same errors under an English interface: the counts in English's
+    // plural forms (0 takes the plural there, the singular in French).
+    void erreurEnAnglais_data() {
+        QTest::addColumn<QByteArray>("reponse");
+        QTest::addColumn<qsizetype>("debut");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("réponse vide") << QByteArray() << qsizetype(-1)
+                                      << "No binary block: no \"#\" in the answer of 0 bytes.";
+        QTest::newRow("coupé, rien reçu") << QByteArray("#11") << qsizetype(-1)
+                                          << "Binary block cut: 1 byte announced, 0 received.";
+        QTest::newRow("coupé d'un octet") << QByteArray("#15abcd") << qsizetype(-1)
+                                          << "Binary block cut: 5 bytes announced, 4 received.";
+        QTest::newRow("longueur sur 1 chiffre, absente")
+            << QByteArray("#1") << qsizetype(-1)
+            << "Binary block cut: length announced on 1 digit, 0 received.";
+        QTest::newRow("CR seul") << QByteArray("#13abc\r") << qsizetype(-1)
+                                 << "Binary block followed by extra bytes: 3 bytes announced, then "
+                                    "1 byte (\"\\x0D\") instead of the line end alone.";
+    }
+    void erreurEnAnglais() {
+        QFETCH(QByteArray, reponse);
+        QFETCH(qsizetype, debut);
+        QFETCH(QString, message);
+        QVERIFY(InstalleLangue(TLangue::Anglais, false));
+        const QString lu = TexteErreur(
+            [&] { LitBlocBinaire(reponse, Regles(debut, 65536, false, false)); });
+        InstalleLangue(TLangue::Francais, false);
+        QCOMPARE(lu, message);
     }
 
     // One byte after the line end is padding where the rules admit it (a

@@ -4,6 +4,7 @@
 #include "analysis/gainphase.h"
 #include "data/erreurs.h"
 #include "data/journal.h"
+#include "data/traduction.h"
 #include "display/graphe.h"
 #include "modes/balayage.h"
 #include "modes/mesurebode.h"
@@ -360,6 +361,46 @@ private slots:
         QVERIFY(reglages.contains(CommandeSensibilite(1, VoltsParDivisionPour(amplitude))));
         QVERIFY(reglages.contains(CommandeBaseDeTemps(BaseDeTempsPour(100))));
         QVERIFY(attentes >= 11);
+    }
+
+    // The refusals and the summary of a run that recorded nothing under an
+    // English interface, whole; on each bound, the last value taken and
+    // the first refused.
+    void messagesEnAnglais_data() {
+        QTest::addColumn<int>("parDecade");
+        QTest::addColumn<int>("moyenne");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("100 par décade") << 100 << 1 << 100.0 << "";
+        QTest::newRow("101 par décade")
+            << 101 << 1 << 100.0 << "The number of points per decade goes from 1 to 100.";
+        QTest::newRow("moyenne 128") << 10 << 128 << 100.0 << "";
+        QTest::newRow("moyenne 129")
+            << 10 << 129 << 100.0 << "The average goes from 1 to 128 acquisitions.";
+        QTest::newRow("5001 points") << 100 << 1 << std::pow(10.0, 50.0)
+                                     << "Too many points: at most 5000 per sweep.";
+    }
+    void messagesEnAnglais() {
+        QFETCH(int, parDecade);
+        QFETCH(int, moyenne);
+        QFETCH(double, a);
+        QFETCH(QString, erreur);
+        TParametresBalayage p;
+        p.de = 1;
+        p.a = a;
+        p.parDecade = parDecade;
+        p.moyenne = moyenne;
+        TResultatBalayage r;
+        r.refuses = r.refusesFrequence = 3;
+        r.frequenceCommandee = 1000;
+        r.frequenceMesuree = 1030;
+        QVERIFY(InstalleLangue(TLangue::Anglais, false));
+        const QString lu = VerifieParametres(p);
+        const QString sansPoint = MessageSansPoint(r);
+        InstalleLangue(TLangue::Francais, false);
+        QCOMPARE(lu, erreur);
+        QCOMPARE(sansPoint, QStringLiteral("No point recorded: the generator did not follow "
+                                           "(frequency ordered 1000 Hz, measured 1030 Hz)."));
     }
 
     // Acquisitions averaged a point: 1 to 128.
