@@ -1846,6 +1846,31 @@ private slots:
         QCOMPARE(kv3.value(16), lignes.join(QStringLiteral(" ; ")));
     }
 
+    // A generator that runs 3 % above what it is told: the frequency check
+    // refuses every point, and the run ends on a box that says the
+    // generator did not follow, with a frequency commanded and the one
+    // measured; the status line says the same.
+    void balayageGenerateurQuiNeSuitPas() {
+        banc_.poste->GenerateurSimule()->SetPanne(pgEcart);
+        const TResultatBalayage r = fenetre()->Balaye(Parametres(100, 1000, 1, 1, 0),
+                                                      QStringLiteral("SIM0::GEN::INSTR"));
+        banc_.poste->GenerateurSimule()->SetPanne(pgAucune);
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 0);
+        QCOMPARE(r.refusesFrequence, 2);
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(dialogues_.erreurs.size(), 1);
+        const auto m =
+            QRegularExpression(QStringLiteral("^Aucun point enregistré : le générateur n'a pas "
+                                              "suivi \\(fréquence commandée 1000 Hz, mesurée "
+                                              "([0-9.]+) Hz\\)\\.$"))
+                .match(dialogues_.erreurs.first());
+        QVERIFY2(m.hasMatch(), qPrintable(dialogues_.erreurs.first()));
+        QVERIFY2(std::fabs(m.captured(1).toDouble() / 1030 - 1) < 0.005, qPrintable(m.captured(1)));
+        QCOMPARE(statut(), dialogues_.erreurs.first());
+    }
+
     // The sweep's dialog proposes a generator that can drive the signal of
     // the scope in use: beside the simulated scope its own generator only;
     // beside a socket scope (tds-sim) the generator served on the same
