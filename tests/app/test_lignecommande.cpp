@@ -136,6 +136,16 @@ class TestLigneCommande : public QObject {
         }
         return r;
     }
+    // The gains more than 1 % off the 1 kHz RC low-pass's, one a line.
+    static QStringList ecartsRC(const std::map<double, double>& g) {
+        QStringList ecarts;
+        for (const auto& [f, gain] : g) {
+            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
+            if (!(std::fabs(gain / theorie - 1) < 0.01))
+                ecarts << QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie);
+        }
+        return ecarts;
+    }
     void arreteServeur() {
         if (serveur_.state() != QProcess::NotRunning) {
             serveur_.kill();
@@ -1054,18 +1064,13 @@ private slots:
         QCOMPARE(r.code, 0);
         const std::map<double, double> g = gains(lignes(chemin("continu.txt")));
         QCOMPARE(int(g.size()), motif.isEmpty() ? 4 : 3);
-        for (const auto& [f, gain] : g) {
-            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
-            QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
-        }
+        QCOMPARE(ecartsRC(g), QStringList{});
         // The point the scope cannot resolve is the 100 kHz one, refused
         // with its reason, then counted.
         if (!motif.isEmpty()) QVERIFY(!g.count(100000.0));
         const QStringList l = r.erreurs.split(QChar('\n'), Qt::SkipEmptyParts);
-        const QStringList refus =
-            motif.isEmpty() ? QStringList{}
-                            : QStringList{motif, QStringLiteral("ondaxis : 1 point(s) refusé(s).")};
+        const QString compte = QStringLiteral("ondaxis : 1 point(s) refusé(s).");
+        const QStringList refus = motif.isEmpty() ? QStringList{} : QStringList{motif, compte};
         QCOMPARE(l.filter(QRegularExpression(QStringLiteral("^(L'excursion|ondaxis)"))), refus);
         // What was done to CH2, in the log.
         const QStringList notes = lignesJournal(journal).filter(QStringLiteral("Balayage : CH2"));
@@ -1084,8 +1089,8 @@ private slots:
     void bodeNiveauDeclenchement() {
         const QString generateur = demarreAvecGenerateur({});
         QVERIFY(!generateur.isEmpty());
-        const QString avant =
-            demandeAuScope(QStringLiteral("HEAD OFF;:TRIG:MAI:LEV 0.5"), QStringLiteral("TRIG:MAI:LEV?"));
+        const QString niveau = QStringLiteral("TRIG:MAI:LEV?");
+        const QString avant = demandeAuScope(QStringLiteral("HEAD OFF;:TRIG:MAI:LEV 0.5"), niveau);
         QCOMPARE(avant.toDouble(), 0.5);
         const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("declenche.txt"),
                                    "--generateur", generateur, "--amplitude", "0.2", "--de", "100",
@@ -1093,12 +1098,8 @@ private slots:
         QCOMPARE(r.code, 0);
         const std::map<double, double> g = gains(lignes(chemin("declenche.txt")));
         QCOMPARE(int(g.size()), 3);
-        for (const auto& [f, gain] : g) {
-            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
-            QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
-        }
-        QCOMPARE(demandeAuScope(QStringLiteral("HEAD OFF"), QStringLiteral("TRIG:MAI:LEV?")), avant);
+        QCOMPARE(ecartsRC(g), QStringList{});
+        QCOMPARE(demandeAuScope(QStringLiteral("HEAD OFF"), niveau), avant);
     }
 
     // The school generators on tds-sim's pseudo-terminal as --bode drives
@@ -1118,11 +1119,12 @@ private slots:
         QTest::newRow("JDS6600") << "jds6600" << QStringList{} << "";
         QTest::newRow("FY6800 qui lit WMF en hertz")
             << "fy6800" << QStringList{"--panne-generateur", "hertz"}
-            << "Balayage interrompu après 0 point(s) : Le générateur %1 (« FY6800-60M ») ne suit "
-               "pas la fréquence commandée : 100 Hz commandés, il indique 60000000 Hz (réponse "
-               "« 60000000.000000 » à RMF). Son modèle lit peut-être la commande de fréquence "
-               "dans une autre unité : la famille FeelTech ne peut pas l'employer ainsi (voir "
-               "les clés Frequence et ModelesAutreFrequence de [Generateur.FeelTech]).";
+            << "Balayage interrompu après 0 point(s) : Le générateur %1 (« FY6800-60M ») ne "
+               "suit pas la fréquence commandée : 100 Hz commandés, il indique 60000000 Hz "
+               "(réponse « 60000000.000000 » à RMF). Son modèle lit peut-être la commande de "
+               "fréquence dans une autre unité : la famille FeelTech ne peut pas l'employer "
+               "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
+               "[Generateur.FeelTech]).";
         QTest::newRow("appareil qui renvoie ce qu'il reçoit")
             << "jds6600" << QStringList{"--panne-generateur", "echo"}
             << "Générateur inconnu : la ressource %1 a répondu « UMO » à UMO, qui n'est "
@@ -1140,18 +1142,15 @@ private slots:
                                    "--generateur", generateur, "--de", "100", "--a", "10000",
                                    "--par-decade", "1", "--delai", "1"});
         if (!message.isEmpty()) {
-            QCOMPARE(r.erreurs, QStringLiteral("ondaxis : ") + message.arg(generateur) + QChar('\n'));
+            QCOMPARE(r.erreurs,
+                     QStringLiteral("ondaxis : ") + message.arg(generateur) + QChar('\n'));
             QCOMPARE(r.code, 1);
             return;
         }
         QCOMPARE(r.code, 0);
         const std::map<double, double> g = gains(lignes(chemin("serie.txt")));
         QCOMPARE(int(g.size()), 3);
-        for (const auto& [f, gain] : g) {
-            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
-            QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
-        }
+        QCOMPARE(ecartsRC(g), QStringList{});
     }
 
     // A sweep that never reaches the pass band (the RC low-pass's cut-off
