@@ -318,6 +318,8 @@ TResultatBalayage BalayageBode(TTvc& tvc, TSessionInstrument& session, TJournal&
         else
             AttendSansSaisie(ms);
     };
+    // A swing the scope cannot resolve is told as the analysis's refusals are.
+    a.refus = [](double, const QString& motif) { Informe(motif); };
     a.arret = arret;
     a.progression = [&](int i, int n, double f) {
         journal.Ecrit(QStringLiteral("Balayage : point %1 sur %2, %3 Hz")

@@ -159,8 +159,9 @@ std::optional<QString> TGenerateurDdsSimule::feeltech(const QString& ligne) {
         if (valeur.contains(QLatin1Char('.'))) {
             hz = Reel(valeur);
         } else if (const auto n = Entier(valeur)) {
-            hz = protocole_ == FeelTechMicro ? static_cast<double>(*n) / 1e6
-                                             : static_cast<double>(*n);
+            hz = protocole_ == FeelTechMicro && panne_ != pgWmfHertz
+                     ? static_cast<double>(*n) / 1e6
+                     : static_cast<double>(*n);
         }
         if (!hz) return std::nullopt;
         fixeFrequence(std::min(*hz, FrequenceMaxi()));
@@ -308,6 +309,10 @@ void TGenerateurDdsSimule::Ecrit(const QString& message) {
     const bool sortie = sortie_;
     const QString ligne = message.trimmed();
     if (ligne.isEmpty()) return;
+    if (panne_ == pgEcho) {
+        Repond(ligne, QDeadlineTimer(0));
+        return;
+    }
     std::optional<QString> reponse = protocole_ == Jds6600  ? jds(ligne)
                                      : protocole_ == Fy3200 ? fy3200(ligne)
                                                             : feeltech(ligne);

@@ -45,7 +45,10 @@
 //
 // Faults (SetPanne): pgCharabia answers garbage to everything but the
 // model read-back; pgRetard applies a frequency, and acknowledges it,
-// after the delay.
+// after the delay; pgEcart runs 3 % above the frequency it is told;
+// pgEcho sends every line back as it came and does nothing else (a device
+// that echoes its input); pgWmfHertz makes the FY6800 read the integer
+// after WMF in hertz, as the FY6900 does, while it still gives its model.
 
 #include "sim/generateursimule.h"
 #include "sim/instrumentsimule.h"

@@ -60,6 +60,8 @@ enum TPanneGenerateur {
     pgErreur,   // a frequency is refused with an error in the queue (SCPI)
     pgRetard,   // a frequency takes effect, and is acknowledged, after a delay
     pgEcart,    // the output runs 3 % above the frequency it is told (and says it is told)
+    pgEcho,     // every line is sent back as it came (DDS generator): a device echoing its input
+    pgWmfHertz, // a FeelTech reads the integer after WMF in hertz, whatever its model
 };
 // How far above its setting a generator with pgEcart runs.
 inline constexpr double EcartGenerateur = 1.03;

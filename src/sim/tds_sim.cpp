@@ -45,7 +45,9 @@ const char* const AidePanneGenerateur = QT_TRANSLATE_NOOP(
     "l'erreur -222,\"Data out of range\" dans SYST:ERR?), retard (une fréquence ne prend effet, "
     "et n'est confirmée, qu'après MS millisecondes ; 1000 par défaut), ecart (la sortie est "
     "3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le "
-    "générateur série. Exemple : retard,delai=300");
+    "générateur série ; echo (chaque ligne renvoyée telle quelle, rien d'autre) et hertz (le "
+    "FY6800 lit l'entier de WMF en hertz, comme un FY6900) ne valent que pour lui. "
+    "Exemple : retard,delai=300");
 
 double Nombre(const QString& option, const QString& texte) {
     try {
@@ -122,6 +124,10 @@ TPanneGenerateurLue LitPanneGenerateur(const QString& texte) {
         panne.type = pgRetard;
     else if (type == QLatin1String("ecart"))
         panne.type = pgEcart;
+    else if (type == QLatin1String("echo"))
+        panne.type = pgEcho;
+    else if (type == QLatin1String("hertz"))
+        panne.type = pgWmfHertz;
     else
         throw Erreur(
             Ondaxis::tr("Type de panne du générateur inconnu : « %1 »").arg(parties.value(0)));
@@ -451,7 +457,8 @@ int main(int argc, char* argv[]) {
     }
     // The DDS generator on its pseudo-terminal drives the same scope too.
     TGenerateurDdsSimule generateurDds(oscillo, protocoleSerie);
-    if (panneGen.type == pgCharabia || panneGen.type == pgRetard || panneGen.type == pgEcart)
+    if (panneGen.type == pgCharabia || panneGen.type == pgRetard || panneGen.type == pgEcart ||
+        panneGen.type == pgEcho || panneGen.type == pgWmfHertz)
         generateurDds.SetPanne(panneGen.type, panneGen.delaiMs);
     TServeurSerieSimule serveurSerie(generateurDds, generateurDds.FinLigne());
     if (ligne.isSet(generateurSerie) && !serveurSerie.Ouvre()) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,48 @@ class TestLigneCommande : public QObject {
         ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
         return QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(g.captured(1));
     }
+    // tds-sim with a DDS generator on a pseudo-terminal (`protocole`): the
+    // scope's resource in ressource_, the generator's (ASRL...) returned.
+    QString demarreAvecGenerateurSerie(const QString& protocole, const QStringList& options) {
+        arreteServeur();
+        serveur_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                   QStringLiteral("--generateur-serie"), protocole} +
+                           options);
+        if (!serveur_.waitForStarted()) return {};
+        QString lu;
+        QElapsedTimer duree;
+        duree.start();
+        while (lu.count(QChar('\n')) < 2 && duree.elapsed() < 10000) {
+            serveur_.waitForReadyRead(100);
+            lu += QString::fromUtf8(serveur_.readAllStandardOutput());
+        }
+        const auto p = QRegularExpression(QStringLiteral("tds-sim: port (\\d+)")).match(lu);
+        const auto g = QRegularExpression(QStringLiteral("generateur serie (\\S+)")).match(lu);
+        if (!p.hasMatch() || !g.hasMatch()) return {};
+        ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
+        return QStringLiteral("ASRL%1::INSTR").arg(g.captured(1));
+    }
+    // One exchange with the scope of ressource_ on its own connection, as
+    // another program sharing it would: `commande`, then `requete`'s reply.
+    QString demandeAuScope(const QString& commande, const QString& requete) {
+        const auto m = QRegularExpression(QStringLiteral("::(\\d+)::SOCKET$")).match(ressource_);
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), m.captured(1).toUShort());
+        if (!s.waitForConnected(10000)) return QStringLiteral("(pas de connexion)");
+        s.write((commande + QChar('\n') + requete + QChar('\n')).toLatin1());
+        if (!QTest::qWaitFor([&] { return s.canReadLine(); }, 10000))
+            return QStringLiteral("(pas de réponse)");
+        return QString::fromLatin1(s.readLine()).trimmed();
+    }
+    // The lines of a log the command line wrote.
+    static QStringList lignesJournal(const QString& nom) {
+        QFile f(nom);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return DepuisWindows1252(f.readAll())
+            .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    }
     // The gains of a tab-text Bode file by frequency.
     static std::map<double, double> gains(const QStringList& l) {
         std::map<double, double> r;
@@ -92,6 +135,16 @@ class TestLigneCommande : public QObject {
             r[c.value(0).toDouble()] = c.value(1).toDouble();
         }
         return r;
+    }
+    // The gains more than 1 % off the 1 kHz RC low-pass's, one a line.
+    static QStringList ecartsRC(const std::map<double, double>& g) {
+        QStringList ecarts;
+        for (const auto& [f, gain] : g) {
+            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
+            if (!(std::fabs(gain / theorie - 1) < 0.01))
+                ecarts << QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie);
+        }
+        return ecarts;
     }
     void arreteServeur() {
         if (serveur_.state() != QProcess::NotRunning) {
@@ -1008,42 +1061,163 @@ private slots:
 
     // A DC level under the signal, and a x10 probe: the sweep judges each
     // curve on its swing around its DC level (centred by the position, or
-    // in AC coupling when the position cannot reach it), and on the
-    // sensitivity the scope took, so that every point it records is the
-    // RC low-pass's own gain; a swing it cannot resolve is refused, never
-    // recorded.
+    // in AC coupling when the position cannot reach it, which the log
+    // says), and on the sensitivity the scope took, so that every point it
+    // records is the RC low-pass's own gain; a swing it cannot resolve is
+    // refused with its reason, never recorded.
     void bodeNiveauContinu_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("amplitude");
-        QTest::addColumn<int>("refuses");
+        QTest::addColumn<QString>("motif");   // why the 100 kHz point is refused; empty: kept
+        QTest::addColumn<QString>("reglage"); // the start of the log's line on CH2; empty: none
+        const QString mince = QStringLiteral(
+            "L'excursion de CH2 (%1 V crête) tient sur moins d'une division à %2 V/div, le plus "
+            "petit calibre que l'oscilloscope a pris : le point n'est pas enregistré.");
         QTest::newRow("étage polarisé, 1.5 V sous 1 V crête")
-            << QStringList{"--continu-sortie", "1.5"} << "1" << 0;
+            << QStringList{"--continu-sortie", "1.5"} << "1" << ""
+            << "Balayage : CH2 centrée sur son niveau continu de ";
         // 1 mV at 100 kHz: less than a division at 2 mV/div, refused.
         QTest::newRow("alimentation simple, 2.5 V sous 0.1 V crête")
-            << QStringList{"--continu-sortie", "2.5"} << "0.1" << 1;
+            << QStringList{"--continu-sortie", "2.5"} << "0.1" << mince.arg("0.00096", "0.002")
+            << "Balayage : CH2 en couplage alternatif : son niveau continu de ";
+        // The scope keeps 20 mV/div when asked 2 or 5: 2 mV and 5 mV of
+        // swing are refused at the sensitivity it took.
         QTest::newRow("sonde x10, 0.2 V crête")
-            << QStringList{"--sonde", "10"} << "0.2" << 1;
+            << QStringList{"--sonde", "10"} << "0.2" << mince.arg("0.0016", "0.02") << "";
+        QTest::newRow("sonde x10, 0.5 V crête")
+            << QStringList{"--sonde", "10"} << "0.5" << mince.arg("0.0048", "0.02") << "";
     }
     void bodeNiveauContinu() {
         QFETCH(QStringList, options);
         QFETCH(QString, amplitude);
-        QFETCH(int, refuses);
+        QFETCH(QString, motif);
+        QFETCH(QString, reglage);
         const QString generateur = demarreAvecGenerateur(options);
         QVERIFY(!generateur.isEmpty());
+        const QString journal = chemin("continu.log");
+        QFile::remove(journal);
         const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("continu.txt"),
                                    "--generateur", generateur, "--amplitude", amplitude, "--de",
-                                   "100", "--a", "100000", "--par-decade", "1", "--delai", "1"});
+                                   "100", "--a", "100000", "--par-decade", "1", "--delai", "1",
+                                   "--journal", journal});
         QCOMPARE(r.code, 0);
         const std::map<double, double> g = gains(lignes(chemin("continu.txt")));
-        QCOMPARE(int(g.size()), 4 - refuses);
-        for (const auto& [f, gain] : g) {
-            const double theorie = 1 / std::sqrt(1 + (f / 1000) * (f / 1000));
-            QVERIFY2(std::fabs(gain / theorie - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3").arg(f).arg(gain).arg(theorie)));
+        QCOMPARE(int(g.size()), motif.isEmpty() ? 4 : 3);
+        QCOMPARE(ecartsRC(g), QStringList{});
+        // The point the scope cannot resolve is the 100 kHz one, refused
+        // with its reason, then counted.
+        if (!motif.isEmpty()) QVERIFY(!g.count(100000.0));
+        const QStringList l = r.erreurs.split(QChar('\n'), Qt::SkipEmptyParts);
+        const QString compte = QStringLiteral("ondaxis : 1 point(s) refusé(s).");
+        const QStringList refus = motif.isEmpty() ? QStringList{} : QStringList{motif, compte};
+        QCOMPARE(l.filter(QRegularExpression(QStringLiteral("^(L'excursion|ondaxis)"))), refus);
+        // What was done to CH2, in the log.
+        const QStringList notes = lignesJournal(journal).filter(QStringLiteral("Balayage : CH2"));
+        if (reglage.isEmpty()) {
+            QCOMPARE(notes, QStringList{});
+        } else {
+            QVERIFY2(!notes.isEmpty() && notes.last().startsWith(reglage),
+                     qPrintable(notes.join(QChar('|'))));
         }
-        // The point the scope cannot resolve is the 100 kHz one.
-        if (refuses > 0) QVERIFY(!g.count(100000.0));
-        QCOMPARE(r.erreurs.contains(QStringLiteral("refusé")), refuses > 0);
+    }
+
+    // A trigger level left where the reference never reaches (0.5 V for a
+    // reference of 0.2 V peak), by another program sharing the scope: the
+    // sweep sets the level at the reference's middle, so that each single
+    // acquisition completes, and puts the level back at the end.
+    void bodeNiveauDeclenchement() {
+        const QString generateur = demarreAvecGenerateur({});
+        QVERIFY(!generateur.isEmpty());
+        const QString niveau = QStringLiteral("TRIG:MAI:LEV?");
+        const QString avant = demandeAuScope(QStringLiteral("HEAD OFF;:TRIG:MAI:LEV 0.5"), niveau);
+        QCOMPARE(avant.toDouble(), 0.5);
+        const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("declenche.txt"),
+                                   "--generateur", generateur, "--amplitude", "0.2", "--de", "100",
+                                   "--a", "10000", "--par-decade", "1", "--delai", "1"});
+        QCOMPARE(r.code, 0);
+        const std::map<double, double> g = gains(lignes(chemin("declenche.txt")));
+        QCOMPARE(int(g.size()), 3);
+        QCOMPARE(ecartsRC(g), QStringList{});
+        QCOMPARE(demandeAuScope(QStringLiteral("HEAD OFF"), niveau), avant);
+    }
+
+    // The school generators on tds-sim's pseudo-terminal as --bode drives
+    // them: each model's frequency form (hertz with a point for the
+    // FY6900, the µHz integer for the FY6800, hundredths of a hertz for the
+    // FY3224S at 9600 bauds and the JDS6600) gives the RC low-pass's gains.
+    // An FY6800 whose firmware reads WMF in hertz is refused by the
+    // read-back of its first frequency, with both values; a device that
+    // echoes its input is no JDS6600.
+    void bodeGenerateurSerie_data() {
+        QTest::addColumn<QString>("protocole");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message"); // %1: the generator's resource; empty: no error
+        QTest::newRow("FeelTech FY6900") << "fy6900" << QStringList{} << "";
+        QTest::newRow("FeelTech FY6800") << "fy6800" << QStringList{} << "";
+        QTest::newRow("FeelTech FY3224S") << "fy3200" << QStringList{} << "";
+        QTest::newRow("JDS6600") << "jds6600" << QStringList{} << "";
+        QTest::newRow("FY6800 qui lit WMF en hertz")
+            << "fy6800" << QStringList{"--panne-generateur", "hertz"}
+            << "Balayage interrompu après 0 point(s) : Le générateur %1 (« FY6800-60M ») ne "
+               "suit pas la fréquence commandée : 100 Hz commandés, il indique 60000000 Hz "
+               "(réponse « 60000000.000000 » à RMF). Son modèle lit peut-être la commande de "
+               "fréquence dans une autre unité : la famille FeelTech ne peut pas l'employer "
+               "ainsi (voir les clés Frequence et ModelesAutreFrequence de "
+               "[Generateur.FeelTech]).";
+        QTest::newRow("appareil qui renvoie ce qu'il reçoit")
+            << "jds6600" << QStringList{"--panne-generateur", "echo"}
+            << "Générateur inconnu : la ressource %1 a répondu « UMO » à UMO, qui n'est "
+               "l'identité d'aucune des familles de générateurs servies (SCPI, BSWV, DG1000Z, "
+               "FeelTech, JDS6600, FY3200). Pour l'employer quand même, imposez sa famille dans "
+               "les réglages : [Generateur] Famille=<nom>.";
+    }
+    void bodeGenerateurSerie() {
+        QFETCH(QString, protocole);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString generateur = demarreAvecGenerateurSerie(protocole, options);
+        QVERIFY(!generateur.isEmpty());
+        const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("serie.txt"),
+                                   "--generateur", generateur, "--de", "100", "--a", "10000",
+                                   "--par-decade", "1", "--delai", "1"});
+        if (!message.isEmpty()) {
+            QCOMPARE(r.erreurs,
+                     QStringLiteral("ondaxis : ") + message.arg(generateur) + QChar('\n'));
+            QCOMPARE(r.code, 1);
+            return;
+        }
+        QCOMPARE(r.code, 0);
+        const std::map<double, double> g = gains(lignes(chemin("serie.txt")));
+        QCOMPARE(int(g.size()), 3);
+        QCOMPARE(ecartsRC(g), QStringList{});
+    }
+
+    // A sweep that never reaches the pass band (the RC low-pass's cut-off
+    // at 100 Hz, swept from 2 kHz to 20 kHz): --bode gives the slopes of
+    // the skirt alone, no pass-band gain, cut-off or bandwidth, and the
+    // .kv3 file's page comment says the same.
+    void bodeSansBandePassante() {
+        const QString generateur = demarreAvecGenerateur({"--coupure", "100"});
+        QVERIFY(!generateur.isEmpty());
+        const TResultat r = lance({"--ressource", ressource_, "--bode", chemin("jupe.kv3"),
+                                   "--generateur", generateur, "--amplitude", "2", "--de", "2000",
+                                   "--a", "20000", "--par-decade", "2", "--delai", "1"});
+        QCOMPARE(r.code, 0);
+        const QStringList l = r.erreurs.split(QChar('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(l.size() == 2, qPrintable(r.erreurs));
+        const QStringList noms{QStringLiteral("Pente aux basses fréquences"),
+                               QStringLiteral("Pente aux hautes fréquences")};
+        for (int i = 0; i < 2; ++i) {
+            const auto m =
+                QRegularExpression(QStringLiteral("^(.*) : (-?\\d+(\\.\\d+)?) dB/décade$"))
+                    .match(l[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(r.erreurs));
+            QCOMPARE(m.captured(1), noms[i]);
+            QVERIFY2(std::fabs(m.captured(2).toDouble() + 20) < 0.5, qPrintable(r.erreurs));
+        }
+        const QStringList kv3 = lignes(chemin("jupe.kv3"));
+        QCOMPARE(kv3.value(15), QStringLiteral("\u00a31 PAGE COMMENT"));
+        QCOMPARE(kv3.value(16), l.join(QStringLiteral(" ; ")));
     }
 
     void bodeErreurs_data() {

@@ -1846,6 +1846,77 @@ private slots:
         QCOMPARE(kv3.value(16), lignes.join(QStringLiteral(" ; ")));
     }
 
+    // The window's sweep on a DC level under CH2 alone (a single-supply
+    // stage) and with x10 probes: each point it records is the RC
+    // low-pass's gain; the 100 kHz point, whose swing the scope cannot
+    // resolve at the sensitivity it took, is refused with its reason.
+    void balayageNiveauContinu_data() {
+        QTest::addColumn<double>("continu");
+        QTest::addColumn<int>("sonde");
+        QTest::addColumn<double>("amplitude");
+        QTest::addColumn<QString>("motif");
+        const QString mince = QStringLiteral(
+            "L'excursion de CH2 (%1 V crête) tient sur moins d'une division à %2 V/div, le plus "
+            "petit calibre que l'oscilloscope a pris : le point n'est pas enregistré.");
+        QTest::newRow("alimentation simple, 2.5 V sous 0.1 V crête")
+            << 2.5 << 1 << 0.1 << mince.arg("0.00096", "0.002");
+        QTest::newRow("sonde x10, 0.5 V crête") << 0.0 << 10 << 0.5 << mince.arg("0.0048", "0.02");
+    }
+    void balayageNiveauContinu() {
+        QFETCH(double, continu);
+        QFETCH(int, sonde);
+        QFETCH(double, amplitude);
+        QFETCH(QString, motif);
+        sim().SetDecalageSortie(continu);
+        sim().SetSonde(sonde);
+        const TResultatBalayage r = fenetre()->Balaye(Parametres(100, 100000, 1, amplitude, 0),
+                                                      QStringLiteral("SIM0::GEN::INSTR"));
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 3);
+        QCOMPARE(r.refuses, 1);
+        QCOMPARE(dialogues_.erreurs + dialogues_.informations, QStringList{});
+        for (int i = 0; i < r.enregistres; ++i) {
+            const double x = voie(0).valeur[i] / Coupure;
+            const double gain = 1 / std::sqrt(1 + x * x);
+            QVERIFY2(std::fabs(voie(1).valeur[i] / gain - 1) < 0.01,
+                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3")
+                                    .arg(voie(0).valeur[i])
+                                    .arg(voie(1).valeur[i])
+                                    .arg(gain)));
+        }
+        QCOMPARE(statut(),
+                 QStringLiteral("Balayage terminé : 3 point(s) enregistré(s), 1 refusé(s)"));
+        QCOMPARE(journal().filter(QStringLiteral("Balayage : point refusé")),
+                 QStringList{QStringLiteral("Balayage : point refusé à 100000 Hz : ") + motif});
+        // The scope as it was: DC coupling on CH2.
+        QVERIFY(!sim().CouplageAlternatif(2));
+    }
+
+    // A generator that runs 3 % above what it is told: the frequency check
+    // refuses every point, and the run ends on a box that says the
+    // generator did not follow, with a frequency commanded and the one
+    // measured; the status line says the same.
+    void balayageGenerateurQuiNeSuitPas() {
+        banc_.poste->GenerateurSimule()->SetPanne(pgEcart);
+        const TResultatBalayage r = fenetre()->Balaye(Parametres(100, 1000, 1, 1, 0),
+                                                      QStringLiteral("SIM0::GEN::INSTR"));
+        banc_.poste->GenerateurSimule()->SetPanne(pgAucune);
+        QCOMPARE(r.erreur, QString());
+        QCOMPARE(r.enregistres, 0);
+        QCOMPARE(r.refusesFrequence, 2);
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(dialogues_.informations, QStringList{});
+        QCOMPARE(dialogues_.erreurs.size(), 1);
+        const auto m =
+            QRegularExpression(QStringLiteral("^Aucun point enregistré : le générateur n'a pas "
+                                              "suivi \\(fréquence commandée 1000 Hz, mesurée "
+                                              "([0-9.]+) Hz\\)\\.$"))
+                .match(dialogues_.erreurs.first());
+        QVERIFY2(m.hasMatch(), qPrintable(dialogues_.erreurs.first()));
+        QVERIFY2(std::fabs(m.captured(1).toDouble() / 1030 - 1) < 0.005, qPrintable(m.captured(1)));
+        QCOMPARE(statut(), dialogues_.erreurs.first());
+    }
+
     // The sweep's dialog proposes a generator that can drive the signal of
     // the scope in use: beside the simulated scope its own generator only;
     // beside a socket scope (tds-sim) the generator served on the same

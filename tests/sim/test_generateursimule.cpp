@@ -460,6 +460,28 @@ private slots:
         QCOMPARE(g.Lit(), std::optional<QString>(QStringLiteral(":ok")));
     }
 
+    // A device that echoes its input sends each line back and sets
+    // nothing; an FY6800 whose firmware reads WMF in hertz still gives its
+    // model, reads the integer in hertz and goes to its maximum for a µHz
+    // order, a point still making the value hertz.
+    void pannesDdsEchoEtHertz() {
+        TOscilloSimule oscillo;
+        TGenerateurDdsSimule echo(oscillo, TGenerateurDdsSimule::Jds6600);
+        echo.SetPanne(pgEcho);
+        QCOMPARE(Demande(echo, QStringLiteral(":r00=0.")), QStringLiteral(":r00=0."));
+        QCOMPARE(Demande(echo, QStringLiteral(":w23=70000,0.")), QStringLiteral(":w23=70000,0."));
+        QCOMPARE(oscillo.Frequence(), 1000.0);
+        TGenerateurDdsSimule fy(oscillo, TGenerateurDdsSimule::FeelTechMicro);
+        fy.SetPanne(pgWmfHertz);
+        QCOMPARE(Demande(fy, QStringLiteral("UMO")), QStringLiteral("FY6800-60M"));
+        QCOMPARE(Demande(fy, QStringLiteral("WMF00000000002500")), QString());
+        QCOMPARE(oscillo.Frequence(), 2500.0);
+        QCOMPARE(Demande(fy, QStringLiteral("WMF00001000000000")), QString());
+        QCOMPARE(Demande(fy, QStringLiteral("RMF")), QStringLiteral("60000000.000000"));
+        QCOMPARE(Demande(fy, QStringLiteral("WMF00001234.500000")), QString());
+        QCOMPARE(oscillo.Frequence(), 1234.5);
+    }
+
     // ------------------------------------------------------------ link
 
     // The program's link on each simulated generator, set wrong beforehand

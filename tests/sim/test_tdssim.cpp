@@ -225,6 +225,11 @@ private slots:
         QTest::newRow("qualité illisible")
             << QStringList{"--port", "0", "--qualite", "haute"}
             << "tds-sim: Valeur invalide pour --qualite : « haute »\n";
+        QTest::newRow("sonde x3") << QStringList{"--port", "0", "--sonde", "3"}
+                                  << "tds-sim: Sonde incorrecte : 3 (1 ou 10)\n";
+        QTest::newRow("niveau continu illisible")
+            << QStringList{"--port", "0", "--continu-sortie", "haut"}
+            << "tds-sim: Valeur invalide pour --continu-sortie : « haut »\n";
     }
     void optionsRefusees() {
         QFETCH(QStringList, options);
@@ -334,6 +339,67 @@ private slots:
         socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
         QVERIFY(socket.waitForConnected(10000));
         QCOMPARE(Demande(socket, requete), reponse);
+        socket.disconnectFromHost();
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(10000));
+    }
+
+    // A bench's DC level and probes: --continu-sortie adds a DC level to
+    // the circuit's output (CH2) alone; with --sonde 10 the scope takes
+    // 20 mV/div at the least (asked 2 mV/div, it keeps 20 mV/div; 50 mV/div
+    // is taken as asked), as a TDS with x10 probes does.
+    void niveauContinuEtSonde_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("requete");
+        QTest::addColumn<QByteArray>("reponse");
+        // Ten periods of 1 kHz on the screen: the sine adds nothing to a mean.
+        const QByteArray moyennes =
+            "HOR:SCA 1E-3;:MEASU:IMM:SOU CH1;TYP MEAN;VAL?;:MEASU:IMM:SOU CH2;VAL?";
+        QTest::newRow("sans niveau continu")
+            << QStringList{} << moyennes << QByteArray("0.0E0;0.0E0");
+        QTest::newRow("étage polarisé à 2.5 V")
+            << QStringList{"--continu-sortie", "2.5"} << moyennes << QByteArray("0.0E0;2.5E0");
+        QTest::newRow("sonde x1, 2 mV/div") << QStringList{} << QByteArray("CH1:SCA 0.002;SCA?")
+                                            << QByteArray("2.0E-3");
+        QTest::newRow("sonde x10, 2 mV/div demandés")
+            << QStringList{"--sonde", "10"} << QByteArray("CH1:SCA 0.002;SCA?")
+            << QByteArray("2.0E-2");
+        QTest::newRow("sonde x10, 10 mV/div demandés")
+            << QStringList{"--sonde", "10"} << QByteArray("CH2:SCA 0.01;SCA?")
+            << QByteArray("2.0E-2");
+        QTest::newRow("sonde x10, 50 mV/div") << QStringList{"--sonde", "10"}
+                                              << QByteArray("CH1:SCA 0.05;SCA?")
+                                              << QByteArray("5.0E-2");
+    }
+    void niveauContinuEtSonde() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, requete);
+        QFETCH(QByteArray, reponse);
+        QProcess sim;
+        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+        sim.setArguments(QStringList{"--port", "0", "--sans-entetes"} + options);
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start();
+        QVERIFY(sim.waitForStarted(10000));
+        QByteArray annonce;
+        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+            annonce += sim.readAllStandardOutput();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
+                .match(QString::fromLatin1(annonce));
+        QVERIFY2(m.hasMatch(), annonce.constData());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        QVERIFY(socket.waitForConnected(10000));
+        // The values, to the rounding of a mean over the record.
+        const QByteArray lu = Demande(socket, requete);
+        const QList<QByteArray> valeurs = lu.split(';'), attendues = reponse.split(';');
+        QCOMPARE(valeurs.size(), attendues.size());
+        for (qsizetype i = 0; i < valeurs.size(); ++i) {
+            bool ok = false;
+            const double x = valeurs[i].toDouble(&ok);
+            QVERIFY2(ok && std::fabs(x - attendues[i].toDouble()) < 1e-9, lu.constData());
+        }
         socket.disconnectFromHost();
         sim.terminate();
         QVERIFY(sim.waitForFinished(10000));
