@@ -1880,10 +1880,6 @@ between min and max</translation>
         <translation>Injected fault (repeatable option): TYPE[,commande=HEADER][,voie=N][,fois=N|toujours][,delai=MS][,longueur=N]. TYPE: retenue (no answer), coupee (answer cut short), charabia, preambule-court, fermee (connection closed), delai. Example: coupee,commande=CURVe?,voie=2,fois=1</translation>
     </message>
     <message>
-        <source>Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, sauf l&apos;identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec l&apos;erreur -222,&quot;Data out of range&quot; dans SYST:ERR?), retard (une fréquence ne prend effet, et n&apos;est confirmée, qu&apos;après MS millisecondes ; 1000 par défaut), ecart (la sortie est 3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le générateur série. Exemple : retard,delai=300</source>
-        <translation>Fault of the simulated generators: TYPE[,delai=MS]. TYPE: charabia (garbled answers, except the identity), opc-zero (*OPC? answers 0), erreur (each frequency is refused with the error -222,&quot;Data out of range&quot; in SYST:ERR?), retard (a frequency takes effect, and is confirmed, only after MS milliseconds; 1000 by default), ecart (the output runs 3 % above the frequency ordered). charabia, retard and ecart also apply to the serial generator. Example: retard,delai=300</translation>
-    </message>
-    <message>
         <source>Valeur invalide pour --%1 : « %2 »</source>
         <translation>Invalid value for --%1: &quot;%2&quot;</translation>
     </message>
@@ -2242,6 +2238,10 @@ between min and max</translation>
     <message>
         <source>Fréquence où le gain vaut 0 dB : %1</source>
         <translation>Frequency where the gain is 0 dB: %1</translation>
+    </message>
+    <message>
+        <source>Panne des générateurs simulés : TYPE[,delai=MS]. TYPE : charabia (réponses illisibles, sauf l&apos;identité), opc-zero (*OPC? répond 0), erreur (chaque fréquence est refusée avec l&apos;erreur -222,&quot;Data out of range&quot; dans SYST:ERR?), retard (une fréquence ne prend effet, et n&apos;est confirmée, qu&apos;après MS millisecondes ; 1000 par défaut), ecart (la sortie est 3 % au-dessus de la fréquence commandée). charabia, retard et ecart valent aussi pour le générateur série ; echo (chaque ligne renvoyée telle quelle, rien d&apos;autre) et hertz (le FY6800 lit l&apos;entier de WMF en hertz, comme un FY6900) ne valent que pour lui. Exemple : retard,delai=300</source>
+        <translation>Fault of the simulated generators: TYPE[,delai=MS]. TYPE: charabia (garbled answers, except the identity), opc-zero (*OPC? answers 0), erreur (each frequency is refused with the error -222,&quot;Data out of range&quot; in SYST:ERR?), retard (a frequency takes effect, and is confirmed, only after MS milliseconds; 1000 by default), ecart (the output runs 3 % above the frequency ordered). charabia, retard and ecart also apply to the serial generator; echo (each line sent back as it is, nothing else) and hertz (the FY6800 reads the integer of WMF in hertz, as an FY6900 does) apply to it alone. Example: retard,delai=300</translation>
     </message>
 </context>
 </TS>
