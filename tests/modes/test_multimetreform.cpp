@@ -900,7 +900,7 @@ private slots:
         FixeDialogues(&boites);
         if (fermeture == QLatin1String("Quitter"))
             TBancMode::clic(controle<QToolButton>("ExitBtn"));
-        else if (fermeture == QLatin1String("Échap"))
+        else if (fermeture == QStringLiteral("Échap"))
             banc_.touche(Qt::Key_Escape);
         else
             fenetre()->close();
