@@ -1426,6 +1426,18 @@ private slots:
         QCOMPARE(graphe().NbrePoints, 0);
         QVERIFY(!QFile::exists(recup));
         QCOMPARE(TBancMode::octets(abandon), serie);
+        // The next series given up takes its place: only the last is kept.
+        generateur(3000);
+        enregistrePoints(1);
+        const QByteArray suivante = TBancMode::octets(recup);
+        QVERIFY(!suivante.isEmpty() && suivante != serie);
+        dialogues_.reponsesConfirme = {true};
+        banc_.clic(controle<QToolButton>("ResetDataBtn"));
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(TBancMode::octets(abandon), suivante);
+        QCOMPARE(QDir(banc_.dossier.path())
+                     .entryList({QStringLiteral("Ondaxis-bode*.abandonnee")}, QDir::Files),
+                 QStringList{QStringLiteral("Ondaxis-bode.recup.abandonnee")});
     }
 
     // Return and Enter have no action in the window, whichever control
