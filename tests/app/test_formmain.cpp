@@ -17,6 +17,7 @@
 #include "modes/oscilloform.h"
 #include "sim/oscillosimule.h"
 #include "station/postemesure.h"
+#include "support/boitesreelles.h"
 #include "support/tvcscript.h"
 
 #include <QComboBox>
@@ -378,15 +379,25 @@ private slots:
 
     // "Quitter" of the main window closes the mode window first, with its
     // "Sauvegarde" question: "Annuler" (or Escape) keeps the program
-    // running with the window and its points; "Non" ends both.
+    // running with the window and its points; "Non" ends both. The rows
+    // with a gesture answer the real box as a user does (Escape to its
+    // focused button, its close button, a click).
     void quitterAvecDesPoints_data() {
         QTest::addColumn<TChoix>("choix");
+        QTest::addColumn<bool>("reelle");
+        QTest::addColumn<TGeste>("geste");
         QTest::addColumn<bool>("quitte");
-        QTest::newRow("Annuler") << TChoix::Annuler << false;
-        QTest::newRow("Non") << TChoix::Non << true;
+        QTest::newRow("Annuler") << TChoix::Annuler << false << TGeste::Annuler << false;
+        QTest::newRow("Non") << TChoix::Non << false << TGeste::Non << true;
+        QTest::newRow("boîte, Échap") << TChoix::Annuler << true << TGeste::Echap << false;
+        QTest::newRow("boîte, fermée") << TChoix::Annuler << true << TGeste::Fermer << false;
+        QTest::newRow("boîte, Annuler") << TChoix::Annuler << true << TGeste::Annuler << false;
+        QTest::newRow("boîte, Non") << TChoix::Non << true << TGeste::Non << true;
     }
     void quitterAvecDesPoints() {
         QFETCH(TChoix, choix);
+        QFETCH(bool, reelle);
+        QFETCH(TGeste, geste);
         QFETCH(bool, quitte);
         connecte();
         fenetre_->show();
@@ -398,9 +409,14 @@ private slots:
                 g.voie[size_t(k)]->valeur[i] = 100.0 * (i + 1);
         g.NbrePoints = 2;
         dialogues_.reponsesChoix = {choix};
+        TBoitesReelles boites;
+        boites.gestes = {geste};
+        if (reelle) FixeDialogues(&boites);
         QTest::mouseClick(controle<QToolButton>("ExitBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(dialogues_.demandes, QStringList{"Sauvegarde"});
+        FixeDialogues(&dialogues_);
+        QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(reelle ? boites.demandes : dialogues_.demandes, QStringList{"Sauvegarde"});
         QCOMPARE(fenetre_->isVisible(), !quitte);
         QCOMPARE(!MultimetreForm, quitte);
         if (!quitte) {

@@ -1404,6 +1404,64 @@ private slots:
         QVERIFY(!QFile::exists(recup));
     }
 
+    // "R à Z" asks first: "Non" keeps the points and their recovery file;
+    // "Oui" empties the series, which goes aside as the mode's abandoned
+    // series, byte for byte, so that a wrong click can be undone by hand.
+    void razMetLaSerieDeCote() {
+        enregistrePoints(2);
+        const QString recup = fenetre()->Recuperation()->Chemin();
+        const QByteArray serie = TBancMode::octets(recup);
+        QVERIFY(!serie.isEmpty());
+        const QString abandon =
+            banc_.dossier.filePath(QStringLiteral("Ondaxis-bode.recup.abandonnee"));
+        QVERIFY(!QFile::exists(abandon));
+        dialogues_.reponsesConfirme = {false, true};
+        banc_.clic(controle<QToolButton>("ResetDataBtn"));
+        QCOMPARE(graphe().NbrePoints, 2);
+        QCOMPARE(TBancMode::octets(recup), serie);
+        QVERIFY(!QFile::exists(abandon));
+        banc_.clic(controle<QToolButton>("ResetDataBtn"));
+        QCOMPARE(dialogues_.confirmations,
+                 QStringList(2, QStringLiteral("Suppression des données courantes")));
+        QCOMPARE(graphe().NbrePoints, 0);
+        QVERIFY(!QFile::exists(recup));
+        QCOMPARE(TBancMode::octets(abandon), serie);
+        // The next series given up takes its place: only the last is kept.
+        generateur(3000);
+        enregistrePoints(1);
+        const QByteArray suivante = TBancMode::octets(recup);
+        QVERIFY(!suivante.isEmpty() && suivante != serie);
+        dialogues_.reponsesConfirme = {true};
+        banc_.clic(controle<QToolButton>("ResetDataBtn"));
+        QCOMPARE(graphe().NbrePoints, 0);
+        QCOMPARE(TBancMode::octets(abandon), suivante);
+        QCOMPARE(QDir(banc_.dossier.path())
+                     .entryList({QStringLiteral("Ondaxis-bode*.abandonnee")}, QDir::Files),
+                 QStringList{QStringLiteral("Ondaxis-bode.recup.abandonnee")});
+    }
+
+    // Return and Enter have no action in the window, whichever control
+    // has the focus: no point, no question, the window stays.
+    void entreeSansAction_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("fenêtre") << "";
+        QTest::newRow("bouton CH2") << "NumVoieRG1";
+    }
+    void entreeSansAction() {
+        QFETCH(QString, focus);
+        enregistrePoints(1);
+        if (!focus.isEmpty()) controle<QWidget>(focus.toLatin1().constData())->setFocus();
+        banc_.touche(Qt::Key_Return);
+        banc_.touche(Qt::Key_Enter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(BodeForm && fenetre()->isVisible());
+        QCOMPARE(graphe().NbrePoints, 1);
+        QCOMPARE(controle<TGroupeRadio>("NumVoieRG")->ItemIndex(), 0);
+        QCOMPARE(dialogues_.confirmations + dialogues_.informations + dialogues_.erreurs,
+                 QStringList{});
+        QCOMPARE(dialogues_.questionsFichier.size(), 0);
+    }
+
     // A point recorded while the phase is not measured has none, whatever
     // erased points left in its slot: once the phase is on again it is not
     // drawn, its cell is empty in a table ("NAN" in a .KV3 file) and it

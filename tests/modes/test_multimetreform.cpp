@@ -672,6 +672,8 @@ private slots:
         }
         FixeDialogues(&dialogues_);
         QCOMPARE(boites.fautes, QStringList{});
+        // "Non" loses nothing here: two buttons, Escape is "Non".
+        if (question) QCOMPARE(boites.boutons.value(0), (QStringList{"&Oui", "&Non"}));
         QCOMPARE(boites.confirmations,
                  question ? QStringList{"Les 2 points enregistrés seront effacés. Continuer ?"}
                           : QStringList{});
@@ -813,6 +815,7 @@ private slots:
         entre();
         FixeDialogues(&dialogues_);
         QCOMPARE(boites.fautes, QStringList{});
+        QCOMPARE(boites.boutons.value(0), (QStringList{"&Oui", "&Non", "&Annuler"}));
         QCOMPARE(boites.demandes.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^Une série non sauvegardée de 3 point\\(s\\) du "
                                                    "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d a été "
@@ -900,13 +903,15 @@ private slots:
         FixeDialogues(&boites);
         if (fermeture == QLatin1String("Quitter"))
             TBancMode::clic(controle<QToolButton>("ExitBtn"));
-        else if (fermeture == QLatin1String("Échap"))
+        else if (fermeture == QStringLiteral("Échap"))
             banc_.touche(Qt::Key_Escape);
         else
             fenetre()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FixeDialogues(&dialogues_);
         QCOMPARE(boites.fautes, QStringList{});
+        // "Non" would lose the series: the question has "Annuler".
+        QCOMPARE(boites.boutons.value(0), (QStringList{"&Oui", "&Non", "&Annuler"}));
         QCOMPARE(boites.demandes, QStringList{"Sauvegarde"});
         QCOMPARE(boites.questionsFichier.size(), gestes.first() == TGeste::Oui ? 1 : 0);
         QCOMPARE(!MultimetreForm, ferme);

@@ -398,6 +398,33 @@ private slots:
         QCOMPARE(graphe().voie[1]->Nom, QStringLiteral("V1x"));
     }
 
+    // Keys of the window, sent where a user's go: Return and Enter read
+    // nothing and close nothing; Ctrl+S saves as "Sauver" does, once a
+    // reading gives it something to save; Escape leaves the mode as
+    // "Quitter" (a reading is read again at will: nothing is asked).
+    void touches() {
+        banc_.touche(Qt::Key_Return);
+        banc_.touche(Qt::Key_Enter);
+        const QString nom = banc_.dossier.filePath(QStringLiteral("clavier.kv3"));
+        dialogues_.reponsesFichier << TReponseFichier{true, nom, 0};
+        banc_.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogues_.questionsFichier.size(), 0);
+        QVERIFY(journalFenetre().isEmpty());
+        QCOMPARE(graphe().NbrePoints, 0);
+        QVERIFY(OscilloForm);
+        lit();
+        QCOMPARE(graphe().NbrePoints, 2500);
+        banc_.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogues_.questionsFichier.size(), 1);
+        QCOMPARE(lignesFichier(nom).value(0), QStringLiteral("MONDAVEL KURVANTA WINDOWS 1.0"));
+        banc_.touche(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!OscilloForm);
+        QCOMPARE(banc_.poste->AcquisitionEnCours(), mNone);
+        QCOMPARE(dialogues_.confirmations, QStringList{});
+        QCOMPARE(dialogues_.erreurs, QStringList{});
+    }
+
     void nomsEtCommentaires_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<int>("voie");
