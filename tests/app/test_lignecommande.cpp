@@ -62,15 +62,15 @@ class TestLigneCommande : public QObject {
         QVERIFY(m.hasMatch());
         ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(m.captured(1));
     }
-    // tds-sim with its generator on a second port: the scope's resource in
-    // ressource_, the generator's returned.
-    QString demarreAvecGenerateur(const QStringList& options) {
+    // tds-sim with `options` and a generator, the first two lines it prints
+    // read: the scope's resource in ressource_, and the generator's named
+    // by `motif`'s capture put in `forme`; empty when either is missing.
+    QString demarreAvecUnGenerateur(const QStringList& options, const QString& motif,
+                                    const QString& forme) {
         arreteServeur();
         serveur_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
-                       QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                   QStringLiteral("--port-generateur"), QStringLiteral("0")} +
-                           options);
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
         if (!serveur_.waitForStarted()) return {};
         QString lu;
         QElapsedTimer duree;
@@ -80,33 +80,24 @@ class TestLigneCommande : public QObject {
             lu += QString::fromUtf8(serveur_.readAllStandardOutput());
         }
         const auto p = QRegularExpression(QStringLiteral("tds-sim: port (\\d+)")).match(lu);
-        const auto g = QRegularExpression(QStringLiteral("generateur port (\\d+)")).match(lu);
+        const auto g = QRegularExpression(motif).match(lu);
         if (!p.hasMatch() || !g.hasMatch()) return {};
         ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
-        return QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(g.captured(1));
+        return forme.arg(g.captured(1));
     }
-    // tds-sim with a DDS generator on a pseudo-terminal (`protocole`): the
-    // scope's resource in ressource_, the generator's (ASRL...) returned.
+    // tds-sim with its generator on a second port.
+    QString demarreAvecGenerateur(const QStringList& options) {
+        return demarreAvecUnGenerateur(
+            QStringList{QStringLiteral("--port-generateur"), QStringLiteral("0")} + options,
+            QStringLiteral("generateur port (\\d+)"),
+            QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET"));
+    }
+    // tds-sim with a DDS generator on a pseudo-terminal (`protocole`); the
+    // generator's resource is ASRL<device>::INSTR.
     QString demarreAvecGenerateurSerie(const QString& protocole, const QStringList& options) {
-        arreteServeur();
-        serveur_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        serveur_.start(QStringLiteral(ONDAXIS_TDS_SIM),
-                       QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                   QStringLiteral("--generateur-serie"), protocole} +
-                           options);
-        if (!serveur_.waitForStarted()) return {};
-        QString lu;
-        QElapsedTimer duree;
-        duree.start();
-        while (lu.count(QChar('\n')) < 2 && duree.elapsed() < 10000) {
-            serveur_.waitForReadyRead(100);
-            lu += QString::fromUtf8(serveur_.readAllStandardOutput());
-        }
-        const auto p = QRegularExpression(QStringLiteral("tds-sim: port (\\d+)")).match(lu);
-        const auto g = QRegularExpression(QStringLiteral("generateur serie (\\S+)")).match(lu);
-        if (!p.hasMatch() || !g.hasMatch()) return {};
-        ressource_ = QStringLiteral("TCPIP0::127.0.0.1::%1::SOCKET").arg(p.captured(1));
-        return QStringLiteral("ASRL%1::INSTR").arg(g.captured(1));
+        return demarreAvecUnGenerateur(
+            QStringList{QStringLiteral("--generateur-serie"), protocole} + options,
+            QStringLiteral("generateur serie (\\S+)"), QStringLiteral("ASRL%1::INSTR"));
     }
     // One exchange with the scope of ressource_ on its own connection, as
     // another program sharing it would: `commande`, then `requete`'s reply.

@@ -130,6 +130,19 @@ class TestBodeForm : public QObject {
     bool visible(const char* nom) { return controle<QWidget>(nom)->isVisibleTo(fenetre()); }
     bool actif(const char* nom) { return controle<QWidget>(nom)->isEnabled(); }
 
+    // The first `n` points' gains on the simulator's RC low-pass, within 1 %.
+    void VerifieGainsPasseBas(int n) {
+        for (int i = 0; i < n; ++i) {
+            const double x = voie(0).valeur[i] / Coupure;
+            const double gain = 1 / std::sqrt(1 + x * x);
+            QVERIFY2(std::fabs(voie(1).valeur[i] / gain - 1) < 0.01,
+                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3")
+                                    .arg(voie(0).valeur[i])
+                                    .arg(voie(1).valeur[i])
+                                    .arg(gain)));
+        }
+    }
+
     void generateur(double f) {
         sim().SetFrequence(f);
         sim().Autoreglage();
@@ -1933,15 +1946,8 @@ private slots:
         QCOMPARE(r.enregistres, 3);
         QCOMPARE(r.refuses, 1);
         QCOMPARE(dialogues_.erreurs + dialogues_.informations, QStringList{});
-        for (int i = 0; i < r.enregistres; ++i) {
-            const double x = voie(0).valeur[i] / Coupure;
-            const double gain = 1 / std::sqrt(1 + x * x);
-            QVERIFY2(std::fabs(voie(1).valeur[i] / gain - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3")
-                                    .arg(voie(0).valeur[i])
-                                    .arg(voie(1).valeur[i])
-                                    .arg(gain)));
-        }
+        VerifieGainsPasseBas(r.enregistres);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(statut(),
                  QStringLiteral("Balayage terminé : 3 point(s) enregistré(s), 1 refusé(s)"));
         QCOMPARE(journal().filter(QStringLiteral("Balayage : point refusé")),
@@ -2089,15 +2095,8 @@ private slots:
         QCOMPARE(dialogues_.erreurs, QStringList{});
         QCOMPARE(r.erreur, QString());
         QCOMPARE(r.enregistres, 9);
-        for (int i = 0; i < r.enregistres; ++i) {
-            const double x = voie(0).valeur[i] / Coupure;
-            const double gain = 1 / std::sqrt(1 + x * x);
-            QVERIFY2(std::fabs(voie(1).valeur[i] / gain - 1) < 0.01,
-                     qPrintable(QStringLiteral("%1 Hz : %2 au lieu de %3")
-                                    .arg(voie(0).valeur[i])
-                                    .arg(voie(1).valeur[i])
-                                    .arg(gain)));
-        }
+        VerifieGainsPasseBas(r.enregistres);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(sim().PositionVerticale(1), 3.0);
         QCOMPARE(sim().PositionVerticale(2), -2.0);
         QVERIFY(!sim().SequenceUnique());

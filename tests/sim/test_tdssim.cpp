@@ -39,6 +39,23 @@ bool Deconnecte(QTcpSocket& socket) {
                            10000);
 }
 
+// tds-sim started in `sim` with `arguments`: the port it announces on its
+// first line ("tds-sim: port N"), 0 when it does not start or says anything
+// else (then in `annonce`).
+quint16 LanceSim(QProcess& sim, const QStringList& arguments, QByteArray& annonce) {
+    sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
+    sim.setArguments(arguments);
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start();
+    if (!sim.waitForStarted(10000)) return 0;
+    while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
+        annonce += sim.readAllStandardOutput();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
+            .match(QString::fromLatin1(annonce));
+    return m.hasMatch() ? m.captured(1).toUShort() : 0;
+}
+
 } // namespace
 
 class TestTdsSim : public QObject {
@@ -47,22 +64,13 @@ private slots:
     // The program on a free loopback port, asked its identity and a curve.
     void programme() {
         QProcess sim;
-        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
-        sim.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--identite"),
-                          QStringLiteral("TEKTRONIX,TDS 1002B,C061073,CF:91.1CT FV:v22.11")});
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start();
-        QVERIFY(sim.waitForStarted(10000));
         QByteArray annonce;
-        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
-            annonce += sim.readAllStandardOutput();
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
-                .match(QString::fromLatin1(annonce));
-        QVERIFY2(m.hasMatch(), annonce.constData());
-        const quint16 port = m.captured(1).toUShort();
-        QVERIFY(port != 0);
+        const quint16 port =
+            LanceSim(sim,
+                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--identite"),
+                      QStringLiteral("TEKTRONIX,TDS 1002B,C061073,CF:91.1CT FV:v22.11")},
+                     annonce);
+        QVERIFY2(port != 0, annonce.constData());
 
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
@@ -278,20 +286,12 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(double, gain);
         QProcess sim;
-        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
-        sim.setArguments(QStringList{"--port", "0", "--sans-entetes", "--autoreglage"} + options);
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start();
-        QVERIFY(sim.waitForStarted(10000));
         QByteArray annonce;
-        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
-            annonce += sim.readAllStandardOutput();
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
-                .match(QString::fromLatin1(annonce));
-        QVERIFY2(m.hasMatch(), annonce.constData());
+        const quint16 port = LanceSim(
+            sim, QStringList{"--port", "0", "--sans-entetes", "--autoreglage"} + options, annonce);
+        QVERIFY2(port != 0, annonce.constData());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        socket.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(socket.waitForConnected(10000));
         const double ch1 = Demande(socket, "MEASU:IMM:SOU CH1;TYP PK2PK;VAL?").toDouble();
         const double ch2 = Demande(socket, "MEASU:IMM:SOU CH2;TYP PK2PK;VAL?").toDouble();
@@ -323,20 +323,11 @@ private slots:
         QFETCH(QByteArray, requete);
         QFETCH(QByteArray, reponse);
         QProcess sim;
-        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
-        sim.setArguments(QStringList{"--port", "0"} + options);
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start();
-        QVERIFY(sim.waitForStarted(10000));
         QByteArray annonce;
-        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
-            annonce += sim.readAllStandardOutput();
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
-                .match(QString::fromLatin1(annonce));
-        QVERIFY2(m.hasMatch(), annonce.constData());
+        const quint16 port = LanceSim(sim, QStringList{"--port", "0"} + options, annonce);
+        QVERIFY2(port != 0, annonce.constData());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        socket.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(socket.waitForConnected(10000));
         QCOMPARE(Demande(socket, requete), reponse);
         socket.disconnectFromHost();
@@ -376,20 +367,12 @@ private slots:
         QFETCH(QByteArray, requete);
         QFETCH(QByteArray, reponse);
         QProcess sim;
-        sim.setProgram(QStringLiteral(ONDAXIS_TDS_SIM));
-        sim.setArguments(QStringList{"--port", "0", "--sans-entetes"} + options);
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start();
-        QVERIFY(sim.waitForStarted(10000));
         QByteArray annonce;
-        while (!annonce.contains('\n') && sim.waitForReadyRead(10000))
-            annonce += sim.readAllStandardOutput();
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^tds-sim: port (\\d+)\n$"))
-                .match(QString::fromLatin1(annonce));
-        QVERIFY2(m.hasMatch(), annonce.constData());
+        const quint16 port =
+            LanceSim(sim, QStringList{"--port", "0", "--sans-entetes"} + options, annonce);
+        QVERIFY2(port != 0, annonce.constData());
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m.captured(1).toUShort());
+        socket.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(socket.waitForConnected(10000));
         // The values, to the rounding of a mean over the record.
         const QByteArray lu = Demande(socket, requete);
