@@ -208,6 +208,26 @@ Erreur ErreurInconnu(const QString& ressource, const QString& identite, const QS
                       .arg(NomRessource(ressource), Cite(identite), requete, familles));
 }
 
+// The SCPI generators' set-up of output 1 for a sine: high-impedance
+// load, sine, amplitude in volts peak-to-peak, no offset, output on, the
+// frequency, *OPC? and the error queue; each command after `prefixe`.
+TFamilleGenerateur FamilleScpi(const QString& nom, const QStringList& identites,
+                               const QString& prefixe) {
+    TFamilleGenerateur f;
+    f.nom = nom;
+    f.identites = identites;
+    f.charge = prefixe + QStringLiteral("OUTP1:LOAD INF");
+    f.forme = prefixe + QStringLiteral("SOUR1:FUNC SIN");
+    f.unite = prefixe + QStringLiteral("SOUR1:VOLT:UNIT VPP");
+    f.amplitude = prefixe + QStringLiteral("SOUR1:VOLT {vpp}");
+    f.decalage = prefixe + QStringLiteral("SOUR1:VOLT:OFFS 0");
+    f.sortie = prefixe + QStringLiteral("OUTP1 ON");
+    f.frequence = prefixe + QStringLiteral("SOUR1:FREQ {f}");
+    f.confirmation = QStringLiteral("*OPC?");
+    f.erreurs = prefixe + QStringLiteral("SYST:ERR?");
+    return f;
+}
+
 } // namespace
 
 std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
@@ -219,20 +239,10 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     // {VPP|VRMS|DBM}, [SOURce[1|2]:]VOLTage, [SOURce[1|2]:]VOLTage:OFFSet,
     // OUTPut[1|2] {ON|OFF}, [SOURce[1|2]:]FREQuency, *OPC? (returns 1),
     // SYSTem:ERRor? (+0,"No error" when the queue is empty).
-    TFamilleGenerateur scpi;
-    scpi.nom = QStringLiteral("SCPI");
-    scpi.identites = {QStringLiteral("KEYSIGHT"), QStringLiteral("AGILENT"),
-                      QStringLiteral("ONDAXIS")};
-    scpi.charge = QStringLiteral("OUTP1:LOAD INF");
-    scpi.forme = QStringLiteral("SOUR1:FUNC SIN");
-    scpi.unite = QStringLiteral("SOUR1:VOLT:UNIT VPP");
-    scpi.amplitude = QStringLiteral("SOUR1:VOLT {vpp}");
-    scpi.decalage = QStringLiteral("SOUR1:VOLT:OFFS 0");
-    scpi.sortie = QStringLiteral("OUTP1 ON");
-    scpi.frequence = QStringLiteral("SOUR1:FREQ {f}");
-    scpi.confirmation = QStringLiteral("*OPC?");
-    scpi.erreurs = QStringLiteral("SYST:ERR?");
-    familles.push_back(scpi);
+    familles.push_back(FamilleScpi(QStringLiteral("SCPI"),
+                                   {QStringLiteral("KEYSIGHT"), QStringLiteral("AGILENT"),
+                                    QStringLiteral("ONDAXIS")},
+                                   QString()));
 
     // Siglent SDG Series Programming Guide: "OUTPut" (C1:OUTP LOAD,HZ for a
     // high-impedance load, C1:OUTP ON), "BaSic_WaVe" (C1:BSWV WVTP,SINE,
@@ -258,20 +268,11 @@ std::vector<TFamilleGenerateur> FamillesGenerateurIntegrees() {
     // [:SOURce[<n>]]:VOLTage[:LEVel][:IMMediate]:OFFSet (p. 2-184),
     // :OUTPut[<n>][:STATe] ON, [:SOURce[<n>]]:FREQuency[:FIXed],
     // :SYSTem:ERRor? and the IEEE 488.2 *OPC?.
-    TFamilleGenerateur rigol;
-    rigol.nom = QStringLiteral("DG1000Z");
-    rigol.identites = {QStringLiteral("DG1022Z"), QStringLiteral("DG1032Z"),
-                       QStringLiteral("DG1062Z")};
-    rigol.charge = QStringLiteral(":OUTP1:LOAD INF");
-    rigol.forme = QStringLiteral(":SOUR1:FUNC SIN");
-    rigol.unite = QStringLiteral(":SOUR1:VOLT:UNIT VPP");
-    rigol.amplitude = QStringLiteral(":SOUR1:VOLT {vpp}");
-    rigol.decalage = QStringLiteral(":SOUR1:VOLT:OFFS 0");
-    rigol.sortie = QStringLiteral(":OUTP1 ON");
-    rigol.frequence = QStringLiteral(":SOUR1:FREQ {f}");
-    rigol.confirmation = QStringLiteral("*OPC?");
-    rigol.erreurs = QStringLiteral(":SYST:ERR?");
-    familles.push_back(rigol);
+    // The same commands as the 33500B, each with its leading colon.
+    familles.push_back(FamilleScpi(QStringLiteral("DG1000Z"),
+                                   {QStringLiteral("DG1022Z"), QStringLiteral("DG1032Z"),
+                                    QStringLiteral("DG1062Z")},
+                                   QStringLiteral(":")));
 
     // FeelTech FY6600 / FY6800 / FY6900 / FY8300 serial communication
     // protocols, the maker's documents for host computers: "Overview"
