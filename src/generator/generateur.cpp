@@ -47,6 +47,18 @@ QString ErreurDe(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+// Runs `etape` on the link; its failure becomes Erreur(`message(reason)`),
+// a file error (the debug log's) passing on as it is.
+template <class F, class M> auto SurLaLiaison(F&& etape, M&& message) -> decltype(etape()) {
+    try {
+        return etape();
+    } catch (const EFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Erreur(message(ErreurDe(e)));
+    }
+}
+
 // A reply as it is quoted after "il a répondu".
 QString Cite(const QString& texte) {
     return texte.isEmpty() ? Ondaxis::tr("par une ligne vide")
@@ -606,14 +618,11 @@ void TLiaisonGenerateur::Ouvre(const QString& ressource) {
     ressource_ = ressource.trimmed();
     serie_ = ressource_.startsWith(QLatin1String("ASRL"), Qt::CaseInsensitive);
     if (journal_) journal_->Ecrit(QStringLiteral("Générateur:") + ressource_);
-    try {
-        tvc_->Descriptor(ressource_);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Erreur(Ondaxis::tr("Connexion impossible au générateur %1 : %2")
-                         .arg(ressource_, ErreurDe(e)));
-    }
+    SurLaLiaison([&] { tvc_->Descriptor(ressource_); },
+                 [&](const QString& raison) {
+                     return Ondaxis::tr("Connexion impossible au générateur %1 : %2")
+                         .arg(ressource_, raison);
+                 });
     ouvert_ = true;
 }
 
@@ -627,60 +636,50 @@ void TLiaisonGenerateur::fixeLiaison(const TFamilleGenerateur& f) {
     if (!serie_) return;
     const int vitesse = f.vitesse > 0 ? f.vitesse : VitesseParDefaut;
     if (journal_) journal_->Ecrit(QStringLiteral("Vitesse du générateur:%1").arg(vitesse));
-    try {
-        tvc_->Set_Attribute(VI_ATTR_ASRL_BAUD, vitesse);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas la vitesse de "
-                                 "%2 bauds : %3")
+    SurLaLiaison([&] { tvc_->Set_Attribute(VI_ATTR_ASRL_BAUD, vitesse); },
+                 [&](const QString& raison) {
+                     return Ondaxis::tr("Le port série du générateur %1 ne prend pas la vitesse "
+                                        "de %2 bauds : %3")
                          .arg(ressource_)
                          .arg(vitesse)
-                         .arg(ErreurDe(e)));
-    }
+                         .arg(raison);
+                 });
     // Every family sets its stop bits, so that one tried after another
     // does not keep them.
     const int bits = f.bitsArret == 2 ? 2 : 1;
-    try {
-        tvc_->Set_Attribute(VI_ATTR_ASRL_STOP_BITS,
-                            bits == 2 ? VI_ASRL_STOP_TWO : VI_ASRL_STOP_ONE);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Erreur(Ondaxis::tr("Le port série du générateur %1 ne prend pas %2 bits "
-                                 "d'arrêt : %3")
-                         .arg(ressource_)
-                         .arg(bits)
-                         .arg(ErreurDe(e)));
-    }
+    SurLaLiaison(
+        [&] {
+            tvc_->Set_Attribute(VI_ATTR_ASRL_STOP_BITS,
+                                bits == 2 ? VI_ASRL_STOP_TWO : VI_ASRL_STOP_ONE);
+        },
+        [&](const QString& raison) {
+            return Ondaxis::tr("Le port série du générateur %1 ne prend pas %2 bits d'arrêt : %3")
+                .arg(ressource_)
+                .arg(bits)
+                .arg(raison);
+        });
 }
 
 void TLiaisonGenerateur::envoie(const QString& commande) {
     verifieOuvert();
     if (commande.trimmed().isEmpty()) return;
     if (journal_) journal_->Ecrit({QStringLiteral("Générateur:#") + commande + QLatin1Char('#')});
-    try {
-        // The transport ends each message with LF; a CR LF family's
-        // commands carry their CR.
-        tvc_->WriteString(crlf_ ? commande + QLatin1Char('\r') : commande);
-    } catch (const EFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Erreur(Ondaxis::tr("Le générateur %1 n'a pas reçu la commande « %2 » : %3")
-                         .arg(ressource_, commande, ErreurDe(e)));
-    }
+    // The transport ends each message with LF; a CR LF family's commands
+    // carry their CR.
+    SurLaLiaison([&] { tvc_->WriteString(crlf_ ? commande + QLatin1Char('\r') : commande); },
+                 [&](const QString& raison) {
+                     return Ondaxis::tr("Le générateur %1 n'a pas reçu la commande « %2 » : %3")
+                         .arg(ressource_, commande, raison);
+                 });
 }
 
 QString TLiaisonGenerateur::lit(const QString& requete) {
-    QString reponse;
-    try {
-        reponse = tvc_->ReadString();
-    } catch (const EFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Erreur(Ondaxis::tr("Le générateur %1 ne répond pas à %2 : %3")
-                         .arg(ressource_, requete, ErreurDe(e)));
-    }
+    const QString reponse =
+        SurLaLiaison([&] { return tvc_->ReadString(); },
+                     [&](const QString& raison) {
+                         return Ondaxis::tr("Le générateur %1 ne répond pas à %2 : %3")
+                             .arg(ressource_, requete, raison);
+                     });
     if (journal_) journal_->Ecrit({QStringLiteral("Réponse:#") + reponse + QLatin1Char('#')});
     return reponse;
 }
