@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Connecter l&apos;oscilloscope ci contre à l&apos;ordinateur</source>
-        <translation>Connect the oscilloscope beside to the computer</translation>
+        <translation>Connect the oscilloscope shown here to the computer</translation>
     </message>
     <message>
         <source>Générateur</source>
