@@ -25,3 +25,21 @@ function(ondaxis_test name)
   # Qt only uses a runtime folder that is private to the user.
   file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
+
+# ondaxis_tests_instrument(<prefix>)
+# One test program, <prefix>_test_<x>, per test_<x>.cpp file of the calling
+# folder, on the instrument libraries; the simulated oscilloscope plays the
+# instrument in some of them, and some run its server, tds-sim, as a process.
+function(ondaxis_tests_instrument prefixe)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    ondaxis_test(${prefixe}_${name} SOURCES ${src}
+                 LIBS ondaxis_instrument ondaxis_sim Qt6::Network)
+    if(TARGET tds-sim)
+      add_dependencies(${prefixe}_${name} tds-sim)
+      target_compile_definitions(${prefixe}_${name} PRIVATE
+        ONDAXIS_TDS_SIM="$<TARGET_FILE:tds-sim>")
+    endif()
+  endforeach()
+endfunction()
