@@ -15,6 +15,10 @@ struct Ondaxis {
     Q_DECLARE_TR_FUNCTIONS(Ondaxis)
 
 public:
+    // Counted words that several messages share, for Compte.
+    static constexpr const char* Points = QT_TRANSLATE_N_NOOP("Ondaxis", "%n point(s)");
+    static constexpr const char* Octets = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s)");
+
     // "n" and the words it counts, from a French text with its plural marks,
     // "%n octet(s) reçu(s)", named where it is written by
     // QT_TRANSLATE_N_NOOP("Ondaxis", ...): in the translation's own plural

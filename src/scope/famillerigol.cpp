@@ -41,8 +41,6 @@ constexpr double PasDeValeur = 1e37; // above it, the scope's 9.9E37 "no value"
 
 // The counted words of the messages ("2 éléments", "1 item").
 const char* const Elements = QT_TRANSLATE_N_NOOP("Ondaxis", "%n élément(s)");
-const char* const Points = QT_TRANSLATE_N_NOOP("Ondaxis", "%n point(s)");
-const char* const Octets = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s)");
 
 // Names of the preamble's items, as the guide writes them.
 constexpr const char* NomsItems[ItemsPreambuleRigol] = {
@@ -133,7 +131,7 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
                          .arg(NomFormat(p.format)));
     if (p.points > TailleVecteur)
         throw Erreur(Ondaxis::tr("Courbe de %1 annoncés par le préambule, au plus %2.")
-                         .arg(Ondaxis::Compte(p.points, Points))
+                         .arg(Ondaxis::Compte(p.points, Ondaxis::Points))
                          .arg(TailleVecteur));
     // The guide's block: "#9" and nine digits from the first byte, one byte
     // a point (BYTE), then the LF that ends every reply.
@@ -148,8 +146,8 @@ int CourbeRigol(const QByteArray& reponse, const TPreambuleRigol& p, VecteurOsc&
     const QByteArray donnees = LitBlocBinaire(reponse, regles);
     if (donnees.size() != p.points)
         throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule annonce %2.")
-                         .arg(Ondaxis::Compte(donnees.size(), Octets),
-                              Ondaxis::Compte(p.points, Points)));
+                         .arg(Ondaxis::Compte(donnees.size(), Ondaxis::Octets),
+                              Ondaxis::Compte(p.points, Ondaxis::Points)));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::NonSigne8, valeur);
     for (int i = 0; i < n; ++i) {
         valeur[i] = (valeur[i] - p.yOrigine - p.yReference) * p.yIncrement;

@@ -44,7 +44,6 @@ QString NomsItems() {
 
 // The counted words of the messages ("2 valeurs reçues", "1 value received").
 const char* const ValeursRecues = QT_TRANSLATE_N_NOOP("Ondaxis", "%n valeur(s) reçue(s)");
-const char* const Points = QT_TRANSLATE_N_NOOP("Ondaxis", "%n point(s)");
 
 QString ErreurPreambule(const QString& detail) {
     return QStringLiteral("Préambule de la courbe ") + detail;
@@ -173,7 +172,7 @@ int ConvertitCourbeTBS(const QByteArray& reponse, const TPreambuleTBS& p, Vecteu
     // RIBinary, DATa:WIDth 1: one signed byte a point ([2K], DATa:ENCdg).
     if (donnees.size() != p.nrPt)
         throw Erreur(Ondaxis::tr("Courbe de %1 alors que le préambule en annonce %2.")
-                         .arg(Ondaxis::Compte(donnees.size(), Points))
+                         .arg(Ondaxis::Compte(donnees.size(), Ondaxis::Points))
                          .arg(p.nrPt));
     const int n = EchantillonsDansVecteur(donnees, TCodageEchantillons::Signe8, valeur);
     for (int i = 0; i < n; ++i) {

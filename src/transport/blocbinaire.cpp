@@ -11,7 +11,6 @@
 namespace {
 
 // The counted words of the messages ("2 octets reçus", "1 byte received").
-const char* const Octets = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s)");
 const char* const OctetsRecus = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) reçu(s)");
 const char* const OctetsAnnonces = QT_TRANSLATE_N_NOOP("Ondaxis", "%n octet(s) annoncé(s)");
 const char* const Recus = QT_TRANSLATE_N_NOOP("Ondaxis", "%n reçu(s)");
@@ -46,12 +45,12 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         diese = reponse.indexOf('#');
         if (diese < 0)
             throw Erreur(Ondaxis::tr("Bloc binaire absent : aucun « # » dans la réponse de %1.")
-                             .arg(Ondaxis::Compte(taille, Octets)));
+                             .arg(Ondaxis::Compte(taille, Ondaxis::Octets)));
     } else if (diese >= taille || reponse.at(diese) != '#') {
         throw Erreur(Ondaxis::tr("Bloc binaire absent : pas de « # » à la position %1 de la "
                                  "réponse de %2.")
                          .arg(diese)
-                         .arg(Ondaxis::Compte(taille, Octets)));
+                         .arg(Ondaxis::Compte(taille, Ondaxis::Octets)));
     }
 
     // IEEE 488.2, 8.7.9: one non-zero digit n, then n digits of length.
@@ -111,12 +110,12 @@ QByteArray LitBlocBinaire(const QByteArray& reponse, const TReglesBloc& regles) 
         if (regles.finLigneExigee)
             throw Erreur(Ondaxis::tr("Bloc binaire sans fin de ligne : la réponse s'arrête "
                                      "après %1 de données, sans « \\n ».")
-                             .arg(Ondaxis::Compte(annonces, Octets)));
+                             .arg(Ondaxis::Compte(annonces, Ondaxis::Octets)));
     } else if (suite != "\n" && suite != "\r\n") {
         throw Erreur(Ondaxis::tr("Bloc binaire suivi d'octets en trop : %1, puis %2 "
                                  "(« %3 ») au lieu de la seule fin de ligne.")
                          .arg(Ondaxis::Compte(annonces, OctetsAnnonces))
-                         .arg(Ondaxis::Compte(suite.size(), Octets))
+                         .arg(Ondaxis::Compte(suite.size(), Ondaxis::Octets))
                          .arg(MontreOctets(suite.left(16)) +
                               (suite.size() > 16 ? QStringLiteral("…") : QString())));
     }
